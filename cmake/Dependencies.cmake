@@ -1,0 +1,11 @@
+# Every library comes from a Debian package; nothing is downloaded at build time.
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(CLI11 REQUIRED)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+if(BANKSHOT_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(BANKSHOT_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bs {
+
+// What the player or a tool asked for on the command line.
+struct CommandLine {
+  bool headless = false;
+  int frames = -1;               // headless: frames to run; -1 runs until the game quits
+  std::string scene;             // start here instead of the first scene of the build list
+  std::string dataDir;           // saves go here instead of the default data folder
+  std::string contentDir;        // content to play instead of the built-in one
+  std::optional<unsigned long long> seed;
+  float frameTime = 1.0f / 60.0f;
+};
+
+// Parses argv. On a bad command line (or --help) returns nullopt with the
+// text to print in `message` and the exit status in `exitCode`.
+std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& message, int& exitCode);
+
+}  // namespace bs

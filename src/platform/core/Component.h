@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "platform/core/Object.h"
+
+namespace bs {
+
+class GameObject;
+class Transform;
+class Scene;
+class Routine;
+class Collider2D;
+class Collision2D;
+namespace inject {
+class Container;
+}
+
+// Identifies one started routine so that it can be stopped on its own.
+struct RoutineId {
+  std::uint64_t value = 0;
+  explicit operator bool() const { return value != 0; }
+};
+
+// A behaviour attached to a scene object. The engine calls the hooks:
+// Awake when the object is first active, OnEnable/OnDisable as it becomes
+// active-and-enabled or stops being so, Start before the first Update,
+// Update/LateUpdate once per frame, FixedUpdate once per physics step, and
+// OnDestroy when it goes. Injection (Inject) runs before Awake.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Runs the routine at once up to its first wait; it then belongs to this
+  // component and ends when the object is deactivated or destroyed.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+  // Calls `call` once, `seconds` of game time from now, unless the component
+  // is destroyed first or CancelInvoke is called.
+  void Invoke(std::function<void()> call, float seconds);
+  void CancelInvoke();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+
+  // Calls this component's injection method with what the container resolves.
+  virtual void Inject(inject::Container&) {}
+
+  // Engine-side lifecycle state.
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+  bool enabledCalled() const { return enabledCalled_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class RoutineScheduler;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;
+  bool startQueued_ = false;
+  bool destroyed_ = false;
+  int routineCount_ = 0;
+};
+
+}  // namespace bs
+
+// Components are always used with their objects; GameObject.h also defines
+// Component::GetComponent.
+#include "platform/core/GameObject.h"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+namespace bs {
+
+// Identity shared by scene objects and components. Every live object owns a
+// slot in a handle table; a slot's generation moves on when its object dies,
+// so a Ref taken earlier reads as null instead of dangling.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  std::uint32_t handleIndex() const { return index_; }
+  std::uint32_t handleGeneration() const { return generation_; }
+
+  static Object* Resolve(std::uint32_t index, std::uint32_t generation);
+
+ private:
+  std::uint32_t index_;
+  std::uint32_t generation_;
+};
+
+// A weak reference to a GameObject or Component: null once the target is gone.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* target) { *this = target; }  // NOLINT: taking a reference from a pointer is the point
+  Ref& operator=(T* target) {
+    if (target) {
+      index_ = target->handleIndex();
+      generation_ = target->handleGeneration();
+    } else {
+      index_ = 0;
+      generation_ = 0;
+    }
+    return *this;
+  }
+
+  T* get() const { return index_ ? static_cast<T*>(Object::Resolve(index_, generation_)) : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return index_ == o.index_ && generation_ == o.generation_; }
+  bool Is(const T* target) const { return target && index_ == target->handleIndex() && generation_ == target->handleGeneration(); }
+
+ private:
+  std::uint32_t index_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
+}  // namespace bs

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace bs {
+
+// Lets tools watch which broadcast events are raised (the headless report
+// lists them). At most one watcher; nothing is recorded without one.
+class EventMonitor {
+ public:
+  using Watcher = std::function<void(const char* eventName)>;
+  static void SetWatcher(Watcher watcher);
+  static void ClearWatcher();
+  static void Raised(const char* eventName);
+  static bool active();
+};
+
+}  // namespace bs

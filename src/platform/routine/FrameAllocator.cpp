@@ -1,0 +1,42 @@
+#include "platform/routine/FrameAllocator.h"
+
+#include <new>
+
+namespace bs {
+namespace {
+
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are recycled
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+FreeBlock* freeLists[kClasses] = {};
+
+std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+
+}  // namespace
+
+void* FrameAllocator::Allocate(std::size_t size) {
+  std::size_t cls = ClassOf(size);
+  if (cls >= kClasses) return ::operator new(size);
+  if (FreeBlock* block = freeLists[cls]) {
+    freeLists[cls] = block->next;
+    return block;
+  }
+  return ::operator new((cls + 1) * kGranule);
+}
+
+void FrameAllocator::Free(void* block, std::size_t size) {
+  std::size_t cls = ClassOf(size);
+  if (cls >= kClasses) {
+    ::operator delete(block);
+    return;
+  }
+  auto* node = static_cast<FreeBlock*>(block);
+  node->next = freeLists[cls];
+  freeLists[cls] = node;
+}
+
+}  // namespace bs
