@@ -11,9 +11,11 @@ using Breakage = std::string (*)(std::string good);
 struct BrokenCase {
   const char* name;
   const StoreApi* store;
-  Breakage breakage;  // applied to the saved file
+  Breakage breakage;                      // applied to the saved file
   std::string_view password = kPassword;  // for the run that reads it
 };
+
+void PrintTo(const BrokenCase& test, std::ostream* os) { *os << test.store->name << " " << test.name; }
 
 std::string Empty(std::string) { return {}; }
 std::string Truncated(std::string good) { return good.substr(0, good.size() / 2); }

@@ -11,13 +11,16 @@ namespace bs::test {
 namespace {
 
 constexpr int kKeys = 20000;
+constexpr std::size_t kBlobSize = 1 << 20;
+
+std::string BlobOf(std::int32_t generation) { return std::string(kBlobSize, static_cast<char>('a' + generation % 26)); }
 
 // A big store in which every value carries the generation of the save, so a
 // mix of two saves shows up as keys of different generations.
 void FillGeneration(const StoreApi& store, std::int32_t generation) {
   store.setInt("Generation", generation);
   for (int i = 0; i < kKeys; ++i) store.setInt("Key" + std::to_string(i), generation);
-  store.setString("Blob", std::string(1000, static_cast<char>('a' + generation % 26)));
+  store.setString("Blob", BlobOf(generation));
 }
 
 // The generation the store holds, checking that every value agrees with it.
@@ -25,31 +28,62 @@ std::int32_t LoadedGeneration(const StoreApi& store) {
   std::int32_t generation = store.getInt("Generation", -1);
   for (int i = 0; i < kKeys; ++i) {
     std::string key = "Key" + std::to_string(i);
-    EXPECT_EQ(store.getInt(key, -1), generation) << key;
-    if (store.getInt(key, -1) != generation) break;
+    if (store.getInt(key, -1) != generation) {
+      ADD_FAILURE() << key << " is " << store.getInt(key, -1) << " in a store of generation " << generation;
+      break;
+    }
   }
-  EXPECT_EQ(store.getString("Blob", ""), std::string(1000, static_cast<char>('a' + generation % 26)));
+  EXPECT_TRUE(store.getString("Blob", "") == BlobOf(generation)) << "the blob is not of generation " << generation;
   return generation;
 }
 
 class CrashDuringSave : public PrefsTest, public ::testing::WithParamInterface<const StoreApi*> {
  protected:
   const StoreApi& store() const { return *GetParam(); }
+
+  // Files beside the store: what a save in progress writes first, and what a
+  // killed one leaves behind.
+  int OthersBesideTheStore() const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir_)) {
+      count += entry.path().filename() != store().fileName;
+    }
+    return count;
+  }
+
+  void RemoveOthersBesideTheStore() const {
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir_)) {
+      if (entry.path().filename() != store().fileName) std::filesystem::remove(entry.path());
+    }
+  }
+
+  // Until a save is visibly under way: a file beside the store, or the store
+  // no longer of the size it had when the child started.
+  void WaitForASave(std::uintmax_t sizeAtStart) const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::error_code ec;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (OthersBesideTheStore() > 0 || std::filesystem::file_size(FileOf(store()), ec) != sizeAtStart) return;
+    }
+  }
 };
 
-INSTANTIATE_TEST_SUITE_P(Prefs, CrashDuringSave, ::testing::Values(&kPlain, &kSecure),
-                         [](const auto& info) { return std::string(info.param->name); });
+INSTANTIATE_TEST_SUITE_P(Prefs, CrashDuringSave, ::testing::Values(&kPlain, &kSecure), &StoreName);
 
-// A child saves new generations in a loop and is killed at several moments;
-// each time the store on disk must be one whole generation, never older than
-// the last one read and never broken.
+// A child saves new generations in a loop and is killed at moments spread
+// over a save; each time the store on disk must be one whole generation, not
+// older than the last one read, and never broken.
 TEST_P(CrashDuringSave, LeavesTheOldOrTheNewStore) {
   FillGeneration(store(), 0);
   ASSERT_TRUE(store().save());
 
   std::int32_t lastSeen = 0;
-  const int killAfterMs[] = {0, 1, 2, 4, 7, 11, 16, 25, 40, 60};
-  for (int delay : killAfterMs) {
+  int killedInsideASave = 0;
+  const int killAfterSaveBeganUs[] = {0,   0,    0,    20,   50,    100,   200,   400,
+                                      800, 1500, 3000, 6000, 12000, 25000, 50000, 100000};
+  for (int delay : killAfterSaveBeganUs) {
+    RemoveOthersBesideTheStore();
+    std::uintmax_t sizeAtStart = std::filesystem::file_size(FileOf(store()));
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -58,20 +92,23 @@ TEST_P(CrashDuringSave, LeavesTheOldOrTheNewStore) {
         if (!store().save()) _exit(1);
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    WaitForASave(sizeAtStart);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped on its own";
+    killedInsideASave += OthersBesideTheStore() > 0;
 
     RestartGame();
     std::int32_t generation = LoadedGeneration(store());
-    EXPECT_GE(generation, lastSeen) << "after a kill at " << delay << " ms";
+    EXPECT_GE(generation, lastSeen) << "after a kill " << delay << " us into a save";
+    ASSERT_EQ(log_.Count(LogLevel::Error), 0) << "after a kill " << delay << " us into a save";
     lastSeen = generation;
-    ASSERT_EQ(log_.Count(LogLevel::Error), 0) << "after a kill at " << delay << " ms";
   }
+  EXPECT_GT(lastSeen, 0) << "no save ever finished";
+  EXPECT_GT(killedInsideASave, 0) << "no kill landed inside a save: nothing was tested";
   EXPECT_TRUE(AsideFiles(store()).empty());
-  EXPECT_GT(lastSeen, 0) << "no save ever finished: the kills came too early to test anything";
 }
 
 }  // namespace

@@ -34,12 +34,14 @@ struct StoreApi {
   bool (*save)();
 };
 
-inline const StoreApi kPlain{"PlainPrefs",         PlainPrefs::kFileName, &PlainPrefs::GetInt,
-                             &PlainPrefs::SetInt,  &PlainPrefs::GetString, &PlainPrefs::SetString,
-                             &PlainPrefs::HasKey,  &PlainPrefs::Save};
-inline const StoreApi kSecure{"SecurePrefs",        SecurePrefs::kFileName, &SecurePrefs::GetInt,
+inline const StoreApi kPlain{"PlainPrefs",           PlainPrefs::kFileName,  &PlainPrefs::GetInt, &PlainPrefs::SetInt,
+                             &PlainPrefs::GetString, &PlainPrefs::SetString, &PlainPrefs::HasKey, &PlainPrefs::Save};
+inline const StoreApi kSecure{"SecurePrefs",        SecurePrefs::kFileName,  &SecurePrefs::GetInt,
                               &SecurePrefs::SetInt, &SecurePrefs::GetString, &SecurePrefs::SetString,
                               &SecurePrefs::HasKey, &SecurePrefs::Save};
+
+inline void PrintTo(const StoreApi* store, std::ostream* os) { *os << store->name; }
+inline std::string StoreName(const ::testing::TestParamInfo<const StoreApi*>& test) { return test.param->name; }
 
 inline std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

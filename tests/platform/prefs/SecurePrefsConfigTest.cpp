@@ -1,6 +1,5 @@
-#include "platform/prefs/SecurePrefsConfig.h"
-
 #include "PrefsFixture.h"
+#include "platform/prefs/SecurePrefsConfig.h"
 
 namespace bs::test {
 namespace {
@@ -17,13 +16,20 @@ const ConfigCase kBadConfigs[] = {
     {"NotJson", R"({"password": "test-password-22-chars", )", "not a JSON object"},
     {"NotAnObject", R"(["test-password-22-chars", "test-salt-19-chars!"])", "not a JSON object"},
     {"NoPassword", R"({"salt": "test-salt-19-chars!"})", "\"password\" is missing"},
-    {"PasswordNotAString", R"({"password": 22, "salt": "test-salt-19-chars!"})", "\"password\" is missing or not a string"},
-    {"PasswordOf21", R"({"password": "test-password-22-char", "salt": "test-salt-19-chars!"})", "\"password\" must be 22 characters long, not 21"},
-    {"PasswordOf23", R"({"password": "test-password-22-chars!", "salt": "test-salt-19-chars!"})", "\"password\" must be 22 characters long, not 23"},
+    {"PasswordNotAString", R"({"password": 22, "salt": "test-salt-19-chars!"})",
+     "\"password\" is missing or not a string"},
+    {"PasswordOf21", R"({"password": "test-password-22-char", "salt": "test-salt-19-chars!"})",
+     "\"password\" must be 22 characters long, not 21"},
+    {"PasswordOf23", R"({"password": "test-password-22-chars!", "salt": "test-salt-19-chars!"})",
+     "\"password\" must be 22 characters long, not 23"},
     {"NoSalt", R"({"password": "test-password-22-chars"})", "\"salt\" is missing"},
-    {"SaltOf18", R"({"password": "test-password-22-chars", "salt": "test-salt-19-chars"})", "\"salt\" must be 19 characters long, not 18"},
-    {"SaltOf20", R"({"password": "test-password-22-chars", "salt": "test-salt-19-chars!!"})", "\"salt\" must be 19 characters long, not 20"},
+    {"SaltOf18", R"({"password": "test-password-22-chars", "salt": "test-salt-19-chars"})",
+     "\"salt\" must be 19 characters long, not 18"},
+    {"SaltOf20", R"({"password": "test-password-22-chars", "salt": "test-salt-19-chars!!"})",
+     "\"salt\" must be 19 characters long, not 20"},
 };
+
+void PrintTo(const ConfigCase& test, std::ostream* os) { *os << test.name; }
 
 class BadConfig : public PrefsTest, public ::testing::WithParamInterface<ConfigCase> {};
 
@@ -40,7 +46,7 @@ TEST_P(BadConfig, IsRefusedWithAClearError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SecurePrefsConfig, BadConfig, ::testing::ValuesIn(kBadConfigs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PrefsTest, AGoodConfigGivesItsPasswordAndSalt) {
   auto file = root_ / "secure_prefs.json";

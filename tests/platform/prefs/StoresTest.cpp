@@ -13,8 +13,7 @@ class EachStore : public PrefsTest, public ::testing::WithParamInterface<const S
   const StoreApi& store() const { return *GetParam(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Prefs, EachStore, ::testing::Values(&kPlain, &kSecure),
-                         [](const auto& info) { return std::string(info.param->name); });
+INSTANTIATE_TEST_SUITE_P(Prefs, EachStore, ::testing::Values(&kPlain, &kSecure), &StoreName);
 
 TEST_P(EachStore, FreshInstallReadsZeroOrTheNamedDefault) {
   EXPECT_EQ(store().getInt("Coin", 0), 0);

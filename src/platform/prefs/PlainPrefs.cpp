@@ -1,0 +1,60 @@
+#include "platform/prefs/PlainPrefs.h"
+
+#include <optional>
+
+#include "platform/prefs/PrefsStore.h"
+
+namespace bs {
+namespace {
+
+struct PlainState {
+  PrefsStore store{"PlainPrefs", PlainPrefs::kFileName};
+  bool loaded = false;
+};
+
+PlainState& State() {
+  static PlainState state;
+  return state;
+}
+
+const PrefsStore::Codec& PlainCodec() {
+  static const PrefsStore::Codec codec{
+      [](std::string_view json) { return std::string(json); },
+      [](std::string_view bytes, std::string&) { return std::optional<std::string>(bytes); },
+  };
+  return codec;
+}
+
+// Every use, writes included, loads first so that a save keeps what is on disk.
+PrefsStore& Store() {
+  auto& state = State();
+  if (!state.loaded) {
+    state.store.Load(PlainCodec());
+    state.loaded = true;
+  }
+  return state.store;
+}
+
+}  // namespace
+
+std::int32_t PlainPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+  return Store().values().Int(key).value_or(defaultValue);
+}
+
+void PlainPrefs::SetInt(std::string_view key, std::int32_t value) { Store().values().Set(key, value); }
+
+std::string PlainPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  return Store().values().String(key).value_or(std::string(defaultValue));
+}
+
+void PlainPrefs::SetString(std::string_view key, std::string_view value) {
+  Store().values().Set(key, std::string(value));
+}
+
+bool PlainPrefs::HasKey(std::string_view key) { return Store().values().Has(key); }
+
+bool PlainPrefs::Save() { return Store().Save(PlainCodec()); }
+
+void PlainPrefs::Restart() { State() = PlainState{}; }
+
+}  // namespace bs

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace bs {
+
+// The plain settings store: level index, ad counter, sound and vibration
+// switches, unlock marks and the player id. One per process, read from
+// Paths::DataDir()/prefs.json on first use. Writes are seen at once by later
+// reads and reach the disk only on Save; nothing is saved at exit.
+class PlainPrefs {
+ public:
+  static constexpr const char* kFileName = "prefs.json";
+
+  static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+  static void SetInt(std::string_view key, std::int32_t value);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+  static void SetString(std::string_view key, std::string_view value);
+  static bool HasKey(std::string_view key);
+  // false, with an error line, when the file could not be written.
+  static bool Save();
+
+  // Forgets everything held in memory, as a new run would: the next use reads
+  // the disk again, from the data directory in force then.
+  static void Restart();
+};
+
+}  // namespace bs

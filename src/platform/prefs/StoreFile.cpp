@@ -1,0 +1,132 @@
+#include "platform/prefs/StoreFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+namespace bs {
+namespace {
+
+std::string Describe(const std::string& what, const std::filesystem::path& path, int err) {
+  return what + " " + path.string() + ": " + std::strerror(err);
+}
+
+// Closes the descriptor on every path out of a function.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closing can report a late write error, so it is checked once on purpose.
+  int Close() {
+    int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+}  // namespace
+
+StoreFile::ReadStatus StoreFile::Read(std::string& bytes, std::string& error) const {
+  bytes.clear();
+  FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
+    error = Describe("cannot open", path_, errno);
+    return ReadStatus::Failed;
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = Describe("cannot read", path_, errno);
+      return ReadStatus::Failed;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return ReadStatus::Ok;
+}
+
+bool StoreFile::Write(std::string_view bytes, std::string& error) const {
+  std::filesystem::path dir = path_.parent_path();
+  if (dir.empty()) dir = ".";
+  std::filesystem::path temp = path_;
+  temp += ".tmp";
+
+  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (!fd.valid()) {
+    error = Describe("cannot create", temp, errno);
+    return false;
+  }
+  if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || fd.Close() != 0) {
+    error = Describe("cannot write", temp, errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), path_.c_str()) != 0) {
+    error = Describe("cannot rename " + temp.string() + " to", path_, errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself must reach the disk, or a power cut could undo it.
+  FileDescriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dirFd.valid() || ::fsync(dirFd.get()) != 0) {
+    error = Describe("cannot sync the directory", dir, errno);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> StoreFile::MoveAside(std::string& error) const {
+  std::filesystem::path base = path_;
+  base += ".corrupt-" + UtcStamp();
+  std::filesystem::path aside = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+    aside = base;
+    aside += "-" + std::to_string(n);
+  }
+  std::filesystem::rename(path_, aside, ec);
+  if (ec) {
+    error = "cannot rename it to " + aside.string() + ": " + ec.message();
+    return std::nullopt;
+  }
+  return aside;
+}
+
+}  // namespace bs
