@@ -1,0 +1,14 @@
+#pragma once
+
+// Kept apart from Input.h so that only the window code sees SDL's types.
+union SDL_Event;
+
+namespace bs {
+
+// Feeds one SDL event to touch input: finger events of the first finger,
+// the left mouse button as that finger, and focus loss (cancels a held
+// touch). Call it from the event pump before the frame's input phase.
+// Returns true when the event was about touch input.
+bool HandleSdlInputEvent(const SDL_Event& event);
+
+}  // namespace bs
