@@ -1,0 +1,136 @@
+#include "platform/inject/Container.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+struct Audio : bs::Component {};
+struct Hud : bs::Component {
+  void Awake() override { journal->push_back("Hud.Awake"); }
+};
+struct Menu : bs::Component {};
+
+struct Round : bs::Component {
+  Hud* hud = nullptr;
+  Audio* audio = nullptr;
+  void Construct(Hud* h, Audio* a) {
+    journal->push_back("Round.Construct");
+    hud = h;
+    audio = a;
+  }
+  void Inject(bs::inject::Container& c) override { c.Call(this, &Round::Construct); }
+  void Awake() override { journal->push_back(std::string("Round.Awake hud=") + (hud ? "set" : "null")); }
+  void Start() override { journal->push_back("Round.Start"); }
+};
+
+struct MenuUser : bs::Component {
+  Menu* menu = nullptr;
+  void Constructor(Menu* m) { menu = m; }
+  void Inject(bs::inject::Container& c) override { c.Call(this, &MenuUser::Constructor); }
+};
+
+struct Installer : bs::inject::Installer {
+  const bs::ObjectTemplate* menuTemplate = nullptr;
+  void InstallBindings(bs::inject::Container& c) override {
+    c.Bind<Menu>().FromNewTemplate(menuTemplate);
+    c.Bind<Hud>().FromScene().NonLazy();
+    c.Bind<Audio>().FromScene();
+  }
+};
+
+struct ContainerTest : ::testing::Test {
+  std::vector<std::string> log;
+  bs::Engine engine;
+  bs::CodeTemplate menuTemplate{"Menu Manager", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& {
+                                  auto& o = s.CreateObject("Menu Manager", parent);
+                                  o.AddComponent<Menu>();
+                                  return o;
+                                }};
+
+  void SetUp() override { journal = &log; }
+  void TearDown() override { journal = nullptr; }
+
+  // A level-like scene: installer, round controller and HUD, an inactive audio object.
+  void AddLevel(const std::string& name, bool withAudio = true) {
+    engine.scenes().AddScene(name, [this, withAudio](bs::Scene& s, std::string&) {
+      s.CreateObject("Installer").AddComponent<Installer>().menuTemplate = &menuTemplate;
+      s.CreateObject("Round").AddComponent<Round>();
+      s.CreateObject("MenuUserA").AddComponent<MenuUser>();
+      s.CreateObject("MenuUserB").AddComponent<MenuUser>();
+      s.CreateObject("HUD").AddComponent<Hud>();
+      if (withAudio) {
+        auto& audio = s.CreateObject("Audio");
+        audio.AddComponent<Audio>();
+        audio.SetActive(false);
+      }
+      return true;
+    });
+  }
+};
+
+TEST_F(ContainerTest, EveryInjectionRunsBeforeAnyCreationOrFirstFrameHook) {
+  AddLevel("Level 1");
+  ASSERT_TRUE(engine.scenes().LoadNow("Level 1"));
+  engine.RunFrame(1 / 60.f);
+  EXPECT_THAT(log, ElementsAre("Round.Construct", "Round.Awake hud=set", "Hud.Awake", "Round.Start"));
+  auto* round = bs::GameObject::Find("Round")->GetComponent<Round>();
+  EXPECT_NE(round->audio, nullptr);  // found although its object is inactive
+}
+
+TEST_F(ContainerTest, TemplateBindingMakesOneInstanceOnFirstRequest) {
+  AddLevel("Level 1");
+  ASSERT_TRUE(engine.scenes().LoadNow("Level 1"));
+  auto* a = bs::GameObject::Find("MenuUserA")->GetComponent<MenuUser>();
+  auto* b = bs::GameObject::Find("MenuUserB")->GetComponent<MenuUser>();
+  ASSERT_NE(a->menu, nullptr);
+  EXPECT_EQ(a->menu, b->menu);
+  EXPECT_EQ(bs::SceneManager::GetActiveScene().FindObjectsOfType<Menu>().size(), 1u);
+}
+
+TEST_F(ContainerTest, ObjectsMadeThroughTheContainerAreInjectedPlainOnesAreNot) {
+  AddLevel("Level 1");
+  ASSERT_TRUE(engine.scenes().LoadNow("Level 1"));
+  bs::Scene& scene = bs::SceneManager::GetActiveScene();
+  bs::CodeTemplate roundTemplate{"Round", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& {
+                                   auto& o = s.CreateObject("Pooled Round", parent);
+                                   o.AddComponent<Round>();
+                                   return o;
+                                 }};
+  log.clear();
+  auto& injected = scene.container().Instantiate(roundTemplate);
+  EXPECT_THAT(log, ElementsAre("Round.Construct", "Round.Awake hud=set"));
+  EXPECT_NE(injected.GetComponent<Round>()->hud, nullptr);
+  auto& plain = scene.Instantiate(roundTemplate);
+  EXPECT_EQ(plain.GetComponent<Round>()->hud, nullptr);
+}
+
+TEST_F(ContainerTest, AMissingInstanceIsAnErrorNamingTheType) {
+  AddLevel("Level 1", /*withAudio=*/false);
+  bs::LogCapture capture;
+  ASSERT_TRUE(engine.scenes().LoadNow("Level 1"));
+  EXPECT_TRUE(capture.Contains(bs::LogLevel::Error, "Audio"));
+  EXPECT_TRUE(capture.Contains(bs::LogLevel::Error, "Level 1"));
+  auto* round = bs::GameObject::Find("Round")->GetComponent<Round>();
+  EXPECT_EQ(round->audio, nullptr);
+  EXPECT_NE(round->hud, nullptr);
+}
+
+TEST_F(ContainerTest, EachSceneComposesItselfAnew) {
+  AddLevel("Level 1");
+  AddLevel("Level 2");
+  ASSERT_TRUE(engine.scenes().LoadNow("Level 1"));
+  ASSERT_TRUE(engine.scenes().LoadNow("Level 2"));
+  auto* round = bs::GameObject::Find("Round")->GetComponent<Round>();
+  EXPECT_EQ(&round->hud->gameObject().scene(), &bs::SceneManager::GetActiveScene());
+}
+
+}  // namespace
