@@ -16,6 +16,8 @@ class ObjectTemplate {
  public:
   virtual ~ObjectTemplate() = default;
   virtual const std::string& name() const = 0;
+  // The tag of the root object, known without building it (pools ask by tag).
+  virtual const std::string& tag() const = 0;
   virtual GameObject& Build(Scene& scene, Transform* parent) const = 0;
 };
 
@@ -23,12 +25,15 @@ class ObjectTemplate {
 class CodeTemplate final : public ObjectTemplate {
  public:
   using Builder = std::function<GameObject&(Scene&, Transform*)>;
-  CodeTemplate(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
+  CodeTemplate(std::string name, Builder build, std::string tag = "Untagged")
+      : name_(std::move(name)), tag_(std::move(tag)), build_(std::move(build)) {}
   const std::string& name() const override { return name_; }
+  const std::string& tag() const override { return tag_; }
   GameObject& Build(Scene& scene, Transform* parent) const override { return build_(scene, parent); }
 
  private:
   std::string name_;
+  std::string tag_;
   Builder build_;
 };
 
