@@ -127,9 +127,10 @@ const ViewMapping& Input::viewMapping() { return state().mapping; }
 Vec2 Input::WindowToScreen(Vec2 p) {
   const ViewMapping& m = state().mapping;
   if (m.viewSize.x <= 0 || m.viewSize.y <= 0) return {};
-  float u = (p.x - m.viewOrigin.x) / m.viewSize.x;
-  float v = (p.y - m.viewOrigin.y) / m.viewSize.y;
-  return {u * m.screenSize.x, (1.0f - v) * m.screenSize.y};
+  // Scale factors first, so that an unscaled view maps pixels exactly.
+  float sx = m.screenSize.x / m.viewSize.x;
+  float sy = m.screenSize.y / m.viewSize.y;
+  return {(p.x - m.viewOrigin.x) * sx, (m.viewSize.y - (p.y - m.viewOrigin.y)) * sy};
 }
 
 void Input::QueueWindowTouch(TouchPhase phase, Vec2 windowPoint) { Queue(phase, WindowToScreen(windowPoint)); }
