@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace KX {
+
+// Shot and budget tuning of a level.
+struct PlayerSettings {
+  int bulletQuantity = 10;              // bullets of the round
+  int ricochetQuantity = 30;            // bounces a bullet may make
+  int bulletSpeed = 5;                  // impulse that launches a bullet
+  float firstHoldThresholdTime = 2.0f;  // seconds; kept in the data, read by nobody
+};
+
+// Enemy tuning of a level; kept in the data, read by nobody.
+struct EnemySettings {
+  float shooterBulletSpeed = 10.0f;
+  float shooterShootingInterval = 0.0f;  // seconds
+  float reactionCounter = 2.0f;
+};
+
+struct MiscSettings {};
+
+// The configuration asset of one level, loaded from
+// resources/Configs/LevelConfigs and read-only at run time.
+struct Level {
+  std::string name;  // the asset's name, "Level" + its number
+  PlayerSettings playerSettings;
+  EnemySettings enemySettings;
+  MiscSettings miscSettings;
+};
+
+}  // namespace KX
