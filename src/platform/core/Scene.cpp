@@ -266,7 +266,8 @@ void Scene::RunPendingStarts() {
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
     c->startQueued_ = false;
-    if (c->destroyed_ || c->started_ || !c->enabledCalled_) continue;
+    // An object destroyed before its first frame never starts.
+    if (c->destroyed_ || c->started_ || !c->enabledCalled_ || c->gameObject().isDestroyed()) continue;
     c->started_ = true;
     c->Start();
   }

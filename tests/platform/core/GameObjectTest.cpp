@@ -137,7 +137,8 @@ TEST_F(GameObjectTest, DestroyingAParentTakesItsChildrenAndDetachesFromGrandpare
   engine.RunFrame(1 / 60.f);
   EXPECT_FALSE(childRef);
   EXPECT_EQ(keep.transform().childCount(), 0);
-  EXPECT_THAT(journal, ElementsAre("child.Awake", "child.OnEnable", "child.Start", "child.OnDisable", "child.OnDestroy"));
+  // Destroyed before its first frame: it never starts.
+  EXPECT_THAT(journal, ElementsAre("child.Awake", "child.OnEnable", "child.OnDisable", "child.OnDestroy"));
 }
 
 TEST_F(GameObjectTest, DestroyingAComponentKeepsItsObject) {

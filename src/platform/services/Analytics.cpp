@@ -1,0 +1,81 @@
+#include "platform/services/Analytics.h"
+
+#include <charconv>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Time.h"
+
+namespace bs {
+namespace {
+
+std::unique_ptr<AnalyticsProvider>& Current() {
+  static std::unique_ptr<AnalyticsProvider> provider = std::make_unique<LocalAnalytics>();
+  return provider;
+}
+
+nlohmann::json ValueOf(float value) {
+  // Whole numbers as integers, so a line reads "value":3 rather than 3.0.
+  if (value == static_cast<float>(static_cast<long long>(value)) && value < 1e15f && value > -1e15f)
+    return static_cast<long long>(value);
+  return static_cast<double>(value);
+}
+
+double Now() { return Time::UnscaledTime(); }
+
+}  // namespace
+
+const char* ProgressionStatusName(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start: return "start";
+    case ProgressionStatus::Complete: return "complete";
+    case ProgressionStatus::Fail: return "fail";
+  }
+  return "start";
+}
+
+std::string ShortestFloat(float value) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+void LocalAnalytics::Initialize() { ++initializations_; }
+
+void LocalAnalytics::Progression(ProgressionStatus status, const std::string& progression) {
+  nlohmann::json line = {{"kind", "progression"}, {"status", ProgressionStatusName(status)}, {"id", progression},
+                         {"time", Now()}};
+  Append(line.dump());
+}
+
+void LocalAnalytics::Design(const std::string& eventId, std::optional<float> value) {
+  nlohmann::json line = {{"kind", "design"}, {"id", eventId}};
+  if (value) line["value"] = ValueOf(*value);
+  line["time"] = Now();
+  Append(line.dump());
+}
+
+void LocalAnalytics::Append(std::string line) {
+  lines_.push_back(line);
+  const auto dir = Paths::DataDir();
+  std::ofstream out;
+  if (Paths::EnsureDir(dir)) out.open(dir / "analytics.jsonl", std::ios::app);
+  if (out) out << line << '\n';
+  if (!out && !warned_) {
+    // Telemetry must never get in the way of play: say it once and go on.
+    warned_ = true;
+    Log::Warning("analytics: cannot write " + (dir / "analytics.jsonl").string());
+  }
+}
+
+AnalyticsProvider& Analytics::Provider() { return *Current(); }
+
+void Analytics::SetProvider(std::unique_ptr<AnalyticsProvider> provider) {
+  Current() = provider ? std::move(provider) : std::make_unique<LocalAnalytics>();
+}
+
+LocalAnalytics* Analytics::Local() { return dynamic_cast<LocalAnalytics*>(Current().get()); }
+
+}  // namespace bs
