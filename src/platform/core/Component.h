@@ -61,6 +61,8 @@ class Component : public Object {
   virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The game is closing (window closed or the run ended); scenes still exist.
+  virtual void OnApplicationQuit() {}
 
   virtual void OnCollisionEnter2D(const Collision2D&) {}
   virtual void OnCollisionExit2D(const Collision2D&) {}

@@ -73,6 +73,11 @@ void Engine::RunFrame(float unscaledDelta) {
   for (EngineSystem* s : systems_) s->UpdateAudio();
 }
 
+void Engine::Quit() {
+  for (Scene* s : {&scenes_.active(), &scenes_.persistent()})
+    for (std::size_t i = 0; i < s->components().size(); ++i) s->components()[i]->OnApplicationQuit();
+}
+
 void Engine::RunFrames(int count, float frameTime) {
   for (int i = 0; i < count; ++i) RunFrame(frameTime);
 }

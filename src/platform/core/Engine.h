@@ -53,6 +53,8 @@ class Engine {
   // Runs frames of a fixed length; for tests and the headless runner.
   void RunFrames(int count, float frameTime = 1.0f / 60.0f);
   void RunFor(double seconds, float frameTime = 1.0f / 60.0f);
+  // Tells every component that the game is closing.
+  void Quit();
 
  private:
   EngineSettings settings_;
