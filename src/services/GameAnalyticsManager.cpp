@@ -1,5 +1,6 @@
 #include "services/GameAnalyticsManager.h"
 
+#include "platform/core/Format.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Analytics.h"
@@ -31,8 +32,8 @@ void GameAnalyticsManager::LevelComplete(float stars, float accuracy) {
   const std::string scene = ActiveSceneName();
   auto& provider = bs::Analytics::Provider();
   provider.Progression(bs::ProgressionStatus::Complete, scene);
-  provider.Design("Stars:" + scene + ":" + bs::ShortestFloat(stars), std::nullopt);
-  provider.Design("Accuracy:" + scene + ":" + bs::ShortestFloat(accuracy), std::nullopt);
+  provider.Design("Stars:" + scene + ":" + bs::FormatFloat(stars), std::nullopt);
+  provider.Design("Accuracy:" + scene + ":" + bs::FormatFloat(accuracy), std::nullopt);
 }
 
 void GameAnalyticsManager::LevelFail() {

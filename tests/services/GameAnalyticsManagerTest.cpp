@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Analytics.h"
@@ -82,11 +83,11 @@ TEST_F(GameAnalyticsManagerTest, EveryEventIsAJsonLineInTheDataFolder) {
   EXPECT_TRUE(lines[1]["time"].is_number());
 }
 
-TEST(ShortestFloatTest, WritesWholeNumbersWithoutAFraction) {
-  EXPECT_EQ(bs::ShortestFloat(3.0f), "3");
-  EXPECT_EQ(bs::ShortestFloat(67.0f), "67");
-  EXPECT_EQ(bs::ShortestFloat(0.1f), "0.1");
-  EXPECT_EQ(bs::ShortestFloat(55.5f), "55.5");
+TEST(FormatFloatTest, WritesWholeNumbersWithoutAFraction) {
+  EXPECT_EQ(bs::FormatFloat(3.0f), "3");
+  EXPECT_EQ(bs::FormatFloat(67.0f), "67");
+  EXPECT_EQ(bs::FormatFloat(0.1f), "0.1");
+  EXPECT_EQ(bs::FormatFloat(55.5f), "55.5");
 }
 
 }  // namespace

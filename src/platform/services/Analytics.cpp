@@ -1,6 +1,5 @@
 #include "platform/services/Analytics.h"
 
-#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -34,12 +33,6 @@ const char* ProgressionStatusName(ProgressionStatus status) {
     case ProgressionStatus::Fail: return "fail";
   }
   return "start";
-}
-
-std::string ShortestFloat(float value) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 void LocalAnalytics::Initialize() { ++initializations_; }

@@ -50,7 +50,4 @@ class Analytics {
   static LocalAnalytics* Local();
 };
 
-// A float in its shortest decimal form: 3 for 3.0, 0.1 for 0.1f.
-std::string ShortestFloat(float value);
-
 }  // namespace bs
