@@ -1,0 +1,91 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/Painter.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+namespace bs {
+namespace {
+RenderSystem* currentSystem = nullptr;
+constexpr Color kBars{0, 0, 0, 1};
+}  // namespace
+
+RenderSystem::RenderSystem(Window& window) : window_(window), painter_(std::make_unique<Painter>(window.renderer())) {
+  sorted_.reserve(1024);
+  currentSystem = this;
+}
+
+RenderSystem::~RenderSystem() {
+  if (currentSystem == this) currentSystem = nullptr;
+}
+
+RenderSystem* RenderSystem::current() { return currentSystem; }
+
+void RenderSystem::AddPass(RenderPass& pass) {
+  if (std::find(passes_.begin(), passes_.end(), &pass) == passes_.end()) passes_.push_back(&pass);
+}
+
+void RenderSystem::RemovePass(RenderPass& pass) { passes_.erase(std::remove(passes_.begin(), passes_.end(), &pass), passes_.end()); }
+
+void RenderSystem::RequestScreenshot(std::filesystem::path file, double gameSeconds) {
+  screenshotFile_ = std::move(file);
+  screenshotAt_ = gameSeconds;
+}
+
+void RenderSystem::Render() {
+  bool shotDue = screenshotPending() && Time::GameTime() + 1e-9 >= screenshotAt_;
+  if (window_.offscreen() && !shotDue) {
+    ClearDebugLines();
+    return;
+  }
+  DrawFrame();
+  if (shotDue) {
+    screenshotOk_ = window_.SavePng(screenshotFile_);
+    if (screenshotOk_) Log::Info("screenshot written to " + screenshotFile_.string());
+    screenshotFile_.clear();
+  }
+  window_.Present();
+}
+
+void RenderSystem::DrawWorld() {
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  painter_->FillRect(Screen::view(), cam->backgroundColor);
+  painter_->SetWorldToDrawable(cam->WorldToDrawable());
+
+  sorted_.clear();
+  int index = 0;
+  for (Renderer* r : Renderer::All()) {
+    if (r->isActiveAndEnabled()) sorted_.push_back({r->sortingOrder, r->transform().position().z, index, r});
+    ++index;
+  }
+  std::sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.index < b.index;
+  });
+  for (const Sorted& s : sorted_) s.renderer->Draw(*painter_);
+
+  for (const DebugLine& line : QueuedDebugLines()) {
+    float w = 2.0f / std::max(painter_->pixelsPerWorldUnit(), 1e-3f);  // two pixels wide
+    painter_->DrawWorldLine(line.a, line.b, w, w, line.color, line.color);
+  }
+}
+
+void RenderSystem::DrawFrame() {
+  if (!window_.isOpen()) return;
+  painter_->Clear(kBars);
+  DrawWorld();
+  ClearDebugLines();
+  for (RenderPass* pass : passes_) pass->Draw(*painter_);
+  ++framesDrawn_;
+}
+
+}  // namespace bs
