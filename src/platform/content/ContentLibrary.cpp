@@ -1,0 +1,134 @@
+#include "platform/content/ContentLibrary.h"
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+
+#include "platform/content/detail/Loader.h"
+#include "platform/content/detail/MapReader.h"
+#include "platform/content/detail/SceneReader.h"
+
+namespace bs::content {
+namespace {
+
+constexpr std::string_view kTemplateSuffix = ".template.json";
+
+// The loaders check what they read, but a slip must still not take the game
+// down: anything thrown becomes one more problem.
+template <class F>
+bool Guarded(Diagnostics& diagnostics, const std::string& file, F&& load) {
+  try {
+    return load();
+  } catch (const std::exception& e) {
+    diagnostics.Error(file, "", std::string("cannot be loaded: ") + e.what());
+  }
+  return false;
+}
+
+}  // namespace
+
+ContentLibrary::ContentLibrary(std::filesystem::path contentDir, ProjectConfig project)
+    : contentDir_(std::move(contentDir)), project_(std::move(project)), colliderMaker_(DefaultColliderMaker()) {}
+
+ContentLibrary::~ContentLibrary() = default;
+
+std::unique_ptr<ContentLibrary> ContentLibrary::Open(const std::filesystem::path& contentDir, Diagnostics& diagnostics) {
+  auto project = LoadProjectConfig(contentDir / "project.json", diagnostics);
+  if (!project) return nullptr;
+  auto library = std::make_unique<ContentLibrary>(contentDir, std::move(*project));
+  library->IndexTemplates(diagnostics);
+  return library;
+}
+
+void ContentLibrary::IndexTemplates(Diagnostics& diagnostics) {
+  std::filesystem::path dir = contentDir_ / project_.templatesDir;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return;
+  std::vector<std::filesystem::path> files;
+  std::filesystem::recursive_directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() > kTemplateSuffix.size() && name.ends_with(kTemplateSuffix)) files.push_back(it->path());
+  }
+  if (ec) diagnostics.Error(DisplayName(dir), "", "cannot list the templates: " + ec.message());
+  std::sort(files.begin(), files.end());
+  for (auto& f : files) {
+    std::string file = f.filename().string();
+    std::string name = file.substr(0, file.size() - kTemplateSuffix.size());
+    if (templates_.count(name)) {
+      diagnostics.Error(DisplayName(f), "", "a second template named '" + name + "' (the other is " +
+                                                templates_.find(name)->second->displayName() + ")");
+      continue;
+    }
+    AddTemplate(name, f);
+  }
+}
+
+void ContentLibrary::AddTemplate(std::string name, const std::filesystem::path& file) {
+  auto tmpl = std::make_unique<FileTemplate>(*this, name, file);
+  templates_[std::move(name)] = std::move(tmpl);
+}
+
+const FileTemplate* ContentLibrary::FindTemplate(std::string_view name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : it->second.get();
+}
+
+std::filesystem::path ContentLibrary::SceneFile(std::string_view sceneName) const {
+  return contentDir_ / project_.scenesDir / (std::string(sceneName) + ".scene.json");
+}
+
+std::string ContentLibrary::DisplayName(const std::filesystem::path& file) const {
+  auto base = contentDir_.lexically_normal();
+  auto full = file.lexically_normal();
+  auto relative = full.lexically_relative(base);
+  if (relative.empty() || relative.begin()->string() == "..") return full.generic_string();
+  return relative.generic_string();
+}
+
+bool ContentLibrary::BuildScene(Scene& scene, Diagnostics& diagnostics) const {
+  return BuildSceneFile(scene, SceneFile(scene.name()), diagnostics);
+}
+
+bool ContentLibrary::BuildSceneFile(Scene& scene, const std::filesystem::path& file, Diagnostics& diagnostics) const {
+  std::string shown = DisplayName(file);
+  auto json = detail::ReadJsonFile(file, shown, diagnostics);
+  if (!json) return false;
+  return Guarded(diagnostics, shown, [&] {
+    detail::Loader loader(*this, scene, diagnostics);
+    return detail::BuildSceneFromJson(loader, *json, shown);
+  });
+}
+
+bool ContentLibrary::BuildSceneText(Scene& scene, std::string_view text, const std::string& file,
+                                    Diagnostics& diagnostics) const {
+  auto json = detail::ParseJson(text, file, diagnostics);
+  if (!json) return false;
+  return Guarded(diagnostics, file, [&] {
+    detail::Loader loader(*this, scene, diagnostics);
+    return detail::BuildSceneFromJson(loader, *json, file);
+  });
+}
+
+bool ContentLibrary::BuildMap(Scene& scene, const std::filesystem::path& file, Diagnostics& diagnostics) const {
+  std::string shown = DisplayName(file);
+  auto text = detail::ReadTextFile(file, shown, diagnostics);
+  if (!text) return false;
+  return BuildMapText(scene, *text, file, diagnostics);
+}
+
+bool ContentLibrary::BuildMapText(Scene& scene, std::string_view text, const std::filesystem::path& file,
+                                  Diagnostics& diagnostics) const {
+  std::string shown = DisplayName(file);
+  auto json = detail::ParseJson(text, shown, diagnostics);
+  if (!json) return false;
+  std::size_t before = diagnostics.count();
+  return Guarded(diagnostics, shown, [&] {
+    detail::Loader loader(*this, scene, diagnostics);
+    detail::MapReader(loader).Read(*json, file);
+    loader.ResolveFrom(0);
+    return diagnostics.count() == before;
+  });
+}
+
+}  // namespace bs::content

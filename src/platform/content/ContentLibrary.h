@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/content/Diagnostics.h"
+#include "platform/content/FileTemplate.h"
+#include "platform/content/MapShapes.h"
+#include "platform/content/ProjectConfig.h"
+
+namespace bs {
+class Scene;
+}
+
+namespace bs::content {
+
+// The game's content folder as the loaders see it: the project settings, the
+// object templates by name, and the scene and map builders.
+//
+// A scene named N is built from <scenes>/N.scene.json:
+//   {"include": ["scenes/fragments/LevelBase.fragment.json"],   shared objects, in order
+//    "objects": [ ...object descriptions... ],
+//    "map": "levels/level_1.tmj"}                               a Tiled map, for level scenes
+// Every path is relative to the content folder. Scenes whose name is "Level"
+// followed by a number must name a map.
+class ContentLibrary {
+ public:
+  ContentLibrary(std::filesystem::path contentDir, ProjectConfig project);
+  ~ContentLibrary();
+  ContentLibrary(const ContentLibrary&) = delete;
+  ContentLibrary& operator=(const ContentLibrary&) = delete;
+
+  // Reads <dir>/project.json and indexes <templates>/*.template.json. Null
+  // when the project file cannot be read.
+  static std::unique_ptr<ContentLibrary> Open(const std::filesystem::path& contentDir, Diagnostics& diagnostics);
+
+  const std::filesystem::path& contentDir() const { return contentDir_; }
+  const ProjectConfig& project() const { return project_; }
+
+  // Templates are found by name: the file name without ".template.json".
+  const FileTemplate* FindTemplate(std::string_view name) const;
+  const std::map<std::string, std::unique_ptr<FileTemplate>, std::less<>>& templates() const { return templates_; }
+  // Indexes every template file; duplicates and unreadable folders are reported.
+  void IndexTemplates(Diagnostics& diagnostics);
+  // Adds one template file (tests).
+  void AddTemplate(std::string name, const std::filesystem::path& file);
+
+  // Fills `scene` from the scene file of its name. False when there was any
+  // problem; everything found is in `diagnostics`.
+  bool BuildScene(Scene& scene, Diagnostics& diagnostics) const;
+  bool BuildSceneFile(Scene& scene, const std::filesystem::path& file, Diagnostics& diagnostics) const;
+  bool BuildSceneText(Scene& scene, std::string_view text, const std::string& file, Diagnostics& diagnostics) const;
+  // Adds a Tiled map's objects to `scene`.
+  bool BuildMap(Scene& scene, const std::filesystem::path& file, Diagnostics& diagnostics) const;
+  bool BuildMapText(Scene& scene, std::string_view text, const std::filesystem::path& file,
+                    Diagnostics& diagnostics) const;
+
+  // The scene file for a scene name.
+  std::filesystem::path SceneFile(std::string_view sceneName) const;
+  // A path as shown in messages: relative to the content folder when inside it.
+  std::string DisplayName(const std::filesystem::path& file) const;
+
+  // How map shapes become colliders (see MapShapes.h).
+  void SetColliderMaker(ColliderMaker maker) { colliderMaker_ = std::move(maker); }
+  const ColliderMaker& colliderMaker() const { return colliderMaker_; }
+
+ private:
+  std::filesystem::path contentDir_;
+  ProjectConfig project_;
+  std::map<std::string, std::unique_ptr<FileTemplate>, std::less<>> templates_;
+  ColliderMaker colliderMaker_;
+};
+
+}  // namespace bs::content

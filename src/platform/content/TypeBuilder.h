@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/content/FieldType.h"
+#include "platform/core/Reflection.h"
+
+namespace bs::content {
+
+// Describes the data fields and wireable methods of a component type or a
+// plain record for the content loader. A class usually describes itself with
+// a static member function, which may name its private fields:
+//
+//   // Mover.h
+//   namespace bs::content { template <class T> class TypeBuilder; }
+//   class Mover : public bs::Component {
+//    public:
+//     static void Describe(bs::content::TypeBuilder<Mover>& d);
+//     void Open();
+//    private:
+//     float speed_ = 2;                  // world units per second
+//     std::vector<bs::Vec2> waypoints_;  // world units
+//     bs::Ref<bs::GameObject> door_;
+//   };
+//
+//   // Mover.cpp
+//   void Mover::Describe(bs::content::TypeBuilder<Mover>& d) {
+//     d.Field("speed", &Mover::speed_).Field("waypoints", &Mover::waypoints_).Field("door", &Mover::door_);
+//     d.Method("Open", &Mover::Open);
+//   }
+//   ...once at start-up: bs::content::RegisterComponent<Mover>("Mover");
+//
+// The name data uses is the string given, not the C++ member name. Records
+// nested in fields (and configuration assets) describe themselves the same
+// way; enums used in fields are named once with DescribeEnum.
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(std::string typeName) : typeName_(std::move(typeName)) {}
+
+  template <class M>
+  TypeBuilder& Field(std::string name, M T::*member) {
+    return Add(std::move(name), &FieldTraits<M>::Type(), member);
+  }
+  // String members that name an asset file: checked against the content.
+  TypeBuilder& Sprite(std::string name, std::string T::*member) {
+    return Add(std::move(name), &AssetPathType(AssetKind::Sprite), member);
+  }
+  TypeBuilder& Clip(std::string name, std::string T::*member) {
+    return Add(std::move(name), &AssetPathType(AssetKind::Clip), member);
+  }
+  TypeBuilder& Font(std::string name, std::string T::*member) {
+    return Add(std::move(name), &AssetPathType(AssetKind::Font), member);
+  }
+
+  // A method that data may call (buttons, wired events, timeline events).
+  template <class F>
+  TypeBuilder& Method(std::string name, F method) {
+    static_assert(std::is_base_of_v<Component, T>, "only components have wireable methods");
+    Reflection::RegisterMethod<T>(typeName_, std::move(name), method);
+    return *this;
+  }
+
+  // The type has an injection method (Construct or Constructor).
+  TypeBuilder& Injected() {
+    injected_ = true;
+    return *this;
+  }
+
+  // Takes the fields already described for a base class.
+  template <class B>
+  TypeBuilder& Base(const std::vector<content::Field>& baseFields) {
+    static_assert(std::is_base_of_v<B, T>);
+    for (const content::Field& f : baseFields) {
+      auto inner = f.address;
+      fields_.push_back({f.name, f.type, [inner](void* owner) {
+                           return inner(static_cast<B*>(static_cast<T*>(owner)));
+                         }});
+    }
+    return *this;
+  }
+
+  const std::string& typeName() const { return typeName_; }
+  std::vector<content::Field>& fields() { return fields_; }
+  bool injected() const { return injected_; }
+
+ private:
+  template <class M>
+  TypeBuilder& Add(std::string name, const FieldType* type, M T::*member) {
+    fields_.push_back({std::move(name), type, [member](void* owner) -> void* {
+                         return &(static_cast<T*>(owner)->*member);
+                       }});
+    return *this;
+  }
+
+  std::string typeName_;
+  std::vector<content::Field> fields_;
+  bool injected_ = false;
+};
+
+template <class T>
+concept SelfDescribing = requires(TypeBuilder<T>& b) { T::Describe(b); };
+
+// Records (plain structs) that describe themselves can be fields.
+template <class R>
+  requires(SelfDescribing<R> && !std::is_base_of_v<Component, R>)
+struct FieldTraits<R> {
+  static const FieldType& Type() {
+    static const std::vector<content::Field> members = [] {
+      TypeBuilder<R> b("record");
+      R::Describe(b);
+      return std::move(b.fields());
+    }();
+    static const FieldType type = [] {
+      FieldType t;
+      t.kind = FieldKind::Record;
+      t.name = "record";
+      t.members = &members;
+      return t;
+    }();
+    return type;
+  }
+};
+
+}  // namespace bs::content

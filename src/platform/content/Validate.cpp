@@ -1,0 +1,178 @@
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "platform/content/ConfigAssets.h"
+#include "platform/content/Content.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/detail/Json.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace bs {
+namespace {
+
+namespace fs = std::filesystem;
+using content::ContentLibrary;
+using content::Diagnostics;
+
+std::vector<fs::path> FilesUnder(const fs::path& dir, std::initializer_list<const char*> extensions) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return files;
+  fs::recursive_directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    for (const char* ext : extensions)
+      if (it->path().extension() == ext) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Builds into a scene that never wakes: no hook of any component runs.
+template <class F>
+void InScratchScene(const std::string& name, int index, F&& build) {
+  Scene scene(name, index);
+  Scene::ConstructionScope scope(scene);
+  build(scene);
+  scope.Abandon();
+}
+
+class Validator {
+ public:
+  Validator(const ContentLibrary& library, Diagnostics& d) : library_(library), d_(d) {}
+
+  void Run() {
+    for (auto& [name, tmpl] : library_.templates())
+      InScratchScene("validate", -1, [&](Scene& s) { tmpl->Build(s, nullptr, d_); });
+    Scenes();
+    Maps();
+    ConfigAssets();
+    Sprites();
+    Sounds();
+  }
+
+  int scenes = 0, maps = 0, assets = 0, sprites = 0, sounds = 0;
+
+ private:
+  std::string Shown(const fs::path& p) const { return library_.DisplayName(p); }
+
+  void Scenes() {
+    const auto& list = library_.project().scenes;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      fs::path file = library_.SceneFile(list[i]);
+      std::error_code ec;
+      if (!fs::is_regular_file(file, ec)) {
+        d_.Error("project.json", "/scenes/" + std::to_string(i), "no scene file " + Shown(file) + " for '" + list[i] + "'");
+        continue;
+      }
+      InScratchScene(list[i], static_cast<int>(i), [&](Scene& s) { library_.BuildSceneFile(s, file, d_); });
+      ++scenes;
+      // Remember which maps the scenes load, so that they are not checked twice.
+      Diagnostics ignored;
+      if (auto json = content::detail::ReadJsonFile(file, "", ignored);
+          json && json->is_object() && json->contains("map") && (*json)["map"].is_string())
+        usedMaps_.insert((library_.contentDir() / (*json)["map"].get<std::string>()).lexically_normal());
+    }
+  }
+
+  void Maps() {
+    for (auto& map : FilesUnder(library_.contentDir() / library_.project().levelsDir, {".tmj", ".json"})) {
+      ++maps;
+      if (usedMaps_.count(map.lexically_normal())) continue;
+      InScratchScene("validate", -1, [&](Scene& s) { library_.BuildMap(s, map, d_); });
+    }
+  }
+
+  void ConfigAssets() {
+    for (const auto& folder : library_.project().configAssets) {
+      auto files = content::ListConfigAssets(library_.contentDir() / folder.folder, folder.numberedBy, folder.folder, d_);
+      const content::ConfigAssetType* type = content::ConfigAssetTypes::Find(folder.type);
+      for (const auto& f : files) {
+        ++assets;
+        if (type) {
+          auto record = type->make();
+          content::ReadConfigAsset(library_, f.file, *type->record, record.get(), d_);
+        } else {
+          // The game registers its asset types; without them only the syntax is checked.
+          content::detail::ReadJsonFile(f.file, Shown(f.file), d_);
+        }
+      }
+    }
+  }
+
+  void Sprites() {
+    for (auto& f : FilesUnder(library_.contentDir() / library_.project().artDir, {".svg", ".png"})) {
+      ++sprites;
+      auto text = content::detail::ReadTextFile(f, Shown(f), d_);
+      if (!text) continue;
+      if (f.extension() == ".png") {
+        if (text->rfind("\x89PNG\r\n\x1a\n", 0) != 0) d_.Error(Shown(f), "", "not a PNG image");
+      } else if (text->find("<svg") == std::string::npos || text->find("</svg>") == std::string::npos) {
+        d_.Error(Shown(f), "", "not an SVG image (no <svg> element)");
+      }
+    }
+  }
+
+  void Sounds() {
+    for (auto& f : FilesUnder(library_.contentDir() / library_.project().audioDir, {".recipe"})) {
+      ++sounds;
+      auto text = content::detail::ReadTextFile(f, Shown(f), d_);
+      if (!text) continue;
+      std::istringstream lines(*text);
+      std::string line, effects;
+      int number = 0;
+      while (std::getline(lines, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        for (char ch : line)
+          if (!std::isalnum(static_cast<unsigned char>(ch)) && std::string(" \t\r.-+:%").find(ch) == std::string::npos)
+            d_.Error(Shown(f), "line " + std::to_string(number), std::string("unexpected character '") + ch + "' in a sound recipe");
+        effects += line;
+      }
+      if (effects.empty()) d_.Error(Shown(f), "", "the recipe makes no sound (it has no effects)");
+      else if (effects.find("synth") == std::string::npos) d_.Error(Shown(f), "", "the recipe has no synth effect to make a sound from");
+    }
+  }
+
+  const ContentLibrary& library_;
+  Diagnostics& d_;
+  std::set<fs::path> usedMaps_;
+};
+
+}  // namespace
+
+int RunValidate(const fs::path& contentDir) {
+  std::unique_ptr<Engine> engine;
+  if (!Engine::TryGet()) engine = std::make_unique<Engine>();
+  Diagnostics d;
+  LogCapture log;
+  auto library = ContentLibrary::Open(contentDir, d);
+  std::optional<Validator> validator;
+  if (library) {
+    content::ApplyTagsAndLayers(library->project());
+    validator.emplace(*library, d);
+    validator->Run();
+  }
+  // What the engine itself says while content is built counts too.
+  for (const LogEntry& e : log.entries())
+    if (e.level == LogLevel::Error) d.Error("log", "", e.text);
+  for (const auto& p : d.problems()) std::printf("%s\n", p.Format().c_str());
+  if (!d.ok()) {
+    std::printf("%zu problem%s in %s\n", d.count(), d.count() == 1 ? "" : "s", contentDir.string().c_str());
+    return 1;
+  }
+  std::printf("content is valid: %d scenes, %zu templates, %d maps, %d config assets, %d sprites, %d sounds\n",
+              validator->scenes, library->templates().size(), validator->maps, validator->assets,
+              validator->sprites, validator->sounds);
+  return 0;
+}
+
+}  // namespace bs

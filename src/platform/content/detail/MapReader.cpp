@@ -1,0 +1,344 @@
+#include "platform/content/detail/MapReader.h"
+
+#include <cmath>
+
+#include "platform/content/MapShapes.h"
+
+namespace bs::content::detail {
+namespace {
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// Tiled turns clockwise with y pointing down, which is the plain rotation
+// matrix in its own coordinates.
+Vec2 RotatePx(Vec2 v, double degrees) {
+  double r = degrees * 3.14159265358979323846 / 180.0;
+  double c = std::cos(r), s = std::sin(r);
+  return {static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c)};
+}
+
+const char* const kReserved[] = {"tag", "layer", "parent", "collider", "flipX", "z"};
+
+bool Flag(const Json& owner, const char* key) {
+  return owner.contains(key) && owner[key].is_boolean() && owner[key].get<bool>();
+}
+
+std::string Text(const Json& owner, const char* key, const std::string& otherwise) {
+  return owner.contains(key) && owner[key].is_string() ? owner[key].get<std::string>() : otherwise;
+}
+
+}  // namespace
+
+void MapReader::ReadFile(const std::filesystem::path& path, const std::string& from, const std::string& at) {
+  Diagnostics readProblems;
+  std::string shown = loader_.library.DisplayName(path);
+  auto json = ReadJsonFile(path, shown, readProblems);
+  if (!json) {
+    loader_.Error(from, at, "cannot read the map '" + shown + "': " + readProblems.problems().front().message);
+    return;
+  }
+  Read(*json, path);
+}
+
+void MapReader::Read(const Json& map, const std::filesystem::path& path) {
+  file_ = loader_.library.DisplayName(path);
+  mapDir_ = path.parent_path();
+  if (!map.is_object()) return Error("", "a Tiled map is an object, found " + KindOf(map));
+  if (map.contains("type") && map["type"] != "map") return Error("/type", "not a Tiled map (type " + Show(map["type"]) + ")");
+  if (Text(map, "orientation", "orthogonal") != "orthogonal")
+    return Error("/orientation", "only orthogonal maps are supported, not " + Show(map["orientation"]));
+  double width = 0, height = 0, tileWidth = 0, tileHeight = 0;
+  bool sized = Number(map, "width", width, "", true) & Number(map, "height", height, "", true) &
+               Number(map, "tilewidth", tileWidth, "", true) & Number(map, "tileheight", tileHeight, "", true);
+  if (!sized) return;
+  ppu_ = loader_.library.project().pixelsPerUnit;
+  origin_ = {static_cast<float>(width * tileWidth / 2), static_cast<float>(height * tileHeight / 2)};
+  ReadMapProperties(map);
+  if (!map.contains("layers") || !map["layers"].is_array()) return Error("/layers", "the map has no layers array");
+
+  std::size_t mark = loader_.pending.size();
+  ReadLayers(map["layers"], nullptr, "", 0);
+  for (const Placed& p : placed_) {
+    auto it = ids_.find(p.parentId);
+    GameObject* parent = it == ids_.end() ? nullptr : it->second.get();
+    if (!parent) {
+      Error(p.at, "parent: no object with id " + std::to_string(p.parentId) + " in the map");
+    } else if (parent == p.object || parent->transform().IsChildOf(p.object->transform())) {
+      Error(p.at, "parent: object " + Quote(parent->name()) + " is inside this one");
+    } else {
+      p.object->transform().SetParent(&parent->transform(), true);
+    }
+  }
+  // Map ids mean nothing outside this map, so its references are settled now.
+  loader_.ResolveFrom(mark);
+  for (auto& [object, visible] : visibility_)
+    if (object) object->SetActive(visible);
+}
+
+bool MapReader::Number(const Json& owner, const char* key, double& out, const std::string& at, bool required) {
+  if (!owner.contains(key)) {
+    if (required) Error(at, std::string("'") + key + "' is missing");
+    return !required;
+  }
+  const Json& v = owner[key];
+  if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > kMaxCoordinate) {
+    Error(Child(at, key), "expected a number up to " + std::to_string(static_cast<long>(kMaxCoordinate)) + ", found " + Show(v));
+    return false;
+  }
+  out = v.get<double>();
+  return true;
+}
+
+std::vector<MapReader::Property> MapReader::ReadProperties(const Json& owner, const std::string& at) {
+  std::vector<Property> out;
+  if (!owner.contains("properties")) return out;
+  const Json& list = owner["properties"];
+  std::string here = Child(at, "properties");
+  if (!list.is_array()) {
+    Error(here, "properties are an array, found " + KindOf(list));
+    return out;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Json& p = list[i];
+    if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value")) {
+      Error(Child(here, i), "a property is an object with name, type and value");
+      continue;
+    }
+    std::string name = p["name"].get<std::string>();
+    std::string type = p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "string";
+    out.push_back({name, type, &p["value"], Child(here, name)});
+  }
+  return out;
+}
+
+void MapReader::ReadMapProperties(const Json& map) {
+  for (const Property& p : ReadProperties(map, "")) {
+    auto f = AsFloat(*p.value);
+    if (p.name == "pixelsPerUnit") {
+      if (!f || *f <= 0 || *f > 1e6f) Error(p.at, "pixelsPerUnit is a positive number, found " + Show(*p.value));
+      else ppu_ = *f;
+    } else if (p.name == "originX" || p.name == "originY") {
+      if (!f || std::fabs(*f) > kMaxCoordinate) Error(p.at, p.name + " is a number of pixels, found " + Show(*p.value));
+      else (p.name == "originX" ? origin_.x : origin_.y) = *f;
+    } else {
+      Error(p.at, "unknown map property " + Quote(p.name) + " (pixelsPerUnit, originX, originY)");
+    }
+  }
+}
+
+void MapReader::ReadLayers(const Json& layers, Transform* parent, const std::string& at, int depth) {
+  if (depth > Loader::kMaxObjectDepth) return Error(at, "groups are nested too deep");
+  for (std::size_t i = 0; i < layers.size(); ++i) ReadLayer(layers[i], parent, Child(at.empty() ? "/layers" : at, i), depth);
+}
+
+void MapReader::ReadLayer(const Json& layer, Transform* parent, const std::string& at, int depth) {
+  if (!layer.is_object() || !layer.contains("type") || !layer["type"].is_string())
+    return Error(at, "a layer is an object with a type");
+  std::string type = layer["type"].get<std::string>();
+  if (type == "tilelayer" || type == "imagelayer") return;  // drawn art is not level data
+  if (type != "group" && type != "objectgroup") return Error(at, "unknown layer type " + Quote(type));
+  std::string name = Text(layer, "name", "");
+  std::string here = "layer " + Quote(name);
+
+  double offX = 0, offY = 0;
+  Number(layer, "offsetx", offX, here, false);
+  Number(layer, "offsety", offY, here, false);
+  Vec2 offset{static_cast<float>(offX), static_cast<float>(offY)};
+  if (!parent) offset = offset - origin_;  // the map's origin sits at the world's
+  GameObject& object = loader_.scene.CreateObject(name, parent);
+  object.transform().SetLocalPosition(ToUnits(offset));
+
+  int parentId = 0;
+  bool collider = true;
+  ApplyProperties(object, ReadProperties(layer, here), true, parentId, collider);
+  if (layer.contains("visible") && layer["visible"].is_boolean() && !layer["visible"].get<bool>())
+    visibility_.emplace_back(&object, false);
+
+  if (type == "group") {
+    if (!layer.contains("layers") || !layer["layers"].is_array()) return Error(here, "a group has a layers array");
+    ReadLayers(layer["layers"], &object.transform(), at + "/layers", depth + 1);
+    return;
+  }
+  if (!layer.contains("objects")) return;
+  const Json& objects = layer["objects"];
+  if (!objects.is_array()) return Error(here, "objects are an array, found " + KindOf(objects));
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (++objectCount_ > kMaxObjects) return Error(here, "the map has more than " + std::to_string(kMaxObjects) + " objects");
+    ReadObject(objects[i], object.transform(), here);
+  }
+}
+
+void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string& layerAt) {
+  if (!obj.is_object()) return Error(layerAt, "an object is an object, found " + KindOf(obj));
+  auto id = obj.contains("id") ? AsInt(obj["id"]) : std::nullopt;
+  if (!id || *id <= 0) return Error(layerAt, "an object without a valid id: " + Show(obj.value("id", Json())));
+  std::string name = obj.contains("name") && obj["name"].is_string() ? obj["name"].get<std::string>() : "";
+  std::string at = layerAt + " > object " + std::to_string(*id) + (name.empty() ? "" : " " + Quote(name));
+  if (ids_.count(*id)) return Error(at, "a second object with id " + std::to_string(*id));
+  if (obj.contains("template"))
+    return Error(at, "Tiled templates are not read: give the object a type naming one of our templates");
+
+  // Tiled 1.8 and 1.10+ write "type", 1.9 writes "class".
+  std::string typeName;
+  for (const char* key : {"type", "class"})
+    if (obj.contains(key) && obj[key].is_string() && !obj[key].get<std::string>().empty()) typeName = obj[key].get<std::string>();
+
+  double x = 0, y = 0, w = 0, h = 0, rotation = 0;
+  bool ok = Number(obj, "x", x, at, true) & Number(obj, "y", y, at, true) & Number(obj, "width", w, at, false) &
+            Number(obj, "height", h, at, false) & Number(obj, "rotation", rotation, at, false);
+  if (!ok) return;
+
+  GameObject* object = nullptr;
+  if (!typeName.empty()) {
+    const FileTemplate* tmpl = loader_.library.FindTemplate(typeName);
+    if (!tmpl) Error(at, "no template named " + Quote(typeName) + " for the object's type");
+    else object = loader_.BuildTemplate(*tmpl, &layer, file_, at);
+  }
+  // An object that could not be made from its template still stands in, so
+  // that references to it do not add more errors.
+  if (!object) object = &loader_.scene.CreateObject(name.empty() ? "Object " + std::to_string(*id) : name, &layer);
+  if (!name.empty()) object->SetName(name);
+  ids_[*id] = object;
+
+  // Where the object sits: the centre of boxes, ellipses and tiles; the first
+  // corner of polygons, polylines and points. Rotation goes from clockwise in
+  // pixels to counter-clockwise in world units.
+  Vec2 corner{static_cast<float>(x), static_cast<float>(y)};
+  Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+  bool polygon = obj.contains("polygon"), polyline = obj.contains("polyline");
+  bool point = Flag(obj, "point"), ellipse = Flag(obj, "ellipse");
+  bool tile = obj.contains("gid"), text = obj.contains("text");
+  Vec2 anchor = corner;
+  if (tile) anchor = corner + RotatePx({size.x / 2, -size.y / 2}, rotation);
+  else if (!polygon && !polyline && !point) anchor = corner + RotatePx(size / 2, rotation);
+  Vec3 local = ToUnits(anchor);
+  local.z = object->transform().localPosition().z;
+  object->transform().SetLocalPosition(local);
+  object->transform().SetLocalRotation(static_cast<float>(-rotation));
+
+  std::optional<MapShape> shape;
+  if (polygon || polyline) {
+    const Json& pts = obj[polygon ? "polygon" : "polyline"];
+    std::size_t least = polygon ? 3 : 2;
+    std::string what = polygon ? "polygon" : "polyline";
+    if (!pts.is_array()) {
+      Error(at, "the " + what + " is not an array of points");
+    } else if (pts.size() < least) {
+      Error(at, "a " + what + " needs at least " + std::to_string(least) + " points, this one has " + std::to_string(pts.size()));
+    } else if (pts.size() > kMaxPoints) {
+      Error(at, "a " + what + " has at most " + std::to_string(kMaxPoints) + " points");
+    } else {
+      MapShape s;
+      s.kind = polygon ? MapShape::Kind::Polygon : MapShape::Kind::Edge;
+      bool good = true;
+      for (std::size_t i = 0; i < pts.size() && good; ++i) {
+        double px = 0, py = 0;
+        good = pts[i].is_object() && Number(pts[i], "x", px, at, true) && Number(pts[i], "y", py, at, true);
+        s.points.push_back(ToUnits({static_cast<float>(px), static_cast<float>(py)}));
+      }
+      if (!good) Error(at, "the " + what + " has a point that is not {x, y}");
+      else shape = std::move(s);
+    }
+  } else if (ellipse) {
+    if (w <= 0 || h <= 0) Error(at, "the ellipse has no size");
+    else if (std::fabs(w - h) > 0.01 * std::max(w, h)) Error(at, "an ellipse collider must be round (width = height)");
+    else shape = MapShape{MapShape::Kind::Circle, {}, {}, static_cast<float>(w / 2 / ppu_), {}};
+  } else if (!point && !tile && !text) {
+    if (w <= 0 || h <= 0) Error(at, "the rectangle has no size; use a point for an object without an outline");
+    else shape = MapShape{MapShape::Kind::Box, {}, size / ppu_, 0, {}};
+  }
+
+  int parentId = 0;
+  bool collider = true;
+  auto properties = ReadProperties(obj, at);
+  // The collider flag decides before the shape is made; the rest apply after,
+  // so that a map value for the collider (a trigger flag) finds it.
+  for (const Property& p : properties)
+    if (p.name == "collider") {
+      if (!p.value->is_boolean()) Error(p.at, "collider is true or false, found " + Show(*p.value));
+      else collider = p.value->get<bool>();
+    }
+  if (shape && collider) {
+    const ColliderMaker& maker = loader_.library.colliderMaker();
+    std::string error;
+    if (!maker) Error(at, "this build has no physics to make a collider");
+    else if (!maker(*object, *shape, error)) Error(at, "cannot make the " + std::string(MapShapeKindName(shape->kind)) + " collider: " + error);
+  }
+  ApplyProperties(*object, properties, false, parentId, collider);
+  if (parentId) placed_.push_back({object, parentId, at});
+  if (obj.contains("visible") && obj["visible"].is_boolean() && !obj["visible"].get<bool>())
+    visibility_.emplace_back(object, false);
+}
+
+Component* MapReader::ComponentFor(GameObject& object, const ComponentType& type) {
+  const Reflection::TypeEntry* reflected = Reflection::FindType(type.name);
+  if (Component* c = reflected->find(object)) return c;
+  return reflected->add(object);
+}
+
+void MapReader::ApplyProperties(GameObject& object, const std::vector<Property>& properties, bool layer, int& parentId,
+                                bool& collider) {
+  Scope scope;
+  scope.mapIds = &ids_;
+  for (const Property& p : properties) {
+    const Json& v = *p.value;
+    if (p.name == "tag") {
+      loader_.SetTag(object, v, file_, p.at);
+    } else if (p.name == "layer") {
+      loader_.SetLayer(object, v, file_, p.at);
+    } else if (p.name == "z") {
+      if (auto z = AsFloat(v)) {
+        Vec3 pos = object.transform().localPosition();
+        object.transform().SetLocalPosition({pos.x, pos.y, *z});
+      } else {
+        Error(p.at, "z is a number, found " + Show(v));
+      }
+    } else if (p.name == "flipX") {
+      if (!v.is_boolean()) Error(p.at, "flipX is true or false, found " + Show(v));
+      else if (v.get<bool>()) {
+        Vec3 s = object.transform().localScale();
+        object.transform().SetLocalScale({-std::fabs(s.x), s.y, s.z});
+      }
+    } else if (!layer && p.name == "parent") {
+      auto id = AsInt(v);
+      if (!id || *id < 0) Error(p.at, "parent is an object, found " + Show(v));
+      else parentId = *id;
+    } else if (!layer && p.name == "collider") {
+      (void)collider;  // read before the shape was made
+    } else if (p.type == "class") {
+      // One class property per component; Tiled's command line drops the
+      // class name, so the property's own name says which component it is.
+      const ComponentType* type = ComponentRegistry::Find(p.name);
+      if (!type) {
+        Error(p.at, "unknown component type " + Quote(p.name));
+        continue;
+      }
+      loader_.ApplyFields(*ComponentFor(object, *type), *type, v, scope, file_, p.at);
+    } else if (auto dot = p.name.find('.'); dot != std::string::npos) {
+      std::string typeName = p.name.substr(0, dot), fieldName = p.name.substr(dot + 1);
+      const ComponentType* type = ComponentRegistry::Find(typeName);
+      if (!type) {
+        Error(p.at, "unknown component type " + Quote(typeName));
+        continue;
+      }
+      const Field* field = type->FindField(fieldName);
+      if (!field) {
+        Error(p.at, type->name + " has no field " + Quote(fieldName));
+        continue;
+      }
+      Json value = v;
+      if (p.type == "file" && v.is_string() && !v.get<std::string>().empty()) {
+        // File properties are relative to the map; content paths to the content folder.
+        auto full = (mapDir_ / v.get<std::string>()).lexically_normal();
+        value = full.lexically_relative(loader_.library.contentDir().lexically_normal()).generic_string();
+      }
+      loader_.ApplyField(*ComponentFor(object, *type), *type, *field, value, scope, file_, p.at);
+    } else {
+      std::string reserved;
+      for (const char* r : kReserved) reserved += std::string(reserved.empty() ? "" : ", ") + r;
+      Error(p.at, "unknown property " + Quote(p.name) + ": name a component (class property), Component.field, or one of " + reserved);
+    }
+  }
+}
+
+}  // namespace bs::content::detail

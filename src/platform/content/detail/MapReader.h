@@ -1,0 +1,62 @@
+#pragma once
+
+// Internal to the content module: Tiled maps (JSON, .tmj) as objects of a
+// scene. See docs/levels.md for what a designer writes.
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/content/detail/Loader.h"
+
+namespace bs::content::detail {
+
+class MapReader {
+ public:
+  explicit MapReader(Loader& loader) : loader_(loader) {}
+
+  // Reads the map file; `from`/`at` say who asked, for a missing file.
+  void ReadFile(const std::filesystem::path& path, const std::string& from, const std::string& at);
+  void Read(const Json& map, const std::filesystem::path& path);
+
+  static constexpr std::size_t kMaxObjects = 100000;
+  static constexpr std::size_t kMaxPoints = 1000;
+  static constexpr double kMaxCoordinate = 1e7;  // pixels
+
+ private:
+  struct Property {
+    std::string name, type;
+    const Json* value;
+    std::string at;
+  };
+  struct Placed {
+    GameObject* object;
+    int parentId;
+    std::string at;
+  };
+
+  void ReadMapProperties(const Json& map);
+  void ReadLayers(const Json& layers, Transform* parent, const std::string& at, int depth);
+  void ReadLayer(const Json& layer, Transform* parent, const std::string& at, int depth);
+  void ReadObject(const Json& object, Transform& layer, const std::string& at);
+  std::vector<Property> ReadProperties(const Json& owner, const std::string& at);
+  void ApplyProperties(GameObject& object, const std::vector<Property>& properties, bool layer, int& parentId,
+                       bool& collider);
+  Component* ComponentFor(GameObject& object, const ComponentType& type);
+  bool Number(const Json& owner, const char* key, double& out, const std::string& at, bool required);
+  Vec2 ToUnits(Vec2 px) const { return {px.x / ppu_, -px.y / ppu_}; }
+  void Error(const std::string& at, std::string message) { loader_.Error(file_, at, std::move(message)); }
+
+  Loader& loader_;
+  std::string file_;
+  std::filesystem::path mapDir_;
+  float ppu_ = 100;
+  Vec2 origin_;
+  std::unordered_map<int, Ref<GameObject>> ids_;
+  std::vector<Placed> placed_;
+  std::vector<std::pair<Ref<GameObject>, bool>> visibility_;
+  std::size_t objectCount_ = 0;
+};
+
+}  // namespace bs::content::detail
