@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/Engine.h"
+
+namespace bs {
+
+class AudioSource;
+class SilentAudioBackend;
+
+// The sound of the game: owns the backend and, in the frame's audio phase,
+// keeps the sources' playing sounds in step with them. One exists at a time.
+class AudioSystem final : public EngineSystem {
+ public:
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // The silent backend when headless; otherwise the sound device, or the
+  // silent backend with an error line when there is none.
+  static std::unique_ptr<AudioBackend> MakeBackend(bool headless);
+  static AudioSystem* Current();
+
+  AudioBackend& backend() { return *backend_; }
+  // The headless backend's records, or null with a sound device.
+  SilentAudioBackend* silent();
+
+  void UpdateAudio() override;
+
+  // Engine side: sources with sounds to look after.
+  void Register(AudioSource& source);
+  void Unregister(AudioSource& source);
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+  std::vector<AudioSource*> sources_;
+};
+
+}  // namespace bs

@@ -1,0 +1,94 @@
+#include "platform/audio/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+
+namespace bs {
+namespace {
+
+constexpr int kChannels = 32;         // sounds at once
+constexpr int kRate = 44100;          // samples per second
+constexpr int kBufferSamples = 1024;  // about 23 ms of latency
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    Log::Error(std::string("no sound: SDL audio does not start: ") + SDL_GetError());
+    return nullptr;
+  }
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS);  // WAV needs no decoder library
+  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) < 0) {
+    Log::Error(std::string("no sound: the sound device does not open: ") + Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
+  backend->serials_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), 0);
+  return backend;
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [file, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+VoiceId MixerAudioBackend::Play(const AudioClip& clip, float volume, bool loop, bool) {
+  const std::string key = clip.file().string();
+  auto it = chunks_.find(key);
+  if (it == chunks_.end()) {
+    Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
+    if (!chunk) Log::Error("sound clip '" + clip.name() + "' does not decode: " + Mix_GetError());
+    it = chunks_.emplace(key, chunk).first;
+  }
+  if (!it->second) return 0;
+
+  // Pick the channel first so that its volume is right from the first sample.
+  const int channel = Mix_GroupAvailable(-1);
+  if (channel < 0 || static_cast<std::size_t>(channel) >= serials_.size()) {
+    Log::Warning("sound '" + clip.name() + "' dropped: all " + std::to_string(serials_.size()) + " channels busy");
+    return 0;
+  }
+  Mix_Volume(channel, MixerVolume(volume));
+  if (Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(it->second), loop ? -1 : 0) < 0) {
+    Log::Error("sound '" + clip.name() + "' does not play: " + Mix_GetError());
+    return 0;
+  }
+  const std::uint32_t serial = ++serials_[static_cast<std::size_t>(channel)];
+  return static_cast<VoiceId>(serial) << 16 | static_cast<VoiceId>(channel);
+}
+
+int MixerAudioBackend::ChannelOf(VoiceId voice) const {
+  if (voice == 0) return -1;
+  const std::size_t channel = voice & 0xFFFF;
+  const auto serial = static_cast<std::uint32_t>(voice >> 16);
+  return channel < serials_.size() && serials_[channel] == serial ? static_cast<int>(channel) : -1;
+}
+
+void MixerAudioBackend::Stop(VoiceId voice) {
+  if (int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+}
+
+void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
+  if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+}
+
+bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
+  int channel = ChannelOf(voice);
+  return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+}  // namespace bs

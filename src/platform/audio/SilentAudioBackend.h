@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace bs {
+
+// One sound a run asked for.
+struct PlayedSound {
+  std::string clip;         // the clip's name
+  double gameTime = 0;      // scaled seconds when it started
+  std::int64_t frame = 0;
+  bool oneShot = false;
+  bool loop = false;
+  float volume = 1;         // 0..1, the source's volume times any one-shot scale
+};
+
+// The headless backend: plays nothing, records every sound, and counts a
+// sound as playing for its clip's length of unscaled time.
+class SilentAudioBackend final : public AudioBackend {
+ public:
+  const char* name() const override { return "silent"; }
+  VoiceId Play(const AudioClip& clip, float volume, bool loop, bool oneShot) override;
+  void Stop(VoiceId voice) override;
+  void SetVolume(VoiceId voice, float volume) override;
+  bool IsPlaying(VoiceId voice) const override;
+  void Update() override;
+
+  const std::vector<PlayedSound>& played() const { return played_; }
+  void ClearPlayed() { played_.clear(); }
+
+ private:
+  struct Voice {
+    VoiceId id;
+    double endsAt;  // unscaled seconds; never for a loop
+    bool loop;
+  };
+  std::vector<Voice> voices_;
+  std::vector<PlayedSound> played_;
+  VoiceId next_ = 1;
+};
+
+}  // namespace bs
