@@ -1,0 +1,75 @@
+#include "platform/device/DeviceId.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+namespace bs {
+namespace {
+
+constexpr std::size_t kDigits = 32;
+
+bool Save(const std::filesystem::path& file, const std::string& id) {
+  // Written aside and renamed over, so a crash never leaves half an id.
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << id << '\n';
+    out.flush();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  return !ec;
+}
+
+}  // namespace
+
+bool DeviceId::IsWellFormed(const std::string& id) {
+  if (id.size() != kDigits) return false;
+  for (char c : id)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+std::string DeviceId::Generate() {
+  std::random_device entropy;  // the system's random source: ids must differ between devices
+  std::string id;
+  id.reserve(kDigits);
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<std::uint32_t>(entropy()));
+    id += part;
+  }
+  return id;
+}
+
+std::string DeviceId::LoadOrCreate(const std::filesystem::path& dataDir) {
+  const std::filesystem::path file = dataDir / kFileName;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::ifstream in(file);
+    std::string id;
+    std::getline(in, id);
+    if (!id.empty() && id.back() == '\r') id.pop_back();
+    if (IsWellFormed(id)) return id;
+    std::filesystem::path aside = file;
+    aside += ".corrupt";
+    std::filesystem::rename(file, aside, ec);
+    Log::Error("device id file " + file.string() + " is unreadable; a new id is made" +
+               (ec ? std::string(" (the old file could not be set aside)") : " (the old file is kept as " + aside.string() + ")"));
+  }
+  std::string id = Generate();
+  if (!Paths::EnsureDir(dataDir) || !Save(file, id))
+    Log::Error("device id cannot be kept in " + file.string() + "; it will differ on the next run");
+  return id;
+}
+
+}  // namespace bs
