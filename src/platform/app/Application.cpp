@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Log.h"
@@ -14,6 +15,7 @@ int RunHeadless(const CommandLine& cl) {
   EngineSettings settings;
   if (cl.seed) settings.seed = *cl.seed;
   Engine engine(settings);
+  content::InstallContent(engine);
   auto& scenes = engine.scenes();
   if (!cl.scene.empty()) {
     if (SceneManager::BuildIndexOf(cl.scene) < 0) {
@@ -40,6 +42,7 @@ int RunApplication(int argc, const char* const* argv) {
   }
   if (!cl->dataDir.empty()) Paths::SetDataDir(cl->dataDir);
   if (!cl->contentDir.empty()) Paths::SetContentDir(cl->contentDir);
+  if (cl->validate) return RunValidate(Paths::ContentDir());
   if (cl->headless) return RunHeadless(*cl);
   Log::Error("this build has no window yet; run with --headless");
   return 1;

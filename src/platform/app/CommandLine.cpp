@@ -13,6 +13,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   app.add_option("--data-dir", cl.dataDir, "Keep saves in this folder");
   app.add_option("--content", cl.contentDir, "Play the content in this folder");
   app.add_option("--seed", cl.seed, "Seed of the random source");
+  CLI::App* validate = app.add_subcommand("validate", "Check every scene, template, map and asset of the content");
+  validate->add_option("--content", cl.contentDir, "Check the content in this folder");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -20,6 +22,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     message = e.get_exit_code() == 0 ? app.help() : std::string(e.what()) + "\nRun with --help for more information.";
     return std::nullopt;
   }
+  cl.validate = validate->parsed();
   if (cl.frames >= 0 && !cl.headless) {
     message = "--frames needs --headless";
     exitCode = 2;

@@ -15,6 +15,7 @@ struct CommandLine {
   std::string contentDir;        // content to play instead of the built-in one
   std::optional<unsigned long long> seed;
   float frameTime = 1.0f / 60.0f;
+  bool validate = false;         // `bankshot validate`: check the content and exit
 };
 
 // Parses argv. On a bad command line (or --help) returns nullopt with the
