@@ -22,8 +22,20 @@ AudioBackend* AudioSource::Backend() {
   return &system->backend();
 }
 
+AudioSource::~AudioSource() {
+  if (registered_)
+    if (AudioSystem* system = AudioSystem::Current()) system->Unregister(*this);
+}
+
+bool AudioSource::CanPlay() const {
+  if (isActiveAndEnabled()) return true;
+  Log::Warning("'" + gameObject().name() + "' cannot play: its sound player is disabled or inactive");
+  return false;
+}
+
 void AudioSource::Play() {
   playPending_ = false;
+  if (!CanPlay()) return;
   AudioBackend* backend = Backend();
   if (!backend || !clip) return;
   if (voice_) backend->Stop(voice_);
@@ -46,6 +58,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     Log::Warning("PlayOneShot on '" + gameObject().name() + "' without a clip");
     return;
   }
+  if (!CanPlay()) return;
   AudioBackend* backend = Backend();
   if (!backend) return;
   if (VoiceId v = backend->Play(*oneShot, volume * volumeScale, false, true)) oneShots_.push_back({v, volumeScale});
@@ -58,10 +71,12 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::OnEnable() {
   if (!playOnAwake) return;
-  if (clip)
+  if (clip) {
     Play();
-  else if (Backend())
+  } else if (AudioSystem::Current()) {
+    Backend();  // registers, so the audio phase sees the clip arrive
     playPending_ = true;
+  }
 }
 
 void AudioSource::OnDisable() {

@@ -14,12 +14,16 @@ namespace bs {
 // sounds already playing at the end of the frame.
 class AudioSource : public Component {
  public:
+  AudioSource() = default;
+  ~AudioSource() override;
+
   AudioClipPtr clip;         // the selected clip; may be empty
   float volume = 1;          // 0..1
   bool loop = false;         // read when the selected clip starts
   bool playOnAwake = true;   // play the selected clip when enabled, or as soon as one is selected
 
   // Starts the selected clip from the beginning, cutting off its last play.
+  // A disabled or inactive player plays nothing (a warning says so).
   void Play();
   // Stops the selected clip and every one-shot.
   void Stop();
@@ -43,6 +47,7 @@ class AudioSource : public Component {
     float scale;
   };
   AudioBackend* Backend();
+  bool CanPlay() const;
 
   VoiceId voice_ = 0;
   std::vector<OneShot> oneShots_;

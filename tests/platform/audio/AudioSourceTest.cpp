@@ -105,13 +105,20 @@ TEST_F(AudioSourceTest, PlayOnAwakeWaitsForAClipUnlessSwitchedOff) {
   EXPECT_EQ(played().size(), 2u);
 }
 
-TEST_F(AudioSourceTest, DeactivatingTheObjectStopsItsSounds) {
+TEST_F(AudioSourceTest, DeactivatingTheObjectStopsItsSoundsAndKeepsItQuiet) {
   auto& s = Source(tune);
   s.loop = true;
   s.Play();
   s.PlayOneShot(tune);
   s.gameObject().SetActive(false);
   EXPECT_FALSE(s.isPlaying());
+  {
+    bs::LogCapture log;
+    s.Play();
+    s.PlayOneShot(pop);
+    EXPECT_EQ(log.Count(bs::LogLevel::Warning), 2);
+    EXPECT_EQ(played().size(), 2u) << "an inactive player plays nothing";
+  }
   s.gameObject().SetActive(true);
   EXPECT_FALSE(s.isPlaying()) << "no play on awake: it stays quiet";
 }
