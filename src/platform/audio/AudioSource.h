@@ -17,10 +17,10 @@ class AudioSource : public Component {
   AudioSource() = default;
   ~AudioSource() override;
 
-  AudioClipPtr clip;         // the selected clip; may be empty
-  float volume = 1;          // 0..1
-  bool loop = false;         // read when the selected clip starts
-  bool playOnAwake = true;   // play the selected clip when enabled, or as soon as one is selected
+  AudioClipPtr clip;        // the selected clip; may be empty
+  float volume = 1;         // 0..1
+  bool loop = false;        // read when the selected clip starts
+  bool playOnAwake = true;  // play the selected clip when enabled, or as soon as one is selected
 
   // Starts the selected clip from the beginning, cutting off its last play.
   // A disabled or inactive player plays nothing (a warning says so).

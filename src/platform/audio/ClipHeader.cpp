@@ -86,7 +86,8 @@ std::optional<ClipFormat> ReadOgg(const std::vector<unsigned char>& b, std::stri
     if (Has(b, at, "OggS") && U32(&b[at + 14]) == serial) {
       const std::uint64_t granule = U64(&b[at + 6]);
       if (granule != ~std::uint64_t{0}) {
-        format.length = static_cast<double>(granule > preSkip ? granule - preSkip : 0) / static_cast<double>(granuleRate);
+        format.length =
+            static_cast<double>(granule > preSkip ? granule - preSkip : 0) / static_cast<double>(granuleRate);
         return format;
       }
     }

@@ -9,9 +9,9 @@ namespace bs {
 // What a sound file's headers say about it, without decoding it, so that a
 // run without an audio device still knows every clip's length.
 struct ClipFormat {
-  int frequency = 0;   // samples per second
+  int frequency = 0;  // samples per second
   int channels = 0;
-  double length = 0;   // seconds
+  double length = 0;  // seconds
 };
 
 // Reads a WAV (PCM or float) or Ogg (Vorbis or Opus) file's headers. On

@@ -30,8 +30,8 @@ class MixerAudioBackend final : public AudioBackend {
   // The channel of a voice that is still the newest sound on it, else -1.
   int ChannelOf(VoiceId voice) const;
 
-  std::map<std::string, void*> chunks_;   // decoded clips by file; null once a decode failed
-  std::vector<std::uint32_t> serials_;    // per channel, moves on with each sound
+  std::map<std::string, void*> chunks_;  // decoded clips by file; null once a decode failed
+  std::vector<std::uint32_t> serials_;   // per channel, moves on with each sound
 };
 
 }  // namespace bs

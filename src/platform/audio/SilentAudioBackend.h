@@ -10,12 +10,12 @@ namespace bs {
 
 // One sound a run asked for.
 struct PlayedSound {
-  std::string clip;         // the clip's name
-  double gameTime = 0;      // scaled seconds when it started
+  std::string clip;     // the clip's name
+  double gameTime = 0;  // scaled seconds when it started
   std::int64_t frame = 0;
   bool oneShot = false;
   bool loop = false;
-  float volume = 1;         // 0..1, the source's volume times any one-shot scale
+  float volume = 1;  // 0..1, the source's volume times any one-shot scale
 };
 
 // The headless backend: plays nothing, records every sound, and counts a

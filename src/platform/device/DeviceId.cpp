@@ -64,7 +64,8 @@ std::string DeviceId::LoadOrCreate(const std::filesystem::path& dataDir) {
     aside += ".corrupt";
     std::filesystem::rename(file, aside, ec);
     Log::Error("device id file " + file.string() + " is unreadable; a new id is made" +
-               (ec ? std::string(" (the old file could not be set aside)") : " (the old file is kept as " + aside.string() + ")"));
+               (ec ? std::string(" (the old file could not be set aside)")
+                   : " (the old file is kept as " + aside.string() + ")"));
   }
   std::string id = Generate();
   if (!Paths::EnsureDir(dataDir) || !Save(file, id))

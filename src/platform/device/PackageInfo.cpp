@@ -1,7 +1,6 @@
 #include "platform/device/PackageInfo.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"

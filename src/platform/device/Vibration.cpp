@@ -6,7 +6,7 @@
 
 namespace bs {
 namespace {
-constexpr float kStrength = 0.6f;   // 0..1
+constexpr float kStrength = 0.6f;  // 0..1
 constexpr Uint32 kLengthMs = 200;
 }  // namespace
 

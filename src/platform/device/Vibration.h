@@ -16,8 +16,8 @@ class Vibration {
  private:
   void Open();
 
-  bool opened_ = false;      // the haptics were looked for
-  void* haptic_ = nullptr;   // SDL_Haptic, when one rumbles
+  bool opened_ = false;     // the haptics were looked for
+  void* haptic_ = nullptr;  // SDL_Haptic, when one rumbles
 };
 
 }  // namespace bs

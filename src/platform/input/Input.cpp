@@ -16,10 +16,10 @@ struct QueuedTouch {
 };
 
 struct InputState {
-  bool active = false;         // a touch is reported this frame
+  bool active = false;  // a touch is reported this frame
   bool changedThisFrame = false;
   Touch touch;
-  bool pointerDown = false;    // after every queued event
+  bool pointerDown = false;  // after every queued event
   std::vector<QueuedTouch> queue;
   Vec2 mouse;
   ViewMapping mapping;
@@ -69,11 +69,16 @@ Apply ApplyOne(InputState& s, const QueuedTouch& e) {
 
 const char* TouchPhaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Canceled: return "canceled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "stationary";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Canceled:
+      return "canceled";
   }
   return "?";
 }
@@ -116,8 +121,8 @@ bool Input::IsPointerOverUI() {
 
 void Input::InjectTouch(TouchPhase phase, Vec2 screenPosition) {
   if (!Queue(phase, screenPosition))
-    Log::Warning(std::string("scripted touch '") + TouchPhaseName(phase) + "' ignored: " +
-                 (state().pointerDown ? "a touch is already down" : "no touch is down"));
+    Log::Warning(std::string("scripted touch '") + TouchPhaseName(phase) +
+                 "' ignored: " + (state().pointerDown ? "a touch is already down" : "no touch is down"));
 }
 
 void Input::SetViewMapping(const ViewMapping& mapping) { state().mapping = mapping; }

@@ -12,9 +12,9 @@ const char* TouchPhaseName(TouchPhase phase);
 
 // One finger on the screen as the game sees it in a frame.
 struct Touch {
-  int fingerId = 0;                      // 0 for the one touch the game reads
-  Vec2 position;                         // screen pixels, origin at the bottom left of the view
-  Vec2 deltaPosition;                    // screen pixels moved since the previous frame
+  int fingerId = 0;    // 0 for the one touch the game reads
+  Vec2 position;       // screen pixels, origin at the bottom left of the view
+  Vec2 deltaPosition;  // screen pixels moved since the previous frame
   TouchPhase phase = TouchPhase::Began;
 };
 
@@ -22,10 +22,10 @@ struct Touch {
 // shift touches. Window units are those of SDL's mouse events (origin top
 // left); screen pixels are what touches and the camera use.
 struct ViewMapping {
-  Vec2 windowSize{1080, 1920};   // window units
-  Vec2 viewOrigin{0, 0};         // top-left corner of the view in the window, window units
-  Vec2 viewSize{1080, 1920};     // the view's extent in the window, window units
-  Vec2 screenSize{1080, 1920};   // the view's extent in screen pixels
+  Vec2 windowSize{1080, 1920};  // window units
+  Vec2 viewOrigin{0, 0};        // top-left corner of the view in the window, window units
+  Vec2 viewSize{1080, 1920};    // the view's extent in the window, window units
+  Vec2 screenSize{1080, 1920};  // the view's extent in screen pixels
 
   // The whole window is the view, one screen pixel per window unit.
   static ViewMapping Window(float width, float height);

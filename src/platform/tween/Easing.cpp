@@ -12,11 +12,16 @@ constexpr float kElasticPeriod = 2 * kPi / 3;  // radians per unit of 10 t
 
 const char* EaseName(Ease ease) {
   switch (ease) {
-    case Ease::Linear: return "linear";
-    case Ease::InQuad: return "in-quad";
-    case Ease::OutQuad: return "out-quad";
-    case Ease::InElastic: return "in-elastic";
-    case Ease::OutElastic: return "out-elastic";
+    case Ease::Linear:
+      return "linear";
+    case Ease::InQuad:
+      return "in-quad";
+    case Ease::OutQuad:
+      return "out-quad";
+    case Ease::InElastic:
+      return "in-elastic";
+    case Ease::OutElastic:
+      return "out-elastic";
   }
   return "?";
 }
@@ -25,9 +30,12 @@ float Evaluate(Ease ease, float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2 - t);
     case Ease::InElastic:
       return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * kElasticPeriod);
     case Ease::OutElastic:

@@ -23,8 +23,7 @@ class Tween {
   static TweenHandle MoveLocal(Transform& target, Vec3 localPosition, float duration);
   static TweenHandle Scale(Transform& target, Vec3 localScale, float duration);
   // Pushes the scale out by `punch` and lets it spring back to where it was.
-  static TweenHandle PunchScale(Transform& target, Vec3 punch, float duration, int vibrato = 10,
-                                float elasticity = 1);
+  static TweenHandle PunchScale(Transform& target, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 
   // Counts from `from` to `to`, handing each value to `setter`.
   static TweenHandle Number(const Object* owner, float from, float to, float duration,

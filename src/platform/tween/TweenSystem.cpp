@@ -169,12 +169,19 @@ void TweenSystem::Step(std::uint32_t index, float delta) {
 void TweenSystem::Begin(TweenRecord& r) {
   GameObject* go = PlacementTarget(r);
   switch (r.kind) {
-    case TweenKind::Move: r.from = go->transform().position(); break;
-    case TweenKind::MoveLocal: r.from = go->transform().localPosition(); break;
+    case TweenKind::Move:
+      r.from = go->transform().position();
+      break;
+    case TweenKind::MoveLocal:
+      r.from = go->transform().localPosition();
+      break;
     case TweenKind::Scale:
-    case TweenKind::PunchScale: r.from = go->transform().localScale(); break;
+    case TweenKind::PunchScale:
+      r.from = go->transform().localScale();
+      break;
     case TweenKind::Number:
-    case TweenKind::Text: break;
+    case TweenKind::Text:
+      break;
   }
 }
 
@@ -182,9 +189,15 @@ void TweenSystem::ApplyProgress(TweenRecord& r, float progress, int loop) {
   if (r.loopType == LoopType::Yoyo && loop % 2 == 1) progress = 1 - progress;
   const float e = Evaluate(r.ease, progress);
   switch (r.kind) {
-    case TweenKind::Move: PlacementTarget(r)->transform().SetPosition(Lerp3(r.from, r.to, e)); break;
-    case TweenKind::MoveLocal: PlacementTarget(r)->transform().SetLocalPosition(Lerp3(r.from, r.to, e)); break;
-    case TweenKind::Scale: PlacementTarget(r)->transform().SetLocalScale(Lerp3(r.from, r.to, e)); break;
+    case TweenKind::Move:
+      PlacementTarget(r)->transform().SetPosition(Lerp3(r.from, r.to, e));
+      break;
+    case TweenKind::MoveLocal:
+      PlacementTarget(r)->transform().SetLocalPosition(Lerp3(r.from, r.to, e));
+      break;
+    case TweenKind::Scale:
+      PlacementTarget(r)->transform().SetLocalScale(Lerp3(r.from, r.to, e));
+      break;
     case TweenKind::PunchScale:
       PlacementTarget(r)->transform().SetLocalScale(r.from + r.to * PunchCurve(e, r.vibrato, r.elasticity));
       break;
@@ -207,10 +220,18 @@ void TweenSystem::ApplyEnd(TweenRecord& r) {
   const bool backAtStart = r.loopType == LoopType::Yoyo && r.loops > 0 && r.loops % 2 == 0;
   const Vec3 end = backAtStart ? r.from : r.to;
   switch (r.kind) {
-    case TweenKind::Move: PlacementTarget(r)->transform().SetPosition(end); break;
-    case TweenKind::MoveLocal: PlacementTarget(r)->transform().SetLocalPosition(end); break;
-    case TweenKind::Scale: PlacementTarget(r)->transform().SetLocalScale(end); break;
-    case TweenKind::PunchScale: PlacementTarget(r)->transform().SetLocalScale(r.from); break;
+    case TweenKind::Move:
+      PlacementTarget(r)->transform().SetPosition(end);
+      break;
+    case TweenKind::MoveLocal:
+      PlacementTarget(r)->transform().SetLocalPosition(end);
+      break;
+    case TweenKind::Scale:
+      PlacementTarget(r)->transform().SetLocalScale(end);
+      break;
+    case TweenKind::PunchScale:
+      PlacementTarget(r)->transform().SetLocalScale(r.from);
+      break;
     case TweenKind::Number:
       if (r.onNumber) r.onNumber(end.x);
       break;

@@ -1,10 +1,9 @@
-#include "platform/audio/AudioClip.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundFiles.h"
 #include "platform/core/Log.h"
 
@@ -83,10 +82,7 @@ TEST_F(AudioClipTest, BadClipsAreErrorLinesNotCrashes) {
     const char* name;
     const char* says;
   } cases[] = {
-      {"text", "neither a WAV nor an Ogg"},
-      {"cut", "no sound data"},
-      {"stub", "cut-off Ogg"},
-      {"absent", "not found"},
+      {"text", "neither a WAV nor an Ogg"}, {"cut", "no sound data"}, {"stub", "cut-off Ogg"}, {"absent", "not found"},
       {"../escape", "not a name inside"},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "platform/audio/MixerAudioBackend.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/SoundFiles.h"
 
 namespace {

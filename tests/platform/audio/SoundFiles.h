@@ -14,9 +14,18 @@ struct Bytes {
   std::vector<char> data;
   void Tag(const char* four) { data.insert(data.end(), four, four + 4); }
   void U8(unsigned v) { data.push_back(static_cast<char>(v & 0xFF)); }
-  void U16(unsigned v) { U8(v); U8(v >> 8); }
-  void U32(std::uint32_t v) { U16(v & 0xFFFF); U16(v >> 16); }
-  void U64(std::uint64_t v) { U32(static_cast<std::uint32_t>(v)); U32(static_cast<std::uint32_t>(v >> 32)); }
+  void U16(unsigned v) {
+    U8(v);
+    U8(v >> 8);
+  }
+  void U32(std::uint32_t v) {
+    U16(v & 0xFFFF);
+    U16(v >> 16);
+  }
+  void U64(std::uint64_t v) {
+    U32(static_cast<std::uint32_t>(v));
+    U32(static_cast<std::uint32_t>(v >> 32));
+  }
   void Raw(const std::string& s) { data.insert(data.end(), s.begin(), s.end()); }
   void Save(const std::filesystem::path& file) const {
     std::ofstream(file, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
@@ -28,8 +37,8 @@ struct WavShape {
   int rate = 22050;
   int channels = 1;
   int bits = 16;
-  bool extraChunk = false;     // an odd-sized chunk before the data
-  bool openSize = false;       // data size left at 0xFFFFFFFF, as streaming writers do
+  bool extraChunk = false;  // an odd-sized chunk before the data
+  bool openSize = false;    // data size left at 0xFFFFFFFF, as streaming writers do
 };
 
 // A 440 Hz sine wave.

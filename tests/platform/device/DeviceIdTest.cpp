@@ -1,5 +1,3 @@
-#include "platform/device/DeviceId.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/device/DeviceId.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "platform/device/Device.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/device/Device.h"
 #include "platform/device/DeviceId.h"
 #include "platform/device/PackageInfo.h"
 

@@ -1,5 +1,3 @@
-#include "platform/device/UrlOpener.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/device/UrlOpener.h"
 
 namespace {
 

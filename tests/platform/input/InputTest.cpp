@@ -1,10 +1,9 @@
-#include "platform/input/Input.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputSdl.h"
 #include "platform/input/InputSystem.h"
 
@@ -146,7 +145,7 @@ TEST_F(InputTest, LosingFocusCancelsAHeldTouch) {
 
 TEST_F(InputTest, OnlyTheFirstFingerIsTrackedAndSynthesisedEventsAreIgnored) {
   Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f);
-  Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f);                  // a second finger
+  Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f);                                     // a second finger
   Mouse(SDL_MOUSEBUTTONDOWN, 100, 600, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);  // SDL's copy of the finger
   EXPECT_EQ(PhaseAfterFrame(), "began");
   EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, 200}));

@@ -1,6 +1,6 @@
-#include "platform/tween/Easing.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/tween/Easing.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ TEST(EasingTest, CurvesHaveTheirShapes) {
     Ease ease;
     float t, value;
   } cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},   {Ease::InQuad, 0.5f, 0.25f},  {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InQuad, 0.9f, 0.81f},    {Ease::OutQuad, 0.1f, 0.19f},
+      {Ease::Linear, 0.25f, 0.25f}, {Ease::InQuad, 0.5f, 0.25f},  {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InQuad, 0.9f, 0.81f},  {Ease::OutQuad, 0.1f, 0.19f},
   };
   for (const Case& c : cases) EXPECT_NEAR(bs::Evaluate(c.ease, c.t), c.value, 1e-6f) << bs::EaseName(c.ease);
 

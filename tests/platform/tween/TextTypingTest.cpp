@@ -1,6 +1,6 @@
-#include "platform/tween/TextTyping.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/tween/TextTyping.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ TEST(TextTypingTest, NewCharactersReplaceOldOnesFromTheLeft) {
       {"<i>old</i>", "new", 1, false, "ni>old</i>"},  // without rich text a tag is text
       {"<i>ab</i>", "xy", 1, true, "xb"},
       // Code points, not bytes.
-      {"aaa", "\xC3\xA9\xC3\xA9", 1, true, "\xC3\xA9" "aa"},
+      {"aaa", "\xC3\xA9\xC3\xA9", 1, true,
+       "\xC3\xA9"
+       "aa"},
       // A '<' without '>' is text.
       {"zz", "<3", 1, true, "<z"},
   };

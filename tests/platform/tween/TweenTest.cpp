@@ -1,14 +1,13 @@
-#include "platform/tween/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace {
@@ -86,7 +85,7 @@ TEST_F(TweenTest, DelayedTweenReadsItsStartWhenItStarts) {
   Run(0.25);
   EXPECT_EQ(box.transform().localPosition(), (Vec3{}));
   box.transform().SetLocalPosition({6, 0, 0});  // moved by someone else during the delay
-  Run(0.5);                                   // the delay, then half the tween
+  Run(0.5);                                     // the delay, then half the tween
   EXPECT_NEAR(box.transform().localPosition().x, 8, 0.1f);
   EXPECT_TRUE(h.IsActive());
 }
