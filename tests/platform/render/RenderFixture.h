@@ -17,7 +17,7 @@
 namespace test {
 
 // An engine drawing offscreen at the default 540 x 960, with a camera of
-// size 5 at the origin (108 pixels per world unit).
+// size 5 at the origin (96 pixels per world unit).
 class RenderFixture : public ::testing::Test {
  protected:
   void SetUp() override {

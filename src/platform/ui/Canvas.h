@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace bs {
+
+// The root of a UI tree, laid out in a reference resolution and scaled to the
+// game's view (which is letterboxed to the same shape). Its object is placed
+// at the view's centre in screen pixels, so the world position of any UI
+// element is where it appears on screen. Canvases draw after the world, in
+// `sortingOrder`, lower first.
+class Canvas : public Component {
+ public:
+  Canvas();
+  ~Canvas() override;
+
+  Vec2 referenceResolution{1080, 1920};  // layout units across and up the view
+  int sortingOrder = 0;
+
+  // Screen pixels per layout unit.
+  float scaleFactor() const;
+  // Places the canvas object over the view (the UI system does this each frame).
+  void FitToScreen();
+
+  static const std::vector<Canvas*>& All();
+};
+
+}  // namespace bs

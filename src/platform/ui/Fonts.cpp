@@ -1,0 +1,54 @@
+#include "platform/ui/Fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "platform/core/Log.h"
+#include "platform/render/Window.h"
+
+namespace bs {
+namespace {
+std::filesystem::path& Directory() {
+  static std::filesystem::path dir = "/usr/share/fonts/truetype/dejavu";
+  return dir;
+}
+
+// Open for the whole run: a few faces at a few sizes.
+std::map<std::tuple<bool, bool, int>, TTF_Font*>& Open() {
+  static std::map<std::tuple<bool, bool, int>, TTF_Font*> fonts;
+  return fonts;
+}
+
+const char* FileName(bool bold, bool italic) {
+  if (bold && italic) return "DejaVuSans-BoldOblique.ttf";
+  if (bold) return "DejaVuSans-Bold.ttf";
+  if (italic) return "DejaVuSans-Oblique.ttf";
+  return "DejaVuSans.ttf";
+}
+}  // namespace
+
+void Fonts::SetDirectory(std::filesystem::path dir) { Directory() = std::move(dir); }
+
+TTF_Font* Fonts::Get(bool bold, bool italic, int pixelSize) {
+  if (pixelSize < 1) pixelSize = 1;
+  if (pixelSize > 512) pixelSize = 512;
+  auto key = std::make_tuple(bold, italic, pixelSize);
+  auto& open = Open();
+  if (auto it = open.find(key); it != open.end()) return it->second;
+  if (!InitMediaLibraries()) return nullptr;
+  auto file = Directory() / FileName(bold, italic);
+  TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
+  if (!font) {
+    static std::set<std::string> reported;
+    if (reported.insert(file.string()).second)
+      Log::Error("cannot open the font " + file.string() + ": " + TTF_GetError());
+  }
+  open.emplace(key, font);
+  return font;
+}
+
+}  // namespace bs

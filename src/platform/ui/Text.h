@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/render/OwnedTexture.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RichText.h"
+
+namespace bs {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// A label: text in DejaVu Sans, wrapped at the rectangle's width and placed
+// in it by `alignment`. With richText, <b>, <i> and <color=#rrggbb> mark up
+// parts of it. The label is rendered to a texture only when something that
+// shows changes (text, size, style, colour, width), not every frame.
+class Text : public Graphic {
+ public:
+  Text();
+
+  std::string text;
+  int fontSize = 36;  // layout units (pixels of the reference layout)
+  bool bold = false;
+  bool italic = false;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = true;
+  bool wrap = true;   // break lines at the rectangle's width
+
+  // How many times the label was rendered (tests).
+  int renderCount() const { return renderCount_; }
+  // Size of the rendered text in layout units, as of the last draw.
+  Vec2 renderedSize() const { return renderedSize_; }
+
+  void DrawUI(Painter& painter, const Affine2& localToDrawable, const Rect& rect, float pixelsPerUnit) override;
+
+ private:
+  struct Key {
+    std::string text;
+    int pixelSize = 0;
+    bool bold = false, italic = false, richText = true;
+    Color color;
+    int wrapWidth = 0;
+    int align = 0;
+    std::uint64_t painter = 0;
+  };
+  // Compares field by field so that an unchanged label costs no copy.
+  bool Shows(int pixelSize, Color rgb, int wrapWidth, std::uint64_t painter) const;
+  void Render(int pixelSize, Color rgb, int wrapWidth);
+
+  Key rendered_;
+  OwnedTexture texture_;
+  std::vector<TextRun> runs_;
+  Vec2 renderedSize_;
+  int renderCount_ = 0;
+};
+
+}  // namespace bs

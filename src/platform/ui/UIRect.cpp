@@ -1,0 +1,35 @@
+#include "platform/ui/UIRect.h"
+
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+
+namespace bs {
+
+Rect UIRect::ParentRect() const {
+  Transform* parent = transform().parent();
+  if (!parent) return {};
+  GameObject& p = parent->gameObject();
+  if (auto* r = p.GetComponent<UIRect>()) return r->rect();
+  if (auto* c = p.GetComponent<Canvas>()) {
+    Vec2 ref = c->referenceResolution;
+    return {-ref.x * 0.5f, -ref.y * 0.5f, ref.x, ref.y};
+  }
+  return {};
+}
+
+void UIRect::Layout() {
+  Rect parent = ParentRect();
+  Vec2 lo{parent.x + parent.width * anchorMin.x, parent.y + parent.height * anchorMin.y};
+  Vec2 hi{parent.x + parent.width * anchorMax.x, parent.y + parent.height * anchorMax.y};
+  Vec2 size = hi - lo + sizeDelta;
+  Vec2 anchorRef{lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
+
+  Vec3 local = transform().localPosition();
+  if (laidOut_ && local.xy() != written_) anchoredPosition = local.xy() - anchorRef;
+  written_ = anchorRef + anchoredPosition;
+  transform().SetLocalPosition({written_, local.z});
+  laidOut_ = true;
+  rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+}  // namespace bs

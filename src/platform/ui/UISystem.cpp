@@ -1,0 +1,144 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Painter.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerDownReceiver.h"
+#include "platform/ui/UIRect.h"
+
+namespace bs {
+namespace {
+void LayoutTree(Transform& t) {
+  if (!t.gameObject().activeSelf()) return;
+  if (auto* r = t.gameObject().GetComponent<UIRect>()) r->Layout();
+  for (Transform* child : t.children()) LayoutTree(*child);
+}
+
+bool Live(const Canvas* c) { return c->isActiveAndEnabled(); }
+
+// Visits the graphics of a canvas in drawing order (parents before children,
+// earlier siblings first).
+template <class Visit>
+void VisitGraphics(Transform& t, Visit& visit) {
+  GameObject& o = t.gameObject();
+  if (!o.activeSelf()) return;
+  for (auto& c : o.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) visit(*g);
+  for (Transform* child : t.children()) VisitGraphics(*child, visit);
+}
+}  // namespace
+
+UISystem::UISystem(RenderSystem* render) : render_(render) {
+  canvases_.reserve(16);
+  receivers_.reserve(8);
+  if (render_) render_->AddPass(*this);
+  Input::SetPointerOverUITest([](Vec2 p) { return UISystem::IsPointerOverUI(p); });
+}
+
+UISystem::~UISystem() {
+  if (render_) render_->RemovePass(*this);
+  Input::SetPointerOverUITest(nullptr);
+}
+
+void UISystem::LayoutAll() {
+  for (Canvas* c : Canvas::All()) {
+    if (!Live(c)) continue;
+    c->FitToScreen();
+    for (Transform* child : c->transform().children()) LayoutTree(*child);
+  }
+}
+
+Graphic* UISystem::Raycast(Vec2 screen) {
+  Graphic* hit = nullptr;
+  int hitOrder = 0;
+  for (Canvas* c : Canvas::All()) {
+    if (!Live(c) || (hit && c->sortingOrder < hitOrder)) continue;
+    auto visit = [&](Graphic& g) {
+      if (g.raycastTarget && g.ContainsScreenPoint(screen)) {
+        hit = &g;
+        hitOrder = c->sortingOrder;
+      }
+    };
+    VisitGraphics(c->transform(), visit);
+  }
+  return hit;
+}
+
+bool UISystem::IsPointerOverUI(Vec2 screen) { return Raycast(screen) != nullptr; }
+
+Button* UISystem::ButtonUnder(Vec2 screen) const {
+  Graphic* g = Raycast(screen);
+  return g ? g->gameObject().GetComponentInParent<Button>() : nullptr;
+}
+
+void UISystem::PollInput() {
+  LayoutAll();
+  HandleTouch();
+}
+
+void UISystem::HandleTouch() {
+  if (Input::touchCount() == 0) {
+    if (Button* b = pressed_.get()) b->SetPressed(false);
+    pressed_ = nullptr;
+    return;
+  }
+  Touch touch = Input::GetTouch(0);
+  switch (touch.phase) {
+    case TouchPhase::Began: {
+      Graphic* hit = Raycast(touch.position);
+      if (!hit) return;
+      // The first object upwards with receivers takes the press.
+      receivers_.clear();
+      for (Transform* t = &hit->transform(); t && receivers_.empty(); t = t->parent())
+        t->gameObject().GetComponents(receivers_);
+      for (PointerDownReceiver* r : receivers_)
+        if (r->isActiveAndEnabled()) r->OnPointerDown(touch.position);
+      Button* b = hit->gameObject().GetComponentInParent<Button>();
+      if (b && b->interactable && b->isActiveAndEnabled()) {
+        pressed_ = b;
+        b->SetPressed(true);
+      }
+      return;
+    }
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+      if (Button* b = pressed_.get()) b->SetPressed(ButtonUnder(touch.position) == b);
+      return;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled: {
+      Button* b = pressed_.get();
+      pressed_ = nullptr;
+      if (!b) return;
+      b->SetPressed(false);
+      if (touch.phase == TouchPhase::Ended && ButtonUnder(touch.position) == b) b->Click();
+      return;
+    }
+  }
+}
+
+void UISystem::Draw(Painter& painter) {
+  LayoutAll();
+  canvases_.clear();
+  for (Canvas* c : Canvas::All())
+    if (Live(c)) canvases_.push_back(c);
+  std::sort(canvases_.begin(), canvases_.end(),
+            [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Screen pixels (y up) to drawable pixels (y down).
+  const PixelRect& v = Screen::view();
+  const Affine2 toDrawable{1, 0, 0, -1, v.x, v.y + v.h};
+  for (Canvas* c : canvases_) {
+    float scale = c->scaleFactor();
+    auto visit = [&](Graphic& g) {
+      if (UIRect* r = g.rectTransform()) g.DrawUI(painter, toDrawable * g.transform().LocalToWorld(), r->rect(), scale);
+    };
+    VisitGraphics(c->transform(), visit);
+  }
+}
+
+}  // namespace bs

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "UIFixture.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using bs::Color;
+using bs::TextRun;
+
+constexpr Color kInk{0, 0, 0, 1};
+constexpr Color kRed{1, 0, 0, 1};
+
+struct MarkupCase {
+  const char* markup;
+  std::vector<TextRun> runs;
+};
+
+class Markup : public ::testing::TestWithParam<MarkupCase> {};
+
+TEST_P(Markup, SplitsIntoStyledRuns) {
+  std::vector<TextRun> runs;
+  bs::ParseRichText(GetParam().markup, kInk, false, false, runs);
+  EXPECT_EQ(runs, GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Markup,
+    ::testing::Values(
+        MarkupCase{"plain", {{"plain", false, false, kInk}}},
+        MarkupCase{"a <b>bold</b> move", {{"a ", false, false, kInk}, {"bold", true, false, kInk}, {" move", false, false, kInk}}},
+        MarkupCase{"<color=#ff0000>X <i>2</i></color>", {{"X ", false, false, kRed}, {"2", false, true, kRed}}},
+        MarkupCase{"<b><i>both</i></b>", {{"both", true, true, kInk}}},
+        MarkupCase{"<color=#ff000080>half</color>", {{"half", false, false, {1, 0, 0, 128.0f / 255}}}},
+        // Not markup: shown as written.
+        MarkupCase{"1 < 2 > 0", {{"1 < 2 > 0", false, false, kInk}}},
+        MarkupCase{"<color=red>x</color>", {{"<color=red>x</color>", false, false, kInk}}},
+        MarkupCase{"</b>open <u>", {{"</b>open <u>", false, false, kInk}}},
+        MarkupCase{"<b>unclosed", {{"unclosed", true, false, kInk}}},
+        MarkupCase{"<b>mis<i>matched</b></i>", {{"mis", true, false, kInk}, {"matched</b>", true, true, kInk}}}));
+
+class TextTest : public test::UIFixture {
+ protected:
+  bs::Text& Label(const char* s, int size, bs::Vec2 at = {0, 0}) {
+    auto& o = Element("label", at, {1000, 300});
+    auto& t = o.AddComponent<bs::Text>();
+    t.text = s;
+    t.fontSize = size;
+    t.color = {1, 1, 1, 1};
+    return t;
+  }
+};
+
+TEST_F(TextTest, RendersOnlyWhenWhatShowsChanges) {
+  auto& t = Label("Level 3", 60);
+  for (int i = 0; i < 5; ++i) render->DrawFrame();
+  EXPECT_EQ(t.renderCount(), 1);
+  t.text = "Level 4";
+  render->DrawFrame();
+  render->DrawFrame();
+  EXPECT_EQ(t.renderCount(), 2);
+  t.text = "Level 4";  // the same text again
+  render->DrawFrame();
+  EXPECT_EQ(t.renderCount(), 2);
+  t.fontSize = 80;
+  render->DrawFrame();
+  t.color = {1, 1, 0, 1};
+  render->DrawFrame();
+  t.color = {1, 1, 0, 0.5f};  // alpha is applied when drawing
+  render->DrawFrame();
+  EXPECT_EQ(t.renderCount(), 4);
+}
+
+TEST_F(TextTest, SizeWrappingAndPlacement) {
+  auto& small = Label("X 10", 40, {0, 400});
+  auto& big = Label("X 10", 80, {0, -400});
+  render->DrawFrame();
+  // Layout units: twice the font size, about twice the text.
+  EXPECT_NEAR(big.renderedSize().y / small.renderedSize().y, 2.0f, 0.1f);
+  EXPECT_NEAR(big.renderedSize().x / small.renderedSize().x, 2.0f, 0.15f);
+
+  auto& wrapped = Label("Congrats! You've completed all levels. New levels coming soon.", 60);
+  render->DrawFrame();
+  EXPECT_LE(wrapped.renderedSize().x, 1000.5f);
+  EXPECT_GT(wrapped.renderedSize().y, 2.5f * small.renderedSize().y);  // three lines or more
+  wrapped.wrap = false;
+  render->DrawFrame();
+  EXPECT_GT(wrapped.renderedSize().x, 1000);
+}
+
+TEST_F(TextTest, GlyphsAreDrawnInsideTheAlignedRectangle) {
+  auto& t = Label("WWWW", 100);
+  t.alignment = bs::TextAnchor::MiddleRight;
+  render->DrawFrame();
+  // The rectangle is 500 x 150 screen pixels at the centre: x 20..520.
+  auto lit = [&](float x0, float x1) {
+    for (float x = x0; x < x1; x += 2)
+      if (Pixel({x, 480}) != 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(lit(400, 520));
+  EXPECT_FALSE(lit(20, 200));
+  t.alignment = bs::TextAnchor::MiddleLeft;
+  render->DrawFrame();
+  EXPECT_TRUE(lit(20, 140));
+  EXPECT_FALSE(lit(340, 520));
+}
+
+}  // namespace
