@@ -329,8 +329,10 @@ void MapReader::ApplyProperties(GameObject& object, const std::vector<Property>&
       Json value = v;
       if (p.type == "file" && v.is_string() && !v.get<std::string>().empty()) {
         // File properties are relative to the map; content paths to the content folder.
-        auto full = (mapDir_ / v.get<std::string>()).lexically_normal();
-        value = full.lexically_relative(loader_.library.contentDir().lexically_normal()).generic_string();
+        std::error_code ec;
+        auto full = std::filesystem::absolute(mapDir_ / v.get<std::string>(), ec).lexically_normal();
+        auto base = std::filesystem::absolute(loader_.library.contentDir(), ec).lexically_normal();
+        value = full.lexically_relative(base).generic_string();
       }
       loader_.ApplyField(*ComponentFor(object, *type), *type, *field, value, scope, file_, p.at);
     } else {

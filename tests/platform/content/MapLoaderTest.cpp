@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "ContentFixture.h"
+#include "platform/core/ProjectSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bs::content::MapShape;
+using test::Find;
+using test::Probe;
+using test::TestCollider;
+
+void ExpectNear(bs::Vec2 actual, bs::Vec2 expected, const char* what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-4) << what;
+}
+
+struct MapLoaderTest : test::ContentFixture {
+  // Loads the map and checks everything the sample map is known to hold, so
+  // that the hand-written map and Tiled's own export are held to one standard.
+  void ExpectSampleMap(const fs::path& map) {
+    bs::Scene scene("map", 0);
+    bs::content::Diagnostics d;
+    ASSERT_TRUE(library->BuildMap(scene, map, d)) << Lines(d);
+
+    // Group and object layers become the hierarchy.
+    ASSERT_TRUE(Find(scene, "Level/Walls/Floor"));
+    ASSERT_TRUE(Find(scene, "Level/AllEnemy"));
+    EXPECT_EQ(Find(scene, "Level/AllEnemy")->transform().childCount(), 2);
+    EXPECT_FALSE(Find(scene, "Background")) << "tile layers are art, not objects";
+
+    // 32 pixels per unit, the map's centre (320, 192) at the world's origin, y up.
+    bs::GameObject* floor = Find(scene, "Level/Walls/Floor");
+    ExpectNear(floor->transform().position().xy(), {0, -5.5f}, "floor centre");
+    EXPECT_EQ(floor->layer(), bs::ProjectSettings::NameToLayer("Ground"));
+    auto* box = floor->GetComponent<TestCollider>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->shape.kind, MapShape::Kind::Box);
+    ExpectNear(box->shape.size, {20, 1}, "floor size");
+
+    auto* ramp = Find(scene, "Level/Walls/Ramp")->GetComponent<TestCollider>();
+    ASSERT_TRUE(ramp);
+    EXPECT_EQ(ramp->shape.kind, MapShape::Kind::Polygon);
+    ASSERT_EQ(ramp->shape.points.size(), 3u);
+    ExpectNear(ramp->shape.points[2], {2, 1}, "polygon points turn y up");
+    ExpectNear(Find(scene, "Level/Walls/Ramp")->transform().position().xy(), {-6.875f, -3.375f}, "polygon origin");
+
+    auto* wire = Find(scene, "Level/Walls/Wire")->GetComponent<TestCollider>();
+    ASSERT_TRUE(wire);
+    EXPECT_EQ(wire->shape.kind, MapShape::Kind::Edge);
+    ASSERT_EQ(wire->shape.points.size(), 3u);
+    ExpectNear(wire->shape.points[1], {1, -1}, "polyline point");
+
+    bs::GameObject* ball = Find(scene, "Level/Walls/Ball");
+    auto* circle = ball->GetComponent<TestCollider>();
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(ball->components().size(), 1u) << "the class property sets the shape's collider, not a second one";
+    EXPECT_EQ(circle->shape.kind, MapShape::Kind::Circle);
+    EXPECT_FLOAT_EQ(circle->shape.radius, 0.5f);
+    EXPECT_TRUE(circle->isTrigger);
+    ExpectNear(ball->transform().position().xy(), {3, 2.375f}, "ellipse centre");
+
+    // Tiled turns 90 degrees clockwise about the top-left corner: the centre
+    // swings below the corner and the world rotation is -90.
+    bs::GameObject* tilted = Find(scene, "Level/Walls/Tilted");
+    ExpectNear(tilted->transform().position().xy(), {-0.5f, -1}, "rotated centre");
+    EXPECT_FLOAT_EQ(tilted->transform().rotation(), -90);
+    ExpectNear(tilted->GetComponent<TestCollider>()->shape.size, {2, 1}, "rotated box keeps its own size");
+
+    // Template instances with overrides, an object reference and a component reference.
+    bs::GameObject* a = Find(scene, "Level/AllEnemy/Enemy A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->tag(), "Muzzi Yellow");
+    EXPECT_FALSE(a->GetComponent<TestCollider>()) << "points have no outline";
+    ExpectNear(a->transform().position().xy(), {-5, -4}, "point");
+    EXPECT_FLOAT_EQ(a->transform().localScale().x, -1);
+    auto* pa = a->GetComponent<Probe>();
+    EXPECT_EQ(pa->count, 7);
+    EXPECT_FLOAT_EQ(pa->speed, 2);
+    EXPECT_EQ(pa->mode, test::Mode::Chase);
+    EXPECT_EQ(pa->target.get(), floor);
+    EXPECT_TRUE(a->transform().Find("Eyes"));
+
+    bs::GameObject* second = Find(scene, "Level/AllEnemy/Enemy");
+    ASSERT_TRUE(second) << "an unnamed instance keeps the template's name";
+    EXPECT_EQ(second->GetComponent<Probe>()->label, "second");
+    EXPECT_EQ(second->GetComponent<Probe>()->buddy.get(), pa);
+    EXPECT_EQ(second->GetComponent<Probe>()->target.get(), &second->transform().Find("Eyes")->gameObject());
+
+    // The barrel hangs under its rope, where the layer's offset put both.
+    bs::GameObject* rope = Find(scene, "Props/Rope");
+    bs::GameObject* barrel = Find(scene, "Props/Rope/Barrel");
+    ASSERT_TRUE(rope);
+    ASSERT_TRUE(barrel);
+    ExpectNear(rope->transform().position().xy(), {1, 5.5f}, "rope");
+    ExpectNear(barrel->transform().position().xy(), {1, 4}, "barrel keeps its place under the rope");
+    EXPECT_EQ(barrel->tag(), "Barrel");
+    EXPECT_EQ(barrel->GetComponent<Probe>()->sprite, "art/crate.svg") << "file properties are relative to the map";
+
+    // The wired event calls the barrel.
+    auto* ropeProbe = rope->GetComponent<Probe>();
+    ASSERT_TRUE(ropeProbe);
+    ASSERT_EQ(ropeProbe->onHit.calls().size(), 1u);
+    ropeProbe->onHit.Invoke();
+    EXPECT_EQ(barrel->GetComponent<Probe>()->total, 5);
+  }
+};
+
+TEST_F(MapLoaderTest, HandWrittenMapLoadsIntoTheExpectedObjects) {
+  ExpectSampleMap(test::FixtureContent() / "levels" / "sample.tmj");
+}
+
+TEST_F(MapLoaderTest, MapSavedAgainByTiledLoadsTheSame) {
+  if (std::system("command -v tiled > /dev/null 2>&1") != 0) GTEST_SKIP() << "tiled is not installed";
+  fs::path home = fs::temp_directory_path() / ("bankshot-tiled-" + std::to_string(::getpid()));
+  fs::create_directories(home);
+  fs::path out = home / "exported.tmj";
+  std::string command = "HOME='" + home.string() + "' XDG_RUNTIME_DIR='" + home.string() +
+                        "' QT_QPA_PLATFORM=offscreen tiled --export-map json '" +
+                        (test::FixtureContent() / "levels" / "sample.tmj").string() + "' '" + out.string() +
+                        "' > '" + (home / "tiled.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "tiled failed; see " << (home / "tiled.log");
+  ExpectSampleMap(out);
+  fs::remove_all(home);
+}
+
+}  // namespace
