@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace bs {
+class Text;
+class Button;
+namespace inject {
+class Container;
+}
+}  // namespace bs
+
+namespace KX {
+
+class UIManager;
+class LevelManager;
+class MenuManager;
+
+// Fills the menu overlay of a level scene when it starts and serves its buttons.
+class MenuUIManager : public bs::Component {
+ public:
+  static MenuUIManager* Instance() { return instance_.get(); }
+
+  bs::GameObject* _menuUIParent = nullptr;  // root of the overlay
+  bs::Text* _levelNumberTxt = nullptr;
+  bs::Text* _coinMenuQty = nullptr;
+  bs::Button* _startButton = nullptr;
+  bs::GameObject* _menuPanel = nullptr;
+  bs::GameObject* _registerPanel = nullptr;
+
+  void Constructor(UIManager* uiManager, LevelManager* levelManager, MenuManager* menuManager);
+  void Inject(bs::inject::Container& container) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void RegisterSubmitted();
+  void LoadScene(const std::string& scene);
+
+ private:
+  static inline bs::Ref<MenuUIManager> instance_;
+  UIManager* _uiManager = nullptr;
+  LevelManager* _levelManager = nullptr;
+};
+
+}  // namespace KX

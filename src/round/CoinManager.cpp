@@ -1,0 +1,46 @@
+#include "round/CoinManager.h"
+
+#include "platform/inject/Container.h"
+#include "platform/prefs/SecurePrefs.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerBullet.h"
+#include "round/CoinRewardUI.h"
+#include "round/LevelManager.h"
+#include "round/UIManager.h"
+
+namespace KX {
+
+void CoinManager::Constructor(UIManager* uiManager, CoinRewardUI* rewardUI) {
+  _uiManager = uiManager;
+  _coinRewardUI = rewardUI;
+}
+
+void CoinManager::Inject(bs::inject::Container& container) { container.Call(this, &CoinManager::Constructor); }
+
+void CoinManager::OnEnable() {
+  PlayerBullet::onDoubleKill.Subscribe<&CoinManager::DoubleKillCoin>(this);
+  LevelManager::OnLevelCompleted.Subscribe<&CoinManager::CoinCalculation>(this);
+}
+
+void CoinManager::OnDisable() {
+  PlayerBullet::onDoubleKill.Unsubscribe<&CoinManager::DoubleKillCoin>(this);
+  LevelManager::OnLevelCompleted.Unsubscribe<&CoinManager::CoinCalculation>(this);
+}
+
+void CoinManager::DisplayCoin() {
+  if (_uiManager && _uiManager->_totalCoinWinPanelTxt)
+    _uiManager->_totalCoinWinPanelTxt->text = std::to_string(bs::SecurePrefs::GetInt("Coin"));
+}
+
+void CoinManager::GainedCoinUI() {
+  if (_uiManager && _uiManager->_gainedCoinsTxt) _uiManager->_gainedCoinsTxt->text = std::to_string(_currentLevelCoin);
+  if (_coinRewardUI) _coinRewardUI->StartRoutine(_coinRewardUI->Move());
+}
+
+void CoinManager::CoinCalculation() {
+  GainedCoinUI();
+  bs::SecurePrefs::SetInt("Coin", bs::SecurePrefs::GetInt("Coin") + _currentLevelCoin);
+  bs::SecurePrefs::Save();
+}
+
+}  // namespace KX

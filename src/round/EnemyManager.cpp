@@ -1,0 +1,37 @@
+#include "round/EnemyManager.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/inject/Container.h"
+#include "round/LevelManager.h"
+#include "round/UIManager.h"
+
+namespace KX {
+
+void EnemyManager::Constructor(LevelManager* levelManager, UIManager* uiManager) {
+  _levelManager = levelManager;
+  _uiManager = uiManager;
+}
+
+void EnemyManager::Inject(bs::inject::Container& container) { container.Call(this, &EnemyManager::Constructor); }
+
+void EnemyManager::Start() {
+  bs::GameObject* parent = bs::GameObject::Find("AllEnemy");
+  _allEnemiesParent = parent;
+  if (!parent) {
+    bs::Log::Error("no scene object named \"AllEnemy\": the level has no enemies to count");
+    _currentLevelEnemyQuantity = 0;
+    return;
+  }
+  _currentLevelEnemyQuantity = parent->transform().childCount();
+}
+
+bs::Routine EnemyManager::IECheckEnemies() {
+  co_await bs::Wait::NextFrame();
+  _currentLevelEnemyQuantity -= 1;
+  if (_currentLevelEnemyQuantity <= 0 && _levelManager) _levelManager->LevelComplete();
+}
+
+void EnemyManager::CheckAllEnemiesDefeated() { StartRoutine(IECheckEnemies()); }
+
+}  // namespace KX

@@ -1,0 +1,234 @@
+#include "round/GameManager.h"
+
+#include <exception>
+#include <string>
+
+#include "frontend/MenuManager.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/inject/Container.h"
+#include "platform/prefs/PlainPrefs.h"
+#include "platform/prefs/SecurePrefs.h"
+#include "player/AimingLine.h"
+#include "player/PlayerBullet.h"
+#include "player/PlayerInput.h"
+#include "round/CoinManager.h"
+#include "round/EnemyManager.h"
+#include "round/ObjectPooling.h"
+#include "round/UIManager.h"
+#include "services/AdmobInterstitial.h"
+#include "services/AdmobOpenApp.h"
+#include "services/AdmobRewardedVideo.h"
+#include "services/GameAnalyticsManager.h"
+
+namespace KX {
+namespace {
+
+// Retries reload the scene, which makes a fresh controller; the fail count of
+// a level rides across that reload here so that the skip button's pulse can
+// ever be earned.
+struct CarriedFailures {
+  std::string scene;
+  int count = 0;
+  bool pulsePending = false;
+};
+CarriedFailures carried;
+
+constexpr float kDoubleKillLifetime = 3.0f;  // seconds; longer than the effect plays
+
+std::string ActiveSceneName() { return bs::SceneManager::GetActiveScene().name(); }
+
+void SendDesignEvent(const std::string& name) {
+  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->SendDesignEvent(name);
+}
+
+void EnablePulse(bs::GameObject* skipButton) {
+  if (!skipButton) return;
+  const auto* type = bs::Reflection::FindType("PunchScaleButton");
+  if (bs::Component* pulse = type ? type->find(*skipButton) : nullptr) pulse->SetEnabled(true);
+}
+
+}  // namespace
+
+void GameManager::SetCurrentLevelBullets(int bullets) {
+  if (bullets < 0) return;
+  _currentLevelBullets = bullets;
+}
+
+void GameManager::Construct(AdmobRewardedVideo* rewardedVideo, AdmobInterstitial* interstitialAd,
+                            AdmobOpenApp* admobOpenApp, UIManager* uiManager, MenuManager*,
+                            ObjectPooling* objectPooling, EnemyManager* enemyManager, AimingLine* aimingLine,
+                            CoinManager* coinManager) {
+  _rewardedVideo = rewardedVideo;
+  _interstitialAd = interstitialAd;
+  _openApp = admobOpenApp;
+  _uiManager = uiManager;
+  _objectPooling = objectPooling;
+  _enemyManager = enemyManager;
+  _aimLine = aimingLine;
+  _coinManager = coinManager;
+}
+
+void GameManager::Inject(bs::inject::Container& container) { container.Call(this, &GameManager::Construct); }
+
+void GameManager::Awake() {
+  bs::Time::SetTimeScale(1.0f);
+  if (carried.scene == ActiveSceneName()) {
+    _failCounter = carried.count;
+  } else {
+    carried = {};
+  }
+}
+
+void GameManager::Start() {
+  if (carried.pulsePending && carried.scene == ActiveSceneName()) {
+    carried.pulsePending = false;
+    EnablePulse(_uiManager ? _uiManager->_skipButton : nullptr);
+  }
+}
+
+void GameManager::OnEnable() {
+  PlayerInput::OnTouchBegin.Subscribe<&GameManager::PlayerOnTouchBegin>(this);
+  PlayerInput::OnTouchEnd.Subscribe<&GameManager::PlayerOnTouchEnd>(this);
+  PlayerBullet::onDoubleKill.Subscribe<&GameManager::DoubleKillParticle>(this);
+  _sceneRefreshed = false;
+  AdmobRewardedVideo::OnRewarded.Subscribe<&GameManager::GiveUserReward>(this);
+}
+
+void GameManager::OnDisable() {
+  PlayerInput::OnTouchBegin.Unsubscribe<&GameManager::PlayerOnTouchBegin>(this);
+  PlayerInput::OnTouchEnd.Unsubscribe<&GameManager::PlayerOnTouchEnd>(this);
+  PlayerBullet::onDoubleKill.Unsubscribe<&GameManager::DoubleKillParticle>(this);
+  AdmobRewardedVideo::OnRewarded.Unsubscribe<&GameManager::GiveUserReward>(this);
+}
+
+void GameManager::OnApplicationQuit() { SendDesignEvent(ActiveSceneName() + " OnQuit"); }
+
+void GameManager::PlayerOnTouchBegin() {
+  if (_aimLine) _aimLine->gameObject().SetActive(true);
+}
+
+void GameManager::PlayerOnTouchEnd() {
+  if (_aimLine) _aimLine->gameObject().SetActive(false);
+}
+
+void GameManager::DoubleKillParticle() { StartRoutine(PlayDoubleKill()); }
+
+bs::Routine GameManager::PlayDoubleKill() {
+  co_await bs::Wait::Seconds(0.5f);
+  if (!_doubleKill) co_return;
+  bs::Ref<bs::GameObject> effect = &gameObject().scene().Instantiate(*_doubleKill, bs::Vec3{0, 0, 0}, 0.0f);
+  // The effect plays once; remove it after it has played instead of leaving
+  // one more object behind for every double kill.
+  co_await bs::Wait::Seconds(kDoubleKillLifetime);
+  if (bs::GameObject* e = effect.get()) e->scene().Destroy(*e);
+}
+
+void GameManager::SimpleBarrelDestory(bs::Vec3 position) {
+  if (!_objectPooling) return;
+  if (bs::GameObject* fx = _objectPooling->ActivatePooledObjectByTag("FxTemporaire")) fx->transform().SetPosition(position);
+}
+
+bs::Routine GameManager::IEGameOver() {
+  co_await bs::Wait::Seconds(3.0f);
+  if (_enemyManager && _enemyManager->_currentLevelEnemyQuantity <= 0) {
+    _enemyManager->StartRoutine(_enemyManager->IECheckEnemies());
+    co_return;
+  }
+  CheckForAds();
+  gameOver_ = true;
+  if (_uiManager) _uiManager->GameOverUI();
+}
+
+void GameManager::CheckForAds() {
+  int c = bs::PlainPrefs::GetInt("PlayedCounter");
+  bs::Log::Info(">>>>>>>>>>>> " + std::to_string(c));
+  if (c >= 3) {
+    if (_openApp) _openApp->ShowAppOpenAd();
+  } else {
+    bs::PlainPrefs::SetInt("PlayedCounter", c + 1);
+  }
+  c = bs::PlainPrefs::GetInt("PlayedCounter");
+  if (c >= 4 && _interstitialAd) _interstitialAd->ShowInterstitialAd();
+}
+
+void GameManager::NextScene() {
+  bs::Log::Info("NextScene method called");
+  StartRoutine(LoadNextSceneAsync());
+}
+
+bs::Routine GameManager::LoadNextSceneAsync() {
+  int next = bs::SceneManager::GetActiveScene().buildIndex() + 1;
+  bs::Log::Info("Starting async load for scene: " + std::to_string(next));
+  auto op = bs::SceneManager::LoadSceneAsync(next);
+  op->allowSceneActivation = false;
+  for (;;) {
+    if (op->isDone()) {
+      bs::Log::Info("Scene loaded successfully: " + std::to_string(next));
+      co_return;
+    }
+    bs::Log::Info("Loading progress: " + bs::FormatFloat(op->progress() * 100.0f) + "%");
+    if (op->progress() >= 0.9f) {
+      bs::Log::Info("Scene loading almost complete. Allowing activation now.");
+      op->allowSceneActivation = true;
+    }
+    co_await bs::Wait::NextFrame();
+  }
+}
+
+void GameManager::SkipScene() {
+  if (_sceneRefreshed) {
+    if (_uiManager && _uiManager->_nAvailableAds) _uiManager->_nAvailableAds->SetActive(true);
+    return;
+  }
+  SendDesignEvent(ActiveSceneName() + " Skipped ");
+  _sceneRefreshed = true;
+  if (_rewardedVideo) _rewardedVideo->ShowRewardedAd(&bs::SceneManager::GetActiveScene());
+}
+
+void GameManager::WatchAdsForCoin() {
+  if (_rewardedVideo) _rewardedVideo->ShowRewardedAd();
+}
+
+void GameManager::GiveUserReward() {
+  int roundCoins = _coinManager ? _coinManager->_currentLevelCoin : 0;
+  bs::SecurePrefs::SetInt("Coin", bs::SecurePrefs::GetInt("Coin") + 2 * roundCoins);
+  bs::SecurePrefs::Save();
+  if (_coinManager) _coinManager->GainedCoinUI();
+}
+
+void GameManager::ReloadActiveScene() { bs::SceneManager::LoadScene(ActiveSceneName()); }
+
+void GameManager::ResetScene() {
+  try {
+    ReloadActiveScene();
+    bs::PlainPrefs::SetInt("PlayedCounter", bs::PlainPrefs::GetInt("PlayedCounter") + 1);
+    bs::PlainPrefs::Save();
+    SendDesignEvent(ActiveSceneName() + " Restarted");
+  } catch (const std::exception& e) {
+    bs::Log::Error(std::string("Exception occurred while loading the scene: ") + e.what());
+  }
+}
+
+void GameManager::ResetFailedScene() {
+  try {
+    _failCounter += 1;
+    ReloadActiveScene();
+    carried = {ActiveSceneName(), _failCounter, false};
+    if (_failCounter > 2) {
+      EnablePulse(_uiManager ? _uiManager->_skipButton : nullptr);
+      carried.pulsePending = true;  // the reloaded scene's skip button pulses
+      _failCounter = 0;
+      carried.count = 0;
+    }
+    SendDesignEvent(ActiveSceneName() + " Failed " + std::to_string(_failCounter));
+  } catch (const std::exception& e) {
+    bs::Log::Error(std::string("Exception occurred while loading the scene: ") + e.what());
+  }
+}
+
+}  // namespace KX

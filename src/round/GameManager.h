@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/routine/Routine.h"
+
+namespace bs::inject {
+class Container;
+}
+
+namespace KX {
+
+class AdmobRewardedVideo;
+class AdmobInterstitial;
+class AdmobOpenApp;
+class UIManager;
+class MenuManager;
+class ObjectPooling;
+class EnemyManager;
+class AimingLine;
+class CoinManager;
+
+// The round controller: the round's bullets and game-over flag, the lost
+// round and its advertisement rule, and the buttons of the win and game-over
+// panels (next level, restart, retry, skip, coins for a video).
+class GameManager : public bs::Component {
+ public:
+  const bs::ObjectTemplate* _doubleKill = nullptr;  // effect shown for a double kill
+
+  int CurrentLevelBullets() const { return _currentLevelBullets; }
+  void SetCurrentLevelBullets(int bullets);
+  bool _gameOver() const { return gameOver_; }
+  int failCounter() const { return _failCounter; }
+
+  void Construct(AdmobRewardedVideo* rewardedVideo, AdmobInterstitial* interstitialAd, AdmobOpenApp* admobOpenApp,
+                 UIManager* uiManager, MenuManager* menuManager, ObjectPooling* objectPooling,
+                 EnemyManager* enemyManager, AimingLine* aimingLine, CoinManager* coinManager);
+  void Inject(bs::inject::Container& container) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void OnApplicationQuit() override;
+
+  bs::Routine IEGameOver();
+  void CheckForAds();
+  void NextScene();
+  void SkipScene();
+  void WatchAdsForCoin();
+  void ResetScene();
+  void ResetFailedScene();
+  void GiveUserReward();
+
+ private:
+  void PlayerOnTouchBegin();
+  void PlayerOnTouchEnd();
+  void DoubleKillParticle();
+  void SimpleBarrelDestory(bs::Vec3 position);
+  bs::Routine PlayDoubleKill();
+  bs::Routine LoadNextSceneAsync();
+  void ReloadActiveScene();
+
+  int _currentLevelBullets = 0;
+  bool gameOver_ = false;
+  int _failCounter = 0;
+  bool _sceneRefreshed = false;
+  UIManager* _uiManager = nullptr;
+  AimingLine* _aimLine = nullptr;
+  ObjectPooling* _objectPooling = nullptr;
+  EnemyManager* _enemyManager = nullptr;
+  CoinManager* _coinManager = nullptr;
+  AdmobInterstitial* _interstitialAd = nullptr;
+  AdmobRewardedVideo* _rewardedVideo = nullptr;
+  AdmobOpenApp* _openApp = nullptr;
+};
+
+}  // namespace KX

@@ -1,0 +1,109 @@
+#include "round/LevelManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/inject/Container.h"
+#include "platform/prefs/PlainPrefs.h"
+#include "platform/ui/Text.h"
+#include "round/GameManager.h"
+#include "round/LevelAssets.h"
+#include "round/UIManager.h"
+
+namespace KX {
+namespace {
+constexpr const char* kIndexKey = "CurrentLevelIndex";
+}
+
+void LevelManager::Constructor(UIManager* uiManager, GameManager* gameManager) {
+  _uiManager = uiManager;
+  _gameManager = gameManager;
+}
+
+void LevelManager::Inject(bs::inject::Container& container) { container.Call(this, &LevelManager::Constructor); }
+
+void LevelManager::SetLevelAssets(std::vector<Level> assets) {
+  _levelAssets = std::move(assets);
+  assetsGiven_ = true;
+}
+
+void LevelManager::AddAllScenesToArray() {
+  if (!assetsGiven_) _levelAssets = LoadLevelAssets(LevelAssetFolder());
+  _currentLevelIndex = LoadCurrentLevelIndex();
+}
+
+int LevelManager::LoadCurrentLevelIndex() {
+  if (auto number = LevelNumberOf(bs::SceneManager::GetActiveScene().name())) _currentLevelIndex = *number;
+  if (!bs::PlainPrefs::HasKey(kIndexKey))
+    bs::PlainPrefs::SetInt(kIndexKey, 0);
+  else if (bs::PlainPrefs::GetInt(kIndexKey) >= 0)
+    bs::PlainPrefs::SetInt(kIndexKey, _currentLevelIndex);
+  return bs::PlainPrefs::GetInt(kIndexKey);
+}
+
+void LevelManager::SaveCurrentLevelNumber(int levelIndex) {
+  bs::PlainPrefs::SetInt(kIndexKey, levelIndex);
+  bs::PlainPrefs::Save();
+}
+
+const Level* LevelManager::FindAsset(int levelNumber) const {
+  for (const Level& level : _levelAssets)
+    if (LevelNumberOf(level.name) == levelNumber) return &level;
+  return nullptr;
+}
+
+const Level* LevelManager::CurrentLevelAsset() {
+  int stored = bs::PlainPrefs::GetInt(kIndexKey);
+  if (stored < 0 || stored > 1000) {
+    stored = 1;
+    SaveCurrentLevelNumber(stored);
+  }
+  // Every reader gets the running level's own asset: the saved index lags on a
+  // first run and leads by one after a win, so the scene's number decides.
+  int number = LevelNumberOf(bs::SceneManager::GetActiveScene().name()).value_or(stored);
+  const Level* asset = FindAsset(number);
+  if (!asset) {
+    if (_levelAssets.empty()) {
+      bs::Log::Error("no Level assets: level " + std::to_string(number) + " has no configuration");
+      return nullptr;
+    }
+    // The nearest level below, else the first: a playable round beats none.
+    asset = &_levelAssets.front();
+    for (const Level& level : _levelAssets)
+      if (LevelNumberOf(level.name).value_or(0) <= number) asset = &level;
+    bs::Log::Error("no Level asset for level " + std::to_string(number) + "; using " + asset->name);
+  }
+  bs::Log::Info(asset->name);
+  return asset;
+}
+
+void LevelManager::SettingPrimarySetting() {
+  int number = LevelNumberOf(bs::SceneManager::GetActiveScene().name()).value_or(_currentLevelIndex);
+  if (!FindAsset(number)) return;
+  const Level* level = CurrentLevelAsset();
+  if (_gameManager) _gameManager->SetCurrentLevelBullets(level->playerSettings.bulletQuantity);
+  if (_uiManager && _uiManager->_bulletTxt)
+    _uiManager->_bulletTxt->text = "X " + std::to_string(level->playerSettings.bulletQuantity);
+}
+
+void LevelManager::LevelComplete() {
+  // A round is won once: a late count-out after the win must not pay coins
+  // and report stars a second time.
+  if (completed_) return;
+  completed_ = true;
+  OnLevelCompleted.Raise();
+  StartRoutine(IELevelComplete());
+}
+
+bs::Routine LevelManager::IELevelComplete() {
+  co_await bs::Wait::Seconds(0.3f);
+  int next = _currentLevelIndex + 1;
+  if (FindAsset(next)) {
+    SaveCurrentLevelNumber(next);
+    if (_uiManager && _uiManager->_winPanel) _uiManager->_winPanel->SetActive(true);
+  } else {
+    if (_uiManager && _uiManager->_winPanel) _uiManager->_winPanel->SetActive(true);
+    if (_uiManager) _uiManager->StayTuned();
+  }
+}
+
+}  // namespace KX

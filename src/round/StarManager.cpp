@@ -1,0 +1,95 @@
+#include "round/StarManager.h"
+
+#include <cmath>
+
+#include "enemies/EnemyBase.h"
+#include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/inject/Container.h"
+#include "platform/ui/Image.h"
+#include "player/PlayerBullet.h"
+#include "round/EnemyManager.h"
+#include "round/LevelManager.h"
+#include "round/UIManager.h"
+#include "services/GameAnalyticsManager.h"
+
+namespace KX {
+
+void StarManager::Constructor(UIManager* uiManager, LevelManager* levelManager, EnemyManager* enemyManager) {
+  _uiManager = uiManager;
+  _levelManager = levelManager;
+  _enemyManager = enemyManager;
+}
+
+void StarManager::Inject(bs::inject::Container& container) { container.Call(this, &StarManager::Constructor); }
+
+void StarManager::OnEnable() {
+  _missedCounter = 0;
+  _totalEnemiesKilled = 0;
+  PlayerBullet::onBulletMissed.Subscribe<&StarManager::IncrementMissedBullets>(this);
+  EnemyBase::enemyDead.Subscribe<&StarManager::IncrementEnemiesKilled>(this);
+  LevelManager::OnLevelCompleted.Subscribe<&StarManager::OnCalculateStars>(this);
+}
+
+void StarManager::OnDisable() {
+  PlayerBullet::onBulletMissed.Unsubscribe<&StarManager::IncrementMissedBullets>(this);
+  EnemyBase::enemyDead.Unsubscribe<&StarManager::IncrementEnemiesKilled>(this);
+  LevelManager::OnLevelCompleted.Unsubscribe<&StarManager::OnCalculateStars>(this);
+}
+
+void StarManager::IncrementMissedBullets() { _missedCounter += 1; }
+
+void StarManager::IncrementEnemiesKilled() {
+  _totalEnemiesKilled += 1;
+  bs::Log::Info("_totalEnemiesKilled " + bs::FormatFloat(_totalEnemiesKilled));
+}
+
+float StarManager::Accuracy(int budget, float missed) {
+  // Kept in float on purpose: the thresholds depend on its rounding. The
+  // volatile stores stop the compiler from keeping wider intermediates.
+  volatile float total = static_cast<float>(budget);
+  volatile float a = (total - missed) / total;
+  a = a * 100.0f;
+  float result = a;
+  if (std::isnan(result) || !(result > 0.0f)) return 0.0f;
+  return std::ceil(result);
+}
+
+int StarManager::StarsFor(float accuracy) {
+  if (accuracy > 60.0f) return 3;
+  if (accuracy > 30.0f) return 2;
+  return 1;
+}
+
+float StarManager::AccuracyCalculator() {
+  const Level* level = _levelManager ? _levelManager->CurrentLevelAsset() : nullptr;
+  return Accuracy(level ? level->playerSettings.bulletQuantity : 0, _missedCounter);
+}
+
+void StarManager::OnCalculateStars() {
+  int remaining = _enemyManager ? _enemyManager->_currentLevelEnemyQuantity : 0;
+  float killFigure = _totalEnemiesKilled / static_cast<float>(remaining) * 100.0f;
+  float accuracy = AccuracyCalculator();
+  bs::Log::Info("Accuracy: " + bs::FormatFloat(accuracy) + "% kill rate " + bs::FormatFloat(killFigure) + " " +
+                std::to_string(remaining));
+  int stars = StarsFor(accuracy);
+  if (auto* analytics = GameAnalyticsManager::Instance())
+    analytics->LevelComplete(static_cast<float>(stars), accuracy);
+  UpdateStarsUI(stars);
+}
+
+void StarManager::UpdateStarsUI(int numberOfStars) {
+  if (!_uiManager) return;
+  for (std::size_t i = 0; i < _uiManager->_star.size(); ++i) {
+    bs::GameObject* star = _uiManager->_star[i];
+    if (!star) continue;
+    if (static_cast<int>(i) < numberOfStars) {
+      star->SetActive(true);
+    } else if (auto* image = star->GetComponent<bs::Image>()) {
+      image->color = {0, 0, 0, 1};
+    }
+  }
+}
+
+}  // namespace KX

@@ -1,0 +1,75 @@
+#include "round/UIManager.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/inject/Container.h"
+#include "platform/prefs/SecurePrefs.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerBullet.h"
+#include "player/PlayerInput.h"
+#include "round/GameManager.h"
+#include "round/LevelManager.h"
+#include "services/GameAnalyticsManager.h"
+
+namespace KX {
+
+void UIManager::Constructor(LevelManager* levelManager, PlayerInput* playerInput, GameManager* gameManager) {
+  _levelManager = levelManager;
+  _playerInput = playerInput;
+  _gameManager = gameManager;
+}
+
+void UIManager::Inject(bs::inject::Container& container) { container.Call(this, &UIManager::Constructor); }
+
+void UIManager::Awake() {
+  if (_winPanel) _winPanel->SetActive(false);
+  if (_gameOverPanel) _gameOverPanel->SetActive(false);
+}
+
+void UIManager::OnEnable() {
+  Invoke([this] { InitWithInvoke(); }, 1.0f);
+  PlayerBullet::OnBulletShot.Subscribe<&UIManager::UpdateBulletQty>(this);
+}
+
+void UIManager::OnDisable() { PlayerBullet::OnBulletShot.Unsubscribe<&UIManager::UpdateBulletQty>(this); }
+
+void UIManager::InitWithInvoke() {
+  if (_leveNumberCompleteTXT && _levelManager)
+    _leveNumberCompleteTXT->text = "Level " + std::to_string(_levelManager->_currentLevelIndex) + " Complete!";
+  if (_totalCoinWinPanelTxt) _totalCoinWinPanelTxt->text = std::to_string(bs::SecurePrefs::GetInt("Coin"));
+  const Level* level = _levelManager ? _levelManager->CurrentLevelAsset() : nullptr;
+  _bulletUICounter = level ? level->playerSettings.bulletQuantity : 0;
+  if (_bulletTxt) _bulletTxt->text = "X " + std::to_string(_bulletUICounter);
+  if (_leveNumberInGameTXT && _levelManager)
+    _leveNumberInGameTXT->text = "Level " + std::to_string(_levelManager->LoadCurrentLevelIndex());
+}
+
+void UIManager::UpdateBulletQty() {
+  if (_bulletUICounter == 0) return;
+  _bulletUICounter -= 1;
+  if (_bulletTxt) _bulletTxt->text = "X " + std::to_string(_bulletUICounter);
+  if (_bulletUICounter == 0) {
+    if (_playerInput) _playerInput->_canShoot = false;
+    if (_gameManager) StartRoutine(_gameManager->IEGameOver());
+  }
+}
+
+void UIManager::GameOverUI() {
+  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->LevelFail();
+  if (_gameOverPanel) _gameOverPanel->SetActive(true);
+}
+
+void UIManager::StayTuned() {
+  if (!_leveNumberCompleteTXT) return;
+  _leveNumberCompleteTXT->text = 
+      "Congrats! You've completed all levels. New levels coming soon. Check for updates regularly!";
+  _leveNumberCompleteTXT->fontSize = 19;
+}
+
+void UIManager::OpenClosePanelWithDelay(bs::GameObject* panel) { StartRoutine(IEOpenWithDelay(panel)); }
+
+bs::Routine UIManager::IEOpenWithDelay(bs::Ref<bs::GameObject> panel) {
+  co_await bs::Wait::Seconds(_closeDuration);
+  if (bs::GameObject* p = panel.get()) p->SetActive(!p->activeSelf());
+}
+
+}  // namespace KX

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/routine/Routine.h"
+
+namespace bs {
+class Text;
+namespace inject {
+class Container;
+}
+}  // namespace bs
+
+namespace KX {
+
+class LevelManager;
+class PlayerInput;
+class GameManager;
+
+// The HUD of a level scene: bullet counter, level label, the win, game-over
+// and no-ads panels and the skip button. It keeps its own count of bullets
+// left and starts the round controller's game-over routine at 0. Other parts
+// of the round write into its labels and switch its panels directly.
+class UIManager : public bs::Component {
+ public:
+  bs::Text* _totalCoinWinPanelTxt = nullptr;  // coin balance on the win panel
+  bs::Text* _gainedCoinsTxt = nullptr;        // coins won in the round
+  bs::Text* _bulletTxt = nullptr;             // bullets left
+  bs::Text* _leveNumberCompleteTXT = nullptr; // win panel's level-complete text
+  bs::Text* _leveNumberInGameTXT = nullptr;   // level label during play
+  bs::GameObject* _gameUI = nullptr;          // group of the in-game controls
+  bs::GameObject* _gameOverPanel = nullptr;
+  bs::GameObject* _nAvailableAds = nullptr;   // "no advertisement available"
+  bs::GameObject* _winPanel = nullptr;
+  bs::GameObject* _skipButton = nullptr;      // carries a pulse
+  std::vector<bs::GameObject*> _star;         // star images of the win panel, in order
+  float _closeDuration = 0.1f;                // seconds, delay of OpenClosePanelWithDelay
+
+  int bulletUICounter() const { return _bulletUICounter; }
+
+  void Constructor(LevelManager* levelManager, PlayerInput* playerInput, GameManager* gameManager);
+  void Inject(bs::inject::Container& container) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void UpdateBulletQty();
+  void GameOverUI();
+  void StayTuned();
+  void OpenClosePanelWithDelay(bs::GameObject* panel);
+  bs::Routine IEOpenWithDelay(bs::Ref<bs::GameObject> panel);
+
+ private:
+  void InitWithInvoke();
+
+  LevelManager* _levelManager = nullptr;
+  PlayerInput* _playerInput = nullptr;
+  GameManager* _gameManager = nullptr;
+  int _bulletUICounter = 0;
+};
+
+}  // namespace KX

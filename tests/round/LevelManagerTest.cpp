@@ -1,0 +1,127 @@
+#include "round/LevelManager.h"
+
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "round/LevelAssets.h"
+#include "round/RoundFixture.h"
+
+namespace {
+
+using test::RoundFixture;
+
+struct LevelManagerTest : RoundFixture {
+  KX::LevelManager& Manager() { return Find<KX::LevelManager>(); }
+};
+
+// No saved key: the manager stores 0 when created; the next re-derivation
+// (the menu overlay's, on its first frame) stores the scene's number.
+TEST_F(LevelManagerTest, FirstRunIndexSequence) {
+  ASSERT_TRUE(engine.scenes().LoadNow("Level 1"));
+  EXPECT_EQ(Manager()._currentLevelIndex, 0);
+  EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex", -5), 0);
+  EXPECT_TRUE(bs::PlainPrefs::HasKey("CurrentLevelIndex"));
+  engine.RunFrame(1 / 60.f);
+  EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), 1);
+  EXPECT_EQ(Manager()._currentLevelIndex, 1);
+}
+
+TEST_F(LevelManagerTest, StoredIndexesOutOfRangeBecomeOneAndAreSaved) {
+  struct Case {
+    int stored;
+    int after;
+  };
+  Open("Level 2");
+  for (Case c : {Case{1000, 1000}, Case{1001, 1}, Case{-1, 1}}) {
+    bs::PlainPrefs::SetInt("CurrentLevelIndex", c.stored);
+    const KX::Level* asset = Manager().CurrentLevelAsset();
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->name, "Level 2") << c.stored;  // always the running level's own asset
+    EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), c.after) << c.stored;
+    if (c.after != c.stored) {
+      bs::PlainPrefs::Restart();  // the replacement reached the disk at once
+      EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), c.after) << c.stored;
+    }
+  }
+}
+
+TEST_F(LevelManagerTest, ANegativeStoredIndexIsNotOverwrittenByTheSceneNumber) {
+  bs::PlainPrefs::SetInt("CurrentLevelIndex", -3);
+  ASSERT_TRUE(engine.scenes().LoadNow("Level 2"));
+  EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), -3);
+  EXPECT_EQ(Manager().LoadCurrentLevelIndex(), -3);
+}
+
+TEST_F(LevelManagerTest, WinningSavesTheNextIndexOrSaysAllLevelsAreDone) {
+  Open("Level 2");
+  Manager().LevelComplete();
+  Seconds(0.4);
+  EXPECT_TRUE(Hud()._winPanel->activeSelf());
+  bs::PlainPrefs::Restart();
+  EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), 3);
+
+  Open("Level 3");
+  Manager().LevelComplete();
+  Seconds(0.4);
+  EXPECT_TRUE(Hud()._winPanel->activeSelf());
+  EXPECT_EQ(Hud()._leveNumberCompleteTXT->text,
+            "Congrats! You've completed all levels. New levels coming soon. Check for updates regularly!");
+  EXPECT_EQ(Hud()._leveNumberCompleteTXT->fontSize, 19);
+  bs::PlainPrefs::Restart();
+  EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), 3);
+}
+
+TEST_F(LevelManagerTest, ARoundCompletesOnlyOnce) {
+  Open("Level 1");
+  int raised = 0;
+  auto id = KX::LevelManager::OnLevelCompleted.Subscribe(std::function<void()>([&] { ++raised; }));
+  Manager().LevelComplete();
+  Manager().LevelComplete();
+  KX::LevelManager::OnLevelCompleted.Unsubscribe(id);
+  EXPECT_EQ(raised, 1);
+}
+
+TEST_F(LevelManagerTest, TheFirstFrameHandsTheBudgetToTheRoundAndTheLabel) {
+  assets[1].playerSettings.bulletQuantity = 7;
+  Open("Level 2");
+  EXPECT_EQ(Find<KX::GameManager>().CurrentLevelBullets(), 7);
+  EXPECT_EQ(Hud()._bulletTxt->text, "X 7");
+}
+
+TEST(LevelAssetsTest, NamesReduceToNumbers) {
+  struct Case {
+    const char* name;
+    std::optional<int> number;
+  };
+  for (Case c : {Case{"Level 3", 3}, Case{"Level12", 12}, Case{" Level  7 ", 7}, Case{"LevelLevel 4", 4},
+                 Case{"Level", std::nullopt}, Case{"Level x", std::nullopt}, Case{"Level 99999999999", std::nullopt},
+                 Case{"Level -2", -2}, Case{"Level 1 2", std::nullopt}})
+    EXPECT_EQ(KX::LevelNumberOf(c.name), c.number) << c.name;
+}
+
+TEST(LevelAssetsTest, FolderLoadsSortedByNumberAndReportsBadAssets) {
+  auto dir = std::filesystem::temp_directory_path() / "bankshot-level-assets";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto write = [&](const std::string& name, const std::string& body) { std::ofstream(dir / (name + ".json")) << body; };
+  write("Level 10", R"({"playerSettings": {"bulletQuantity": 4}})");
+  write("Level 2", R"({"playerSettings": {"bulletQuantity": 2, "ricochetQuantity": 0}})");
+  write("Level 1", R"({})");
+  write("Level two", R"({})");
+  write("Level 5", R"({"playerSettings": {"bulletQuantity": "many"}})");
+  write("Level 6", R"({"playerSettings": )");
+  std::vector<std::string> problems;
+  bs::LogCapture log;
+  auto levels = KX::LoadLevelAssets(dir, &problems);
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_EQ(levels[0].name, "Level 1");
+  EXPECT_EQ(levels[0].playerSettings.bulletQuantity, 10);  // defaults fill what the asset leaves out
+  EXPECT_EQ(levels[1].name, "Level 2");
+  EXPECT_EQ(levels[1].playerSettings.ricochetQuantity, 0);
+  EXPECT_EQ(levels[2].name, "Level 10");
+  EXPECT_EQ(problems.size(), 3u);
+  EXPECT_EQ(log.Count(bs::LogLevel::Error), 3);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The round's rules across its managers: roster, stars, coins, HUD, round
+// controller and menu, on a small level scene built in code.
+#include <gmock/gmock.h>
+
+#include "enemies/EnemyBase.h"
+#include "frontend/RoadmapButton.h"
+#include "platform/core/Log.h"
+#include "player/PlayerBullet.h"
+#include "round/RoundFixture.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+using test::RoundFixture;
+
+TEST_F(RoundFixture, ThreeDeathsInOneFrameCountOutOnceEachWithOneCompletion) {
+  enemies = 3;
+  AddLevelScene("Level 1");
+  Open("Level 1");
+  auto& roster = Find<KX::EnemyManager>();
+  EXPECT_EQ(roster._currentLevelEnemyQuantity, 3);
+  int completions = 0;
+  auto id = KX::LevelManager::OnLevelCompleted.Subscribe(std::function<void()>([&] { ++completions; }));
+  for (int i = 0; i < 3; ++i) roster.CheckAllEnemiesDefeated();
+  EXPECT_EQ(roster._currentLevelEnemyQuantity, 3);  // each count-out waits one frame
+  engine.RunFrame(1 / 60.f);
+  EXPECT_EQ(roster._currentLevelEnemyQuantity, 0);
+  EXPECT_EQ(completions, 1);
+  KX::LevelManager::OnLevelCompleted.Unsubscribe(id);
+}
+
+TEST(StarRatingTest, AccuracyAndStarsInSinglePrecision) {
+  struct Case {
+    int budget;
+    float missed;
+    float accuracy;
+    int stars;
+  };
+  const Case cases[] = {{10, 0, 100, 3}, {10, 3, 70, 3}, {10, 4, 61, 3}, {10, 6, 40, 2}, {10, 7, 31, 2},
+                        {10, 8, 20, 1},  {20, 8, 61, 3}, {20, 9, 55, 2}, {3, 1, 67, 3},  {3, 2, 34, 2},
+                        {10, 12, 0, 1},  {0, 0, 0, 1}};
+  for (const Case& c : cases) {
+    float accuracy = KX::StarManager::Accuracy(c.budget, c.missed);
+    EXPECT_EQ(accuracy, c.accuracy) << c.budget << " " << c.missed;
+    EXPECT_EQ(KX::StarManager::StarsFor(accuracy), c.stars) << c.budget << " " << c.missed;
+  }
+}
+
+TEST_F(RoundFixture, AWinIsRatedReportedAndShownInStars) {
+  Open("Level 2");
+  for (int i = 0; i < 6; ++i) KX::PlayerBullet::onBulletMissed.Raise();  // budget 10: accuracy 40
+  Find<KX::LevelManager>().LevelComplete();
+  auto& stars = Hud()._star;
+  EXPECT_TRUE(stars[0]->activeSelf());
+  EXPECT_TRUE(stars[1]->activeSelf());
+  EXPECT_FALSE(stars[2]->activeSelf());
+  EXPECT_EQ(stars[2]->GetComponent<bs::Image>()->color, (bs::Color{0, 0, 0, 1}));
+  EXPECT_THAT(AnalyticsIds(), ElementsAre("Level 2", "Level 2", "Stars:Level 2:2", "Accuracy:Level 2:40"));
+}
+
+TEST_F(RoundFixture, CoinsForKillsADoubleKillAndARewardedVideo) {
+  bs::SecurePrefs::SetInt("Coin", 100);
+  Open("Level 1");
+  Seconds(1.1);  // past the HUD's delayed set-up
+  auto& coins = Find<KX::CoinManager>();
+  for (int i = 0; i < 3; ++i) coins.AddCoinDuringLevel(2);
+  KX::PlayerBullet::onDoubleKill.Raise();
+  EXPECT_EQ(coins._currentLevelCoin, 10);
+  EXPECT_EQ(Hud()._totalCoinWinPanelTxt->text, "100");
+  Find<KX::LevelManager>().LevelComplete();
+  EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 110);
+  EXPECT_EQ(Hud()._gainedCoinsTxt->text, "10");
+  Seconds(1.0);
+  EXPECT_EQ(Hud()._totalCoinWinPanelTxt->text, "100");  // the balance label waits for the flight
+  Seconds(2.5);
+  EXPECT_EQ(Hud()._totalCoinWinPanelTxt->text, "110");
+
+  Find<KX::GameManager>().GiveUserReward();
+  EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 130);
+  EXPECT_EQ(Hud()._gainedCoinsTxt->text, "10");
+  bs::SecurePrefs::Restart();
+  bs::SecurePrefs::Setup("0123456789abcdefghijkl", "0123456789abcdefghi");
+  EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 130);  // saved at once
+}
+
+TEST_F(RoundFixture, TheHudCountsDownFromTheBudgetAndStartsTheGameOver) {
+  assets[0].playerSettings.bulletQuantity = 3;
+  AddLevelScene("Level 1");
+  Open("Level 1");
+  KX::PlayerBullet::OnBulletShot.Raise();  // before the delayed set-up: not counted
+  EXPECT_EQ(Hud().bulletUICounter(), 0);
+  Seconds(1.0);
+  EXPECT_EQ(Hud().bulletUICounter(), 3);
+  EXPECT_EQ(Hud()._leveNumberInGameTXT->text, "Level 1");
+  std::vector<std::string> labels;
+  for (int i = 0; i < 3; ++i) {
+    KX::PlayerBullet::OnBulletShot.Raise();
+    labels.push_back(Hud()._bulletTxt->text);
+  }
+  EXPECT_THAT(labels, ElementsAre("X 2", "X 1", "X 0"));
+  EXPECT_FALSE(Find<KX::PlayerInput>()._canShoot);
+  KX::PlayerBullet::OnBulletShot.Raise();  // at 0: ignored
+  EXPECT_EQ(Hud()._bulletTxt->text, "X 0");
+  Seconds(2.9);
+  EXPECT_FALSE(Hud()._gameOverPanel->activeSelf());
+  Seconds(0.2);
+  EXPECT_TRUE(Hud()._gameOverPanel->activeSelf());
+  EXPECT_TRUE(Find<KX::GameManager>()._gameOver());
+  EXPECT_EQ(AnalyticsIds().back(), "Level 1");  // the failure reported
+}
+
+TEST_F(RoundFixture, TheLastShotKillingTheLastEnemyIsNoLoss) {
+  enemies = 1;
+  AddLevelScene("Level 1");
+  Open("Level 1");
+  Seconds(1.0);
+  auto& hud = Hud();
+  hud.StartRoutine(Find<KX::GameManager>().IEGameOver());
+  Find<KX::EnemyManager>().CheckAllEnemiesDefeated();
+  Seconds(3.5);
+  EXPECT_FALSE(hud._gameOverPanel->activeSelf());
+  EXPECT_TRUE(hud._winPanel->activeSelf());
+  EXPECT_TRUE(Find<KX::LevelManager>().completed());
+}
+
+TEST_F(RoundFixture, PlayedCounterThroughLostRoundsAndRestarts) {
+  Open("Level 1");
+  std::vector<int> counters;
+  bs::LogCapture log;
+  for (int i = 0; i < 5; ++i) {
+    Find<KX::GameManager>().CheckForAds();
+    counters.push_back(bs::PlainPrefs::GetInt("PlayedCounter"));
+  }
+  // 0, 1, 2 count up; at 3 the app-open ad is tried instead (none is loaded).
+  EXPECT_THAT(counters, ElementsAre(1, 2, 3, 3, 3));
+  EXPECT_EQ(log.Count(bs::LogLevel::Error), 0);
+
+  Find<KX::GameManager>().ResetScene();
+  EXPECT_EQ(bs::PlainPrefs::GetInt("PlayedCounter"), 4);
+  engine.RunFrame(1 / 60.f);
+  Find<KX::GameManager>().CheckForAds();  // 4: the interstitial is tried too
+  EXPECT_TRUE(log.Contains(bs::LogLevel::Error, "Interstitial ad is not ready yet."));
+  EXPECT_EQ(bs::PlainPrefs::GetInt("PlayedCounter"), 4);
+  EXPECT_THAT(AnalyticsIds(), ::testing::Contains("Level 1 Restarted"));
+}
+
+TEST_F(RoundFixture, RetriesCarryTheFailCountAcrossReloads) {
+  Open("Level 2");
+  std::vector<std::string> events;
+  for (int i = 0; i < 3; ++i) {
+    Find<KX::GameManager>().ResetFailedScene();
+    engine.RunFrame(1 / 60.f);  // the reload
+    engine.RunFrame(1 / 60.f);
+  }
+  for (auto& id : AnalyticsIds())
+    if (id.find("Failed") != std::string::npos) events.push_back(id);
+  EXPECT_THAT(events, ElementsAre("Level 2 Failed 1", "Level 2 Failed 2", "Level 2 Failed 0"));
+}
+
+TEST_F(RoundFixture, SkipAsksForAVideoOnceThenShowsTheNoAdsPanel) {
+  Open("Level 1");
+  auto& round = Find<KX::GameManager>();
+  round.SkipScene();
+  EXPECT_THAT(AnalyticsIds(), ::testing::Contains("Level 1 Skipped "));
+  Hud()._nAvailableAds->SetActive(false);
+  round.SkipScene();
+  EXPECT_TRUE(Hud()._nAvailableAds->activeSelf());
+  auto ids = AnalyticsIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "Level 1 Skipped "), 1);
+}
+
+TEST_F(RoundFixture, NextSceneLoadsTheFollowingLevelAsynchronously) {
+  Open("Level 1");
+  bs::LogCapture log;
+  Find<KX::GameManager>().NextScene();
+  for (int i = 0; i < 8; ++i) engine.RunFrame(1 / 60.f);
+  EXPECT_EQ(bs::SceneManager::GetActiveScene().name(), "Level 2");
+  EXPECT_TRUE(log.Contains("Starting async load for scene: 1"));
+  EXPECT_TRUE(log.Contains("Scene loading almost complete. Allowing activation now."));
+}
+
+TEST_F(RoundFixture, TheMenuWaitsForTheStartButton) {
+  bs::SecurePrefs::SetInt("Coin", 0);
+  Open("Level 1");
+  auto& menuUI = Find<KX::MenuUIManager>();
+  EXPECT_TRUE(menuUI._menuUIParent->activeSelf());
+  EXPECT_FALSE(Hud()._gameUI->activeSelf());
+  EXPECT_EQ(menuUI._levelNumberTxt->text, "Level 1");
+  EXPECT_EQ(menuUI._coinMenuQty->text, "0");
+  ASSERT_NE(KX::MenuManager::Instance(), nullptr);
+  menuUI._startButton->Click();
+  Seconds(0.05);
+  EXPECT_FALSE(KX::MenuManager::Instance()->_gameStarted());
+  Seconds(0.1);
+  EXPECT_TRUE(KX::MenuManager::Instance()->_gameStarted());
+}
+
+TEST_F(RoundFixture, RoadmapButtonsOpenLevelsUpToTheSavedIndex) {
+  Open("Level 1");
+  bs::Scene& scene = bs::SceneManager::GetActiveScene();
+  auto& roadmap = scene.CreateObject("Roadmap");
+  std::vector<bs::Button*> buttons;
+  for (std::string name : {"1", "2", "5", "6", "Back", "bogus"}) {
+    auto& o = scene.CreateObject(name, &roadmap.transform());
+    buttons.push_back(&o.AddComponent<bs::Button>());
+    o.AddComponent<KX::RoadmapButton>();
+  }
+  bs::PlainPrefs::SetInt("CurrentLevelIndex", 5);
+  bs::LogCapture log;
+  engine.RunFrame(1 / 60.f);
+  EXPECT_TRUE(buttons[0]->interactable);
+  EXPECT_TRUE(buttons[1]->interactable);
+  EXPECT_TRUE(buttons[2]->interactable);
+  EXPECT_FALSE(buttons[3]->interactable);
+  EXPECT_TRUE(log.Contains(bs::LogLevel::Error, "bogus"));
+  EXPECT_EQ(buttons[4]->gameObject().GetComponent<KX::RoadmapButton>()->levelNumber(), 5);
+}
+
+TEST_F(RoundFixture, FirstLaunchOpensOnlyLevelOneOnTheRoadmap) {
+  bs::Scene& scene = engine.scenes().active();
+  auto& one = scene.CreateObject("1");
+  auto& b1 = one.AddComponent<bs::Button>();
+  one.AddComponent<KX::RoadmapButton>();
+  auto& two = scene.CreateObject("2");
+  auto& b2 = two.AddComponent<bs::Button>();
+  two.AddComponent<KX::RoadmapButton>();
+  engine.RunFrame(1 / 60.f);
+  EXPECT_TRUE(b1.interactable);
+  EXPECT_FALSE(b2.interactable);
+  EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), 1);
+}
+
+}  // namespace
