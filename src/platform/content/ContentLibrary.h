@@ -67,11 +67,16 @@ class ContentLibrary {
   void SetColliderMaker(ColliderMaker maker) { colliderMaker_ = std::move(maker); }
   const ColliderMaker& colliderMaker() const { return colliderMaker_; }
 
+  // Checking only (validate): asset fields are checked but nothing is loaded.
+  void SetCheckOnly(bool checkOnly) { checkOnly_ = checkOnly; }
+  bool checkOnly() const { return checkOnly_; }
+
  private:
   std::filesystem::path contentDir_;
   ProjectConfig project_;
   std::map<std::string, std::unique_ptr<FileTemplate>, std::less<>> templates_;
   ColliderMaker colliderMaker_;
+  bool checkOnly_ = false;
 };
 
 }  // namespace bs::content

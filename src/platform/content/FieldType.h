@@ -80,6 +80,9 @@ struct Field {
   std::string name;
   const FieldType* type = nullptr;
   std::function<void*(void* owner)> address;  // owner is the component or record as its own type
+  // Fields behind a getter and setter have no address: `access` reads the
+  // value into a temporary, lets `write` change it, and sets it back.
+  std::function<void(void* owner, const std::function<void(void* value)>& write)> access;
 };
 
 // FieldTraits<M>::Type() describes a member of type M. The engine knows the

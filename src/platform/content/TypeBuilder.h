@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -57,6 +58,29 @@ class TypeBuilder {
     return Add(std::move(name), &AssetPathType(AssetKind::Font), member);
   }
 
+  // A field behind a getter and a setter, for classes that keep their data
+  // private and act on changes: .Property("size", &BoxCollider2D::size, &BoxCollider2D::SetSize).
+  template <class G, class S>
+  TypeBuilder& Property(std::string name, G getter, S setter) {
+    using V = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
+    return Accessor<V>(std::move(name), getter, setter);
+  }
+  // The same with the value type named, for getters and setters that convert.
+  template <class V, class G, class S>
+  TypeBuilder& Accessor(std::string name, G getter, S setter) {
+    content::Field f;
+    f.name = std::move(name);
+    f.type = &FieldTraits<V>::Type();
+    f.access = [getter, setter](void* owner, const std::function<void(void*)>& write) {
+      T& self = *static_cast<T*>(owner);
+      V value = std::invoke(getter, std::as_const(self));
+      write(&value);
+      std::invoke(setter, self, std::move(value));
+    };
+    fields_.push_back(std::move(f));
+    return *this;
+  }
+
   // A method that data may call (buttons, wired events, timeline events).
   template <class F>
   TypeBuilder& Method(std::string name, F method) {
@@ -76,10 +100,14 @@ class TypeBuilder {
   TypeBuilder& Base(const std::vector<content::Field>& baseFields) {
     static_assert(std::is_base_of_v<B, T>);
     for (const content::Field& f : baseFields) {
-      auto inner = f.address;
-      fields_.push_back({f.name, f.type, [inner](void* owner) {
-                           return inner(static_cast<B*>(static_cast<T*>(owner)));
-                         }});
+      content::Field copy = f;
+      auto toBase = [](void* owner) -> void* { return static_cast<B*>(static_cast<T*>(owner)); };
+      if (f.address) copy.address = [inner = f.address, toBase](void* owner) { return inner(toBase(owner)); };
+      if (f.access)
+        copy.access = [inner = f.access, toBase](void* owner, const std::function<void(void*)>& write) {
+          inner(toBase(owner), write);
+        };
+      fields_.push_back(std::move(copy));
     }
     return *this;
   }
@@ -91,9 +119,11 @@ class TypeBuilder {
  private:
   template <class M>
   TypeBuilder& Add(std::string name, const FieldType* type, M T::*member) {
-    fields_.push_back({std::move(name), type, [member](void* owner) -> void* {
-                         return &(static_cast<T*>(owner)->*member);
-                       }});
+    content::Field f;
+    f.name = std::move(name);
+    f.type = type;
+    f.address = [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); };
+    fields_.push_back(std::move(f));
     return *this;
   }
 
@@ -105,14 +135,26 @@ class TypeBuilder {
 template <class T>
 concept SelfDescribing = requires(TypeBuilder<T>& b) { T::Describe(b); };
 
-// Records (plain structs) that describe themselves can be fields.
+// A record from a module that cannot describe itself (a plain struct of
+// another library) is described by specialising this:
+//   template <> struct RecordDescription<PhysicsMaterial2D> {
+//     static void Describe(TypeBuilder<PhysicsMaterial2D>& d) { d.Field("friction", &PhysicsMaterial2D::friction); }
+//   };
 template <class R>
-  requires(SelfDescribing<R> && !std::is_base_of_v<Component, R>)
+struct RecordDescription;
+
+template <class R>
+concept DescribedElsewhere = requires(TypeBuilder<R>& b) { RecordDescription<R>::Describe(b); };
+
+// Records (plain structs) that are described can be fields.
+template <class R>
+  requires((SelfDescribing<R> || DescribedElsewhere<R>) && !std::is_base_of_v<Component, R>)
 struct FieldTraits<R> {
   static const FieldType& Type() {
     static const std::vector<content::Field> members = [] {
       TypeBuilder<R> b("record");
-      R::Describe(b);
+      if constexpr (SelfDescribing<R>) R::Describe(b);
+      else RecordDescription<R>::Describe(b);
       return std::move(b.fields());
     }();
     static const FieldType type = [] {

@@ -157,6 +157,7 @@ int RunValidate(const fs::path& contentDir) {
   auto library = ContentLibrary::Open(contentDir, d);
   std::optional<Validator> validator;
   if (library) {
+    library->SetCheckOnly(true);
     content::ApplyTagsAndLayers(library->project());
     validator.emplace(*library, d);
     validator->Run();

@@ -13,7 +13,11 @@
 
 namespace test {
 
-inline std::filesystem::path FixtureContent() { return std::filesystem::path(BANKSHOT_TEST_FIXTURES) / "content"; }
+// tests/fixtures/content/sample: a small content folder that is all valid;
+// tests/fixtures/content/broken: one that is wrong in every way validate knows.
+inline std::filesystem::path FixtureContent(const char* which = "sample") {
+  return std::filesystem::path(BANKSHOT_TEST_FIXTURES) / "content" / which;
+}
 
 // The fixture content folder opened with the test components registered and
 // map shapes made into TestColliders.

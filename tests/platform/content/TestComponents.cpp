@@ -32,7 +32,12 @@ void Probe::Describe(bs::content::TypeBuilder<Probe>& d) {
 void RegisterTestComponents() {
   bs::content::DescribeEnum<Mode>("Mode", {{"Idle", Mode::Idle}, {"Patrol", Mode::Patrol}, {"Chase", Mode::Chase}});
   bs::content::RegisterComponent<Probe>("Probe");
-  bs::content::RegisterComponent<Marker>("Marker", [](auto& d) { d.Field("note", &Marker::note); });
+  bs::content::RegisterComponent<Marker>("Marker", [](auto& d) {
+    d.Field("note", &Marker::note).Property("width", &Marker::width, &Marker::SetWidth);
+    d.template Accessor<bs::Ref<Probe>>(
+        "partner", [](const Marker& m) { return bs::Ref<Probe>(m.partner()); },
+        [](Marker& m, bs::Ref<Probe> p) { m.SetPartner(p.get()); });
+  });
   bs::content::RegisterComponent<TestCollider>("TestCollider",
                                                [](auto& d) { d.Field("isTrigger", &TestCollider::isTrigger); });
 }

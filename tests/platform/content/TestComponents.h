@@ -58,10 +58,24 @@ class Probe : public bs::Component {
   int secret() const { return secret_; }
 };
 
-// A second type with one field, to tell components apart in references.
+// A second type, to tell components apart in references; its other data sits
+// behind setters, as in components that act on every change.
 class Marker : public bs::Component {
  public:
   std::string note;
+
+  float width() const { return width_; }
+  void SetWidth(float width) {
+    width_ = width;
+    ++widthSets;
+  }
+  Probe* partner() const { return partner_.get(); }
+  void SetPartner(Probe* partner) { partner_ = partner; }
+  int widthSets = 0;
+
+ private:
+  float width_ = 1;
+  bs::Ref<Probe> partner_;
 };
 
 // What the map loader's colliders become in tests.

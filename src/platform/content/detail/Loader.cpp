@@ -147,6 +147,7 @@ void* FieldSite::Resolve() const {
   for (const FieldStep& step : steps) {
     if (!at) return nullptr;
     if (step.field) {
+      if (!step.field->address) return nullptr;
       at = step.field->address(at);
     } else {
       if (step.index >= step.array->size(at)) return nullptr;
@@ -154,6 +155,37 @@ void* FieldSite::Resolve() const {
     }
   }
   return at;
+}
+
+bool FieldSite::Write(const std::function<void(void*)>& write) const {
+  void* at = raw;
+  if (!at) {
+    Component* c = component.get();
+    if (!c || !self) return false;
+    at = self(*c);
+  }
+  return WalkFrom(at, 0, write);
+}
+
+bool FieldSite::WalkFrom(void* at, std::size_t first, const std::function<void(void*)>& write) const {
+  for (std::size_t i = first; i < steps.size(); ++i) {
+    const FieldStep& step = steps[i];
+    if (!at) return false;
+    if (step.field && step.field->access) {
+      bool done = false;
+      step.field->access(at, [&](void* value) { done = WalkFrom(value, i + 1, write); });
+      return done;
+    }
+    if (step.field) {
+      at = step.field->address(at);
+    } else {
+      if (step.index >= step.array->size(at)) return false;
+      at = step.array->at(at, step.index);
+    }
+  }
+  if (!at) return false;
+  write(at);
+  return true;
 }
 
 const ComponentType* Loader::FindComponentType(const Json& name, const std::string& file, const std::string& at) {
@@ -186,7 +218,26 @@ void Loader::ApplyFields(Component& component, const ComponentType& type, const 
 void Loader::ApplyField(Component& component, const ComponentType& type, const Field& field, const Json& value,
                         const Scope& scope, const std::string& file, const std::string& at) {
   FieldSite site{.raw = nullptr, .component = &component, .self = type.self, .steps = {FieldStep{&field}}};
-  ApplyValue(value, *field.type, site, scope, file, at);
+  if (!field.access) return ApplyValue(value, *field.type, site, scope, file, at);
+  // Behind a setter the value is written into a temporary; references into
+  // it are redirected to go through the setter when they resolve.
+  ForgetPendingUnder(site);
+  std::size_t mark = pending.size();
+  void* temporary = nullptr;
+  field.access(type.self(component), [&](void* storage) {
+    temporary = storage;
+    FieldSite inner;
+    inner.raw = storage;
+    ApplyValue(value, *field.type, inner, scope, file, at);
+  });
+  for (std::size_t i = mark; i < pending.size(); ++i) {
+    FieldSite& s = pending[i].site;
+    if (s.raw != temporary) continue;
+    s.raw = nullptr;
+    s.component = &component;
+    s.self = type.self;
+    s.steps.insert(s.steps.begin(), FieldStep{&field});
+  }
 }
 
 void Loader::ApplyRecordTo(void* record, const FieldType& type, const Json& value, const std::string& file) {
@@ -296,7 +347,7 @@ void Loader::ApplyValue(const Json& value, const FieldType& type, FieldSite& sit
       if (!value.is_string()) return wrong(std::string("the path of a ") + AssetKindName(type.asset));
       std::string path = value.get<std::string>(), why;
       if (!path.empty() && !CheckAsset(type.asset, path, why)) return Error(file, at, why);
-      type.setAsset(field, path);
+      if (!library.checkOnly()) type.setAsset(field, path);  // checking loads nothing
       return;
     }
     case FieldKind::Array: {
@@ -313,7 +364,7 @@ void Loader::ApplyValue(const Json& value, const FieldType& type, FieldSite& sit
     case FieldKind::Record:
       return ApplyRecord(value, type, site, scope, file, at);
     case FieldKind::Event:
-      return ApplyEvent(value, site, scope, file, at);
+      return ApplyEvent(value, field, site, scope, file, at);
   }
 }
 
@@ -335,9 +386,9 @@ void Loader::ApplyRecord(const Json& value, const FieldType& type, FieldSite& si
   }
 }
 
-void Loader::ApplyEvent(const Json& value, FieldSite& site, const Scope& scope, const std::string& file,
+void Loader::ApplyEvent(const Json& value, void* event, FieldSite& site, const Scope& scope, const std::string& file,
                         const std::string& at) {
-  *static_cast<WiredEvent*>(site.Resolve()) = WiredEvent{};
+  *static_cast<WiredEvent*>(event) = WiredEvent{};
   if (value.is_array()) {
     if (value.size() > kMaxArray) return Error(file, at, "too many calls");
     for (std::size_t i = 0; i < value.size(); ++i) AddCall(value[i], site, scope, file, Child(at, i));
@@ -500,28 +551,34 @@ void Loader::ResolveFrom(std::size_t mark) {
 }
 
 void Loader::Resolve(const PendingRef& ref) {
-  void* field = ref.site.Resolve();
-  if (!field) return;
   std::string why;
   GameObject* target = FindTarget(ref, why);
-  if (!target) return Error(ref.file, ref.location, why);
-  switch (ref.what) {
-    case PendingRef::What::Object:
-      *static_cast<Ref<GameObject>*>(field) = target;
-      return;
-    case PendingRef::What::Component: {
-      const Reflection::TypeEntry* named = nullptr;
-      if (!ref.component.empty() && !(named = Reflection::FindType(ref.component)))
-        return Error(ref.file, ref.location, "unknown component type " + Quote(ref.component));
-      for (auto& c : target->components())
-        if (ref.type->accepts(*c) && (!named || named->is(*c))) return ref.type->setComponent(field, c.get());
-      return Error(ref.file, ref.location,
-                   "object " + Quote(target->name()) + " has no " +
-                       (named ? ref.component : CppTypeName(*ref.type->componentType)) + " for this reference");
-    }
-    case PendingRef::What::Call:
-      return ResolveCall(ref, *target, *static_cast<WiredEvent*>(field));
+  if (!target) {
+    if (ref.site.Resolve() || ref.site.component || ref.site.raw) Error(ref.file, ref.location, why);
+    return;
   }
+  ref.site.Write([&](void* field) {
+    switch (ref.what) {
+      case PendingRef::What::Object:
+        *static_cast<Ref<GameObject>*>(field) = target;
+        return;
+      case PendingRef::What::Component:
+        return ResolveComponent(ref, *target, field);
+      case PendingRef::What::Call:
+        return ResolveCall(ref, *target, *static_cast<WiredEvent*>(field));
+    }
+  });
+}
+
+void Loader::ResolveComponent(const PendingRef& ref, GameObject& target, void* field) {
+  const Reflection::TypeEntry* named = nullptr;
+  if (!ref.component.empty() && !(named = Reflection::FindType(ref.component)))
+    return Error(ref.file, ref.location, "unknown component type " + Quote(ref.component));
+  for (auto& c : target.components())
+    if (ref.type->accepts(*c) && (!named || named->is(*c))) return ref.type->setComponent(field, c.get());
+  Error(ref.file, ref.location,
+        "object " + Quote(target.name()) + " has no " +
+            (named ? ref.component : CppTypeName(*ref.type->componentType)) + " for this reference");
 }
 
 void Loader::ResolveCall(const PendingRef& ref, GameObject& target, WiredEvent& event) {

@@ -43,8 +43,15 @@ struct FieldSite {
   Ref<Component> component;
   void* (*self)(Component&) = nullptr;
   std::vector<FieldStep> steps;
-  // The field's storage now, or null when the component or an element is gone.
+  // The field's storage now, or null when the component or an element is gone
+  // or the way passes a getter and setter.
   void* Resolve() const;
+  // Calls `write` with the field's storage, through getters and setters on
+  // the way; false when the field is gone.
+  bool Write(const std::function<void(void*)>& write) const;
+
+ private:
+  bool WalkFrom(void* at, std::size_t step, const std::function<void(void*)>& write) const;
 };
 
 // A reference or wired call, resolved once the file's objects all exist.
@@ -108,7 +115,7 @@ class Loader {
                   const std::string& file, const std::string& at);
   void ApplyRecord(const Json& value, const FieldType& type, FieldSite& site, const Scope& scope,
                    const std::string& file, const std::string& at);
-  void ApplyEvent(const Json& value, FieldSite& site, const Scope& scope, const std::string& file,
+  void ApplyEvent(const Json& value, void* event, FieldSite& site, const Scope& scope, const std::string& file,
                   const std::string& at);
   void AddCall(const Json& call, FieldSite& site, const Scope& scope, const std::string& file, const std::string& at);
   bool ReadTarget(const Json& value, PendingRef& ref);
@@ -118,6 +125,7 @@ class Loader {
   GameObject* FindTarget(const PendingRef& ref, std::string& why) const;
   void Resolve(const PendingRef& ref);
   void ResolveCall(const PendingRef& ref, GameObject& target, WiredEvent& event);
+  void ResolveComponent(const PendingRef& ref, GameObject& target, void* field);
 };
 
 // Type name of a C++ type for messages ("bs::Camera").

@@ -63,7 +63,9 @@ void MapReader::Read(const Json& map, const std::filesystem::path& path) {
     GameObject* parent = it == ids_.end() ? nullptr : it->second.get();
     if (!parent) {
       Error(p.at, "parent: no object with id " + std::to_string(p.parentId) + " in the map");
-    } else if (parent == p.object || parent->transform().IsChildOf(p.object->transform())) {
+    } else if (parent == p.object) {
+      Error(p.at, "parent: an object cannot be its own parent");
+    } else if (parent->transform().IsChildOf(p.object->transform())) {
       Error(p.at, "parent: object " + Quote(parent->name()) + " is inside this one");
     } else {
       p.object->transform().SetParent(&parent->transform(), true);
