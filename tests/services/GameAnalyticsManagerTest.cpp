@@ -1,4 +1,7 @@
 #include "services/GameAnalyticsManager.h"
+#include "services/OnClickAnalytics.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Button.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -81,6 +84,16 @@ TEST_F(GameAnalyticsManagerTest, EveryEventIsAJsonLineInTheDataFolder) {
   EXPECT_EQ(lines[1]["id"], "Coins");
   EXPECT_EQ(lines[1]["value"], 12.5);
   EXPECT_TRUE(lines[1]["time"].is_number());
+}
+
+TEST_F(GameAnalyticsManagerTest, AButtonWithTheComponentReportsItsClicks) {
+  engine.scenes().LoadNow("Level 1");
+  auto& play = bs::SceneManager::GetActiveScene().CreateObject("Play");
+  auto& button = play.AddComponent<bs::Button>();
+  play.AddComponent<KX::OnClickAnalytics>();
+  engine.RunFrames(1);
+  button.Click();
+  EXPECT_EQ(Ids().back(), "design Level 1 - Play -  Clicked");
 }
 
 TEST(FormatFloatTest, WritesWholeNumbersWithoutAFraction) {

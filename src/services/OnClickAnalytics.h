@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace bs {
+class Button;
+}
+
+namespace KX {
+
+// Reports the clicks of the UI button on its object as design events.
+class OnClickAnalytics : public bs::Component {
+ public:
+  void Start() override;
+  void SendProgressionData();
+
+ private:
+  bs::Button* button = nullptr;
+};
+
+}  // namespace KX
