@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/builtin/EngineComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 
@@ -18,6 +19,7 @@ std::unique_ptr<ContentLibrary>& Active() {
 }  // namespace
 
 bool InstallContent(Engine& engine) {
+  RegisterEngineComponents();
   Diagnostics diagnostics;
   auto library = ContentLibrary::Open(Paths::ContentDir(), diagnostics);
   diagnostics.LogAll();

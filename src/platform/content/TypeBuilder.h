@@ -43,18 +43,23 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(std::string typeName) : typeName_(std::move(typeName)) {}
 
-  template <class M>
-  TypeBuilder& Field(std::string name, M T::*member) {
+  // A data member of T or of one of its base classes.
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Field(std::string name, M C::*member) {
     return Add(std::move(name), &FieldTraits<M>::Type(), member);
   }
   // String members that name an asset file: checked against the content.
-  TypeBuilder& Sprite(std::string name, std::string T::*member) {
+  template <class C>
+  TypeBuilder& Sprite(std::string name, std::string C::*member) {
     return Add(std::move(name), &AssetPathType(AssetKind::Sprite), member);
   }
-  TypeBuilder& Clip(std::string name, std::string T::*member) {
+  template <class C>
+  TypeBuilder& Clip(std::string name, std::string C::*member) {
     return Add(std::move(name), &AssetPathType(AssetKind::Clip), member);
   }
-  TypeBuilder& Font(std::string name, std::string T::*member) {
+  template <class C>
+  TypeBuilder& Font(std::string name, std::string C::*member) {
     return Add(std::move(name), &AssetPathType(AssetKind::Font), member);
   }
 
@@ -117,12 +122,13 @@ class TypeBuilder {
   bool injected() const { return injected_; }
 
  private:
-  template <class M>
-  TypeBuilder& Add(std::string name, const FieldType* type, M T::*member) {
+  template <class M, class C>
+  TypeBuilder& Add(std::string name, const FieldType* type, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
     content::Field f;
     f.name = std::move(name);
     f.type = type;
-    f.address = [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); };
+    f.address = [member](void* owner) -> void* { return &(static_cast<C&>(*static_cast<T*>(owner)).*member); };
     fields_.push_back(std::move(f));
     return *this;
   }

@@ -9,6 +9,7 @@
 #include "platform/content/ConfigAssets.h"
 #include "platform/content/Content.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/builtin/EngineComponents.h"
 #include "platform/content/detail/Json.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -152,6 +153,7 @@ class Validator {
 int RunValidate(const fs::path& contentDir) {
   std::unique_ptr<Engine> engine;
   if (!Engine::TryGet()) engine = std::make_unique<Engine>();
+  content::RegisterEngineComponents();
   Diagnostics d;
   LogCapture log;
   auto library = ContentLibrary::Open(contentDir, d);
