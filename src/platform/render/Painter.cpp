@@ -19,6 +19,7 @@ namespace {
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 
 constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+constexpr int kMaxBands = 7;
 Painter* currentPainter = nullptr;
 std::uint64_t lastPainterId = 0;
 }  // namespace
@@ -31,6 +32,8 @@ Painter::Painter(SDL_Renderer* renderer)
     : renderer_(renderer), id_(++lastPainterId), textures_(std::make_unique<TextureCache>(renderer)) {
   dotVertices_.reserve(4 * 1024);
   dotIndices_.reserve(6 * 1024);
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   currentPainter = this;
 }
 
@@ -44,7 +47,52 @@ float Painter::pixelsPerWorldUnit() const {
   return std::sqrt(std::fabs(worldToDrawable_.a * worldToDrawable_.d - worldToDrawable_.b * worldToDrawable_.c));
 }
 
+void Painter::TexturedQuad(SDL_Texture* texture, const Vertex (&quad)[4]) {
+  // Corners run top left, top right, bottom right, bottom left of the image.
+  Vec2 u = quad[1].position - quad[0].position;
+  Vec2 v = quad[3].position - quad[0].position;
+  bool square = std::fabs(Vec2::Dot(u, v)) < 1e-3f * (u.SqrLength() + v.SqrLength());
+  if (!software_ || !square) {
+    Triangles(texture, quad, kQuad);
+    return;
+  }
+  // The software renderer's textured triangles are slow, and its plain,
+  // mirrored and rotated copies are not: use those for every upright image.
+  // Whole pixels, as the exact-size textures were made.
+  float w = std::round(u.Length()), h = std::round(v.Length());
+  if (w < 1 || h < 1) return;
+  bool flipped = u.x * v.y - u.y * v.x < 0;  // the image's down is not a clockwise turn from its right
+  double angle = std::atan2(u.y, u.x) * kRad2Deg;
+  SDL_RendererFlip flip = flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+  if (flipped && std::fabs(std::fabs(angle) - 180) < 0.01) {
+    angle = 0;  // mirrored left to right, not turned
+    flip = SDL_FLIP_HORIZONTAL;
+  }
+  if (std::fabs(angle) < 0.01) angle = 0;
+  Vec2 centre = (quad[0].position + quad[2].position) * 0.5f;
+  SDL_FRect dst{std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), w, h};
+  SDL_SetTextureColorMod(texture, quad[0].r, quad[0].g, quad[0].b);
+  SDL_SetTextureAlphaMod(texture, quad[0].a);
+  if (angle == 0 && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
+}
+
 void Painter::Clear(Color c) {
+  if (clearSurface_ && !SDL_GetRenderTarget(renderer_)) {
+    // Filling the pixels ourselves is several times faster than the software clear.
+    SDL_Surface* s = clearSurface_;
+    Uint32 pixel = SDL_MapRGBA(s->format, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    if (s->format->BytesPerPixel == 4 && SDL_LockSurface(s) == 0) {
+      for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        std::fill_n(row, s->w, pixel);
+      }
+      SDL_UnlockSurface(s);
+      return;
+    }
+  }
   SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
   SDL_RenderClear(renderer_);
 }
@@ -68,10 +116,9 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine2& spriteToWorld, Col
   Vec2 size = sprite.size();
   Vec2 lo{-sprite.pivot().x * size.x, -sprite.pivot().y * size.y};
   Vec2 hi = lo + size;
-  // The longer drawn side picks the raster size.
   float drawnW = m.ApplyVector({size.x, 0}).Length();
   float drawnH = m.ApplyVector({0, size.y}).Length();
-  SDL_Texture* texture = textures_->ForSprite(sprite, sprite.pixelSize().x >= sprite.pixelSize().y ? drawnW : drawnH);
+  SDL_Texture* texture = textures_->ForSprite(sprite, {drawnW, drawnH});
   if (!texture) return;
   // Image rows run downwards; world y runs upwards.
   const Vertex quad[4] = {
@@ -80,11 +127,11 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine2& spriteToWorld, Col
       MakeVertex(m.Apply({hi.x, lo.y}), tint, {1, 1}),
       MakeVertex(m.Apply({lo.x, lo.y}), tint, {0, 1}),
   };
-  Triangles(texture, quad, kQuad);
+  TexturedQuad(texture, quad);
 }
 
 void Painter::DrawSpriteRect(const Sprite& sprite, const PixelRect& rect, Color tint) {
-  DrawTexture(textures_->ForSprite(sprite, std::max(rect.w, rect.h)), rect, tint);
+  DrawTexture(textures_->ForSprite(sprite, {rect.w, rect.h}), rect, tint);
 }
 
 void Painter::DrawTexture(SDL_Texture* texture, const PixelRect& rect, Color tint) {
@@ -95,7 +142,7 @@ void Painter::DrawTexture(SDL_Texture* texture, const PixelRect& rect, Color tin
       MakeVertex({rect.x + rect.w, rect.y + rect.h}, tint, {1, 1}),
       MakeVertex({rect.x, rect.y + rect.h}, tint, {0, 1}),
   };
-  Triangles(texture, quad, kQuad);
+  TexturedQuad(texture, quad);
 }
 
 void Painter::DrawWorldLine(Vec2 a, Vec2 b, float widthA, float widthB, Color colorA, Color colorB) {
@@ -117,6 +164,24 @@ void Painter::DrawWorldDot(Vec2 center, float diameter, Color color) {
   Vec2 c = worldToDrawable_.Apply(center);
   float r = diameter * 0.5f * pixelsPerWorldUnit();
   if (r < 0.25f) return;
+  if (software_) {
+    // Copies of small textures cost the software renderer far more than
+    // filled rectangles: a dot is a stack of bands shaped like a disc.
+    Vertex v = MakeVertex({}, color);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, v.r, v.g, v.b, v.a);
+    SDL_FRect bands[kMaxBands];
+    int n = std::clamp(static_cast<int>(r / 3) | 1, 1, kMaxBands);  // odd, so one band crosses the middle
+    float h = 2 * r / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+      float mid = -r + h * (static_cast<float>(i) + 0.5f);
+      float half = std::sqrt(std::max(0.0f, r * r - mid * mid));
+      bands[i] = {std::round(c.x - half), std::round(c.y - r + h * static_cast<float>(i)), std::round(2 * half),
+                  std::round(c.y - r + h * static_cast<float>(i + 1)) - std::round(c.y - r + h * static_cast<float>(i))};
+    }
+    SDL_RenderFillRectsF(renderer_, bands, n);
+    return;
+  }
   int base = static_cast<int>(dotVertices_.size());
   dotVertices_.push_back(MakeVertex({c.x - r, c.y - r}, color, {0, 0}));
   dotVertices_.push_back(MakeVertex({c.x + r, c.y - r}, color, {1, 0}));
@@ -126,6 +191,7 @@ void Painter::DrawWorldDot(Vec2 center, float diameter, Color color) {
 }
 
 void Painter::FlushDots() {
+  if (dotVertices_.empty()) return;
   Triangles(textures_->Dot(), dotVertices_, dotIndices_);
   dotVertices_.clear();
   dotIndices_.clear();

@@ -9,6 +9,7 @@
 #include "platform/render/Screen.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace bs {
@@ -49,6 +50,8 @@ class Painter {
   float pixelsPerWorldUnit() const;
 
   void Clear(Color color);
+  // The surface a software renderer draws into, so that clearing can fill it directly.
+  void SetClearSurface(SDL_Surface* surface) { clearSurface_ = surface; }
   void FillRect(const PixelRect& rect, Color color);
   // A sprite placed by `spriteToWorld` (its pivot at the origin, one unit
   // per world unit), tinted.
@@ -61,12 +64,18 @@ class Painter {
   // A soft round dot, for particles; world units.
   void DrawWorldDot(Vec2 center, float diameter, Color color);
   void Triangles(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+  // A textured quad, corners from the image's top left clockwise, one colour.
+  // Turned quads take the renderer's rotated copy where that beats its
+  // triangles (software).
+  void TexturedQuad(SDL_Texture* texture, const Vertex (&quad)[4]);
 
   // Batches: dots and lines queued and sent as one draw call.
   void FlushDots();
 
  private:
   SDL_Renderer* renderer_;
+  bool software_ = false;
+  SDL_Surface* clearSurface_ = nullptr;
   std::uint64_t id_;
   std::unique_ptr<TextureCache> textures_;
   Affine2 worldToDrawable_;

@@ -19,6 +19,7 @@ constexpr Color kBars{0, 0, 0, 1};
 
 RenderSystem::RenderSystem(Window& window) : window_(window), painter_(std::make_unique<Painter>(window.renderer())) {
   sorted_.reserve(1024);
+  painter_->SetClearSurface(window.offscreenSurface());
   currentSystem = this;
 }
 
@@ -54,10 +55,11 @@ void RenderSystem::Render() {
   window_.Present();
 }
 
-void RenderSystem::DrawWorld() {
-  Camera* cam = Camera::main();
+void RenderSystem::DrawWorld(Camera* cam) {
   if (!cam) return;
-  painter_->FillRect(Screen::view(), cam->backgroundColor);
+  const PixelRect& view = Screen::view();
+  Vec2 drawable = Screen::drawableSize();
+  if (view.w < drawable.x || view.h < drawable.y) painter_->FillRect(view, cam->backgroundColor);
   painter_->SetWorldToDrawable(cam->WorldToDrawable());
 
   sorted_.clear();
@@ -81,8 +83,13 @@ void RenderSystem::DrawWorld() {
 
 void RenderSystem::DrawFrame() {
   if (!window_.isOpen()) return;
-  painter_->Clear(kBars);
-  DrawWorld();
+  Camera* cam = Camera::main();
+  // Without bars the background is the clear colour: one fill, not two.
+  const PixelRect& view = Screen::view();
+  Vec2 drawable = Screen::drawableSize();
+  bool bars = view.w < drawable.x || view.h < drawable.y;
+  painter_->Clear(cam && !bars ? cam->backgroundColor : kBars);
+  DrawWorld(cam);
   ClearDebugLines();
   for (RenderPass* pass : passes_) pass->Draw(*painter_);
   ++framesDrawn_;

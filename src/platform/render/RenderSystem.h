@@ -11,6 +11,7 @@ namespace bs {
 class Window;
 class Painter;
 class Renderer;
+class Camera;
 
 // Something drawn over the world each frame (the UI).
 class RenderPass {
@@ -54,7 +55,7 @@ class RenderSystem final : public EngineSystem {
     int index;  // creation order breaks ties, so equal keys never flicker
     Renderer* renderer;
   };
-  void DrawWorld();
+  void DrawWorld(Camera* cam);
 
   Window& window_;
   std::unique_ptr<Painter> painter_;

@@ -10,8 +10,17 @@
 #include "platform/render/Sprite.h"
 
 namespace bs {
+namespace {
+constexpr int kMaxRaster = 2048;
+constexpr int kGpuDot = 64;
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+int Pixels(float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, kMaxRaster); }
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 TextureCache::~TextureCache() { Clear(); }
 
@@ -25,29 +34,52 @@ void TextureCache::Clear() {
 }
 
 int TextureCache::Bucket(float drawnPixels) {
-  constexpr int kMin = 8, kMax = 2048;
-  int n = static_cast<int>(std::ceil(std::clamp(drawnPixels, 1.0f, static_cast<float>(kMax))));
+  constexpr int kMin = 8;
+  int n = Pixels(drawnPixels);
   if (n <= kMin) return kMin;
   // Four steps per doubling: at most a quarter larger than needed.
   int high = 1;
   while (high * 2 < n) high *= 2;
   int step = std::max(1, high / 4);
-  return std::min(kMax, (n + step - 1) / step * step);
+  return std::min(kMaxRaster, (n + step - 1) / step * step);
 }
 
-SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, float drawnPixels) {
-  int bucket = sprite.isVector() ? Bucket(drawnPixels) : 0;  // bitmaps have one size
+SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, Vec2 drawn) {
+  int w = 0, h = 0;  // 0 is "keep the aspect" for the rasteriser
+  if (!sprite.isVector()) {
+    w = h = -1;  // one texture for a bitmap
+  } else if (software_) {
+    w = Pixels(drawn.x);
+    h = Pixels(drawn.y);
+  } else if (sprite.pixelSize().x >= sprite.pixelSize().y) {
+    w = Bucket(drawn.x);
+  } else {
+    h = Bucket(drawn.y);
+  }
+  ++clock_;
   auto& entries = textures_[&sprite];
-  for (const Entry& e : entries)
-    if (e.bucket == bucket) return e.texture;
+  for (Entry& e : entries)
+    if (e.w == w && e.h == h) {
+      e.used = clock_;
+      return e.texture;
+    }
+  if (software_ && static_cast<int>(entries.size()) >= kSizesPerSprite) {
+    // A sprite being scaled by a tween passes through many sizes: keep the recent ones.
+    auto oldest = std::min_element(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+    entries.erase(oldest);
+  }
+  SDL_Texture* texture = Rasterise(sprite, w, h);
+  entries.push_back({w, h, texture, clock_});  // a failure is remembered too
+  return texture;
+}
 
+SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h) {
   const std::string& bytes = sprite.source();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = nullptr;
   if (sprite.isVector()) {
-    Vec2 px = sprite.pixelSize();
-    bool wide = px.x >= px.y;
-    surface = IMG_LoadSizedSVG_RW(rw, wide ? bucket : 0, wide ? 0 : bucket);
+    surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
   } else {
     surface = IMG_Load_RW(rw, 1);
@@ -57,27 +89,26 @@ SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, float drawnPixels) {
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
   }
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    ++rasterCount_;
-  } else {
+  if (!texture) {
     Log::Error("sprite '" + sprite.path() + "': cannot make a texture (" + SDL_GetError() + ")");
+    return nullptr;
   }
-  entries.push_back({bucket, texture});  // a failure is remembered too
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  ++rasterCount_;
   return texture;
 }
 
 SDL_Texture* TextureCache::Dot() {
   if (dot_) return dot_;
-  constexpr int kSize = 32;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  const int size = kGpuDot;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   auto* pixels = static_cast<Uint32*>(s->pixels);
-  const float r = kSize * 0.5f;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+  const float r = static_cast<float>(size) * 0.5f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
       float alpha = std::clamp((1.0f - d) * 3.0f, 0.0f, 1.0f);  // solid middle, soft rim
       auto a = static_cast<Uint32>(alpha * 255.0f);
       pixels[y * (s->pitch / 4) + x] = (a << 24) | 0x00FFFFFFu;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -10,9 +13,14 @@ namespace bs {
 
 class Sprite;
 
-// The renderer's textures of sprites. A vector sprite is rasterised once per
-// size bucket it is drawn at (a few buckets per doubling of size), so it stays
-// sharp when scaled up and costs nothing when drawn again at a similar size.
+// The renderer's textures of sprites. A vector sprite is rasterised at the
+// size it is drawn, so it stays sharp however it is scaled:
+// - with a GPU renderer, once per size bucket (a few per doubling of size),
+//   which the GPU then scales smoothly;
+// - with the software renderer, at the exact pixel size, because its
+//   unscaled copies are several times faster than scaled ones; each sprite
+//   keeps its few most recently used sizes.
+// A bitmap sprite has one texture at its own size.
 class TextureCache {
  public:
   explicit TextureCache(SDL_Renderer* renderer);
@@ -20,26 +28,34 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // The texture to draw `sprite` with when its longer side covers `drawnPixels`.
-  // Null when it cannot be made (said once).
-  SDL_Texture* ForSprite(const Sprite& sprite, float drawnPixels);
-  // A white disc with a soft edge, for particles and round dots.
+  // The texture to draw `sprite` with when it covers `drawn` pixels (width,
+  // height). Null when it cannot be made (said once).
+  SDL_Texture* ForSprite(const Sprite& sprite, Vec2 drawn);
+  // A white disc with a soft edge, for particles on a GPU.
   SDL_Texture* Dot();
 
-  // The raster size used for a sprite drawn at this many pixels.
+  bool exactSizes() const { return software_; }
+  // The raster size used for a sprite whose longer side is drawn this many pixels (GPU).
   static int Bucket(float drawnPixels);
-  // How many rasterisations were made so far (for tests).
+  // How many rasterisations were made so far (tests).
   int rasterCount() const { return rasterCount_; }
   void Clear();
 
+  static constexpr int kSizesPerSprite = 6;  // software: sizes kept per sprite
+
  private:
   struct Entry {
-    int bucket;
+    int w, h;
     SDL_Texture* texture;
+    std::uint64_t used;
   };
+  SDL_Texture* Rasterise(const Sprite& sprite, int w, int h);
+
   SDL_Renderer* renderer_;
+  bool software_ = false;
   std::unordered_map<const Sprite*, std::vector<Entry>> textures_;
   SDL_Texture* dot_ = nullptr;
+  std::uint64_t clock_ = 0;
   int rasterCount_ = 0;
 };
 

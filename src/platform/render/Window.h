@@ -40,6 +40,8 @@ class Window {
   void ToggleFullscreen();
 
   SDL_Renderer* renderer() const { return renderer_; }
+  // The offscreen target's pixels; null for a window.
+  SDL_Surface* offscreenSurface() const { return surface_; }
   // Shows the frame just drawn (windowed).
   void Present();
   // Writes what the target holds now as a PNG; false with an error line.

@@ -8,6 +8,9 @@
 #include "platform/ui/UIRect.h"
 
 namespace bs {
+namespace {
+constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+}  // namespace
 
 void Image::SetSprite(const char* path) { sprite = Sprite::Load(path); }
 
@@ -25,14 +28,16 @@ void Image::DrawUI(Painter& painter, const Affine2& m, const Rect& rect, float /
                      m.Apply({r.x + r.width, r.y}), m.Apply({r.x, r.y})};
   SDL_Texture* texture = nullptr;
   if (sprite) {
-    float drawn = std::max(Vec2::Distance(corners[0], corners[1]), Vec2::Distance(corners[1], corners[2]));
+    Vec2 drawn{Vec2::Distance(corners[0], corners[1]), Vec2::Distance(corners[1], corners[2])};
     texture = painter.textures().ForSprite(*sprite, drawn);
     if (!texture) return;
   }
   const Vertex quad[4] = {MakeVertex(corners[0], c, {0, 0}), MakeVertex(corners[1], c, {1, 0}),
                           MakeVertex(corners[2], c, {1, 1}), MakeVertex(corners[3], c, {0, 1})};
-  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  painter.Triangles(texture, quad, kQuad);
+  if (texture)
+    painter.TexturedQuad(texture, quad);
+  else
+    painter.Triangles(nullptr, quad, kQuad);
 }
 
 }  // namespace bs

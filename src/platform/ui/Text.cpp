@@ -143,8 +143,7 @@ void Text::DrawUI(Painter& painter, const Affine2& m, const Rect& rect, float pi
                           MakeVertex(m.Apply({x + size.x, y + size.y}), shade, {1, 0}),
                           MakeVertex(m.Apply({x + size.x, y}), shade, {1, 1}),
                           MakeVertex(m.Apply({x, y}), shade, {0, 1})};
-  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  painter.Triangles(tex, quad, kQuad);
+  painter.TexturedQuad(tex, quad);
 }
 
 }  // namespace bs

@@ -54,17 +54,23 @@ TEST_F(SpriteTest, SvgSizeGivesWorldSizeAndBounds) {
   EXPECT_NEAR(world.extents.y, 1.0f, 1e-5f);
 }
 
-TEST_F(SpriteTest, VectorSpritesRasteriseOncePerSizeBucket) {
+TEST_F(SpriteTest, SoftwareTexturesAreMadeAtTheDrawnSizeAndReused) {
   const bs::Sprite* s = bs::Sprite::Load("art/sprite_green.svg");
   ASSERT_NE(s, nullptr);
   auto& cache = render->painter().textures();
+  ASSERT_TRUE(cache.exactSizes());
   int before = cache.rasterCount();
-  cache.ForSprite(*s, 100);
-  cache.ForSprite(*s, 101);  // same bucket
+  SDL_Texture* a = cache.ForSprite(*s, {100, 100});
+  EXPECT_EQ(cache.ForSprite(*s, {100.2f, 99.8f}), a);  // the same whole pixels
   EXPECT_EQ(cache.rasterCount(), before + 1);
-  cache.ForSprite(*s, 400);
-  EXPECT_EQ(cache.rasterCount(), before + 2);
-  // Never more than a quarter larger than drawn.
+  // A tween passing through many sizes keeps only the recent ones.
+  for (int px = 10; px < 10 + 3 * bs::TextureCache::kSizesPerSprite; ++px) cache.ForSprite(*s, {float(px), float(px)});
+  EXPECT_EQ(cache.rasterCount(), before + 1 + 3 * bs::TextureCache::kSizesPerSprite);
+  cache.ForSprite(*s, {100, 100});
+  EXPECT_EQ(cache.rasterCount(), before + 2 + 3 * bs::TextureCache::kSizesPerSprite);  // evicted, made again
+}
+
+TEST(TextureBuckets, NeverMoreThanAQuarterLargerThanDrawn) {
   for (float px : {9.0f, 33.0f, 100.0f, 129.0f, 700.0f}) {
     int b = bs::TextureCache::Bucket(px);
     EXPECT_GE(b, px);
