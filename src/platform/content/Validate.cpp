@@ -167,9 +167,12 @@ int RunValidate(const fs::path& contentDir) {
   // What the engine itself says while content is built counts too.
   for (const LogEntry& e : log.entries())
     if (e.level == LogLevel::Error) d.Error("log", "", e.text);
-  for (const auto& p : d.problems()) std::printf("%s\n", p.Format().c_str());
+  // A broken template is met again wherever it is used; say each thing once.
+  std::set<std::string> said;
+  for (const auto& p : d.problems())
+    if (said.insert(p.Format()).second) std::printf("%s\n", p.Format().c_str());
   if (!d.ok()) {
-    std::printf("%zu problem%s in %s\n", d.count(), d.count() == 1 ? "" : "s", contentDir.string().c_str());
+    std::printf("%zu problem%s in %s\n", said.size(), said.size() == 1 ? "" : "s", contentDir.string().c_str());
     return 1;
   }
   std::printf("content is valid: %d scenes, %zu templates, %d maps, %d config assets, %d sprites, %d sounds\n",
