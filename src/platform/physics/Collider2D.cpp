@@ -180,15 +180,15 @@ void Collider2D::OnEnable() {
   if (system_ && body_) system_->Register(*this);
 }
 
-void Collider2D::OnDisable() {
-  Unbind();
-  if (system_) system_->Unregister(*this);
-}
+void Collider2D::OnDisable() { Leave(); }
 
-void Collider2D::OnDestroy() {
+void Collider2D::OnDestroy() { Leave(); }
+
+void Collider2D::Leave() {
+  if (!system_) return;
+  system_->Unregister(*this);
   Unbind();
-  if (system_) system_->Unregister(*this);
-  system_ = nullptr;
+  system_ = nullptr;  // only a collider in the world is known to the system
 }
 
 void Collider2D::ShapeChanged() {

@@ -74,6 +74,7 @@ class Collider2D : public Component {
 
   void Bind();
   void Unbind();
+  void Leave();
   void BuildFixtures();
   void DestroyFixtures();
   void Refilter();

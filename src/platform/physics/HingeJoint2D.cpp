@@ -56,18 +56,18 @@ void HingeJoint2D::SetEnableCollision(bool on) {
 
 void HingeJoint2D::OnEnable() {
   system_ = PhysicsSystem::Current();
-  if (system_ && !Build()) system_->RequestJointBuild(*this);
+  if (!system_) return;
+  system_->Register(*this);
+  if (!Build()) system_->RequestJointBuild(*this);
 }
 
 void HingeJoint2D::OnDisable() {
   Release();
   if (system_) system_->Unregister(*this);
+  system_ = nullptr;  // only a hinge in the world is known to the system
 }
 
-void HingeJoint2D::OnDestroy() {
-  OnDisable();
-  system_ = nullptr;
-}
+void HingeJoint2D::OnDestroy() { OnDisable(); }
 
 void HingeJoint2D::Forget() {
   joint_ = nullptr;
@@ -123,7 +123,6 @@ bool HingeJoint2D::Build() {
   def.collideConnected = enableCollision_;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   joint_ = system_->world().CreateJoint(&def);
-  system_->Register(*this);
   return true;
 }
 

@@ -166,7 +166,7 @@ TEST(MovedByTransform, AnObjectPlacedRatherThanMovedJumpsWithoutSweeping) {
       {"moved as it is switched on",
        [](GameObject& wall) {
          wall.SetActive(true);
-         wall.transform().SetPosition({1, 0});
+         wall.transform().SetPosition({0.6f, 0});
        }},
   };
   for (const Case& c : cases) {
