@@ -13,6 +13,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   app.add_option("--data-dir", cl.dataDir, "Keep saves in this folder");
   app.add_option("--content", cl.contentDir, "Play the content in this folder");
   app.add_option("--seed", cl.seed, "Seed of the random source");
+  auto* shot = app.add_option("--screenshot", cl.screenshot, "Write a PNG of the frame at --screenshot-at");
+  app.add_option("--screenshot-at", cl.screenshotAt, "Game time of the screenshot, in seconds (default 0)")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(shot);
   CLI::App* validate = app.add_subcommand("validate", "Check every scene, template, map and asset of the content");
   validate->add_option("--content", cl.contentDir, "Check the content in this folder");
   try {

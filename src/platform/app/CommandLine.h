@@ -16,6 +16,8 @@ struct CommandLine {
   std::optional<unsigned long long> seed;
   float frameTime = 1.0f / 60.0f;
   bool validate = false;         // `bankshot validate`: check the content and exit
+  std::string screenshot;        // write a PNG of the frame at `screenshotAt`
+  double screenshotAt = 0;       // game seconds
 };
 
 // Parses argv. On a bad command line (or --help) returns nullopt with the
