@@ -26,6 +26,11 @@ bool InitMediaLibraries() {
   return true;
 }
 
+void SetViewSize(int width, int height) {
+  Screen::SetDrawableSize(static_cast<float>(width), static_cast<float>(height));
+  Input::SetViewMapping(ViewMapping::Window(static_cast<float>(width), static_cast<float>(height)));
+}
+
 Window::~Window() { Close(); }
 
 bool Window::Open(const WindowSettings& settings) {

@@ -61,6 +61,10 @@ class Window {
   bool sdlVideo_ = false;
 };
 
+// For runs without a window: the view is this many pixels, and touches are
+// in the same pixels.
+void SetViewSize(int width, int height);
+
 // Starts the image and font libraries once per process.
 bool InitMediaLibraries();
 
