@@ -28,13 +28,20 @@ float Canvas::scaleFactor() const {
   return std::min(Screen::width() / referenceResolution.x, Screen::height() / referenceResolution.y);
 }
 
+bool Canvas::isRootCanvas() const {
+  for (Transform* p = transform().parent(); p; p = p->parent())
+    if (p->gameObject().GetComponent<Canvas>()) return false;
+  return true;
+}
+
 void Canvas::FitToScreen() {
   float k = scaleFactor();
   Transform& t = transform();
-  t.SetParent(nullptr);
-  t.SetLocalPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, 0});
-  t.SetLocalRotation(0);
-  t.SetLocalScale({k, k, 1});
+  Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3{1, 1, 1};
+  auto inverse = [](float v) { return v != 0 ? 1 / v : 1; };
+  t.SetRotation(0);
+  t.SetLocalScale({k * inverse(parentScale.x), k * inverse(parentScale.y), 1});
+  t.SetPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, t.position().z});
 }
 
 }  // namespace bs

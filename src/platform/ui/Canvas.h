@@ -22,7 +22,11 @@ class Canvas : public Component {
 
   // Screen pixels per layout unit.
   float scaleFactor() const;
-  // Places the canvas object over the view (the UI system does this each frame).
+  // A canvas inside another canvas's tree is laid out as one of its
+  // elements; only root canvases cover the view and sort.
+  bool isRootCanvas() const;
+  // Places a root canvas over the view, wherever it sits in the hierarchy
+  // (the UI system does this each frame).
   void FitToScreen();
 
   static const std::vector<Canvas*>& All();

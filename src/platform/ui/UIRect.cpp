@@ -10,7 +10,7 @@ Rect UIRect::ParentRect() const {
   if (!parent) return {};
   GameObject& p = parent->gameObject();
   if (auto* r = p.GetComponent<UIRect>()) return r->rect();
-  if (auto* c = p.GetComponent<Canvas>()) {
+  if (auto* c = p.GetComponent<Canvas>(); c && c->isRootCanvas()) {
     Vec2 ref = c->referenceResolution;
     return {-ref.x * 0.5f, -ref.y * 0.5f, ref.x, ref.y};
   }

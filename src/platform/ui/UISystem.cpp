@@ -20,7 +20,8 @@ void LayoutTree(Transform& t) {
   for (Transform* child : t.children()) LayoutTree(*child);
 }
 
-bool Live(const Canvas* c) { return c->isActiveAndEnabled(); }
+// Root canvases only: a nested one is drawn and hit as part of its root's tree.
+bool Live(const Canvas* c) { return c->isActiveAndEnabled() && c->isRootCanvas(); }
 
 // Visits the graphics of a canvas in drawing order (parents before children,
 // earlier siblings first).

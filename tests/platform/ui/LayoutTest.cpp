@@ -65,6 +65,25 @@ TEST_F(LayoutTest, ChildrenFollowTheirParentAndTheCanvasFollowsTheWindow) {
   bs::Screen::SetDrawableSize(540, 960);
 }
 
+TEST_F(LayoutTest, ACanvasInsideTheSceneTreeStillCoversTheView) {
+  auto& level = scene().CreateObject("Level");
+  level.transform().SetLocalPosition({5, -3, 0});
+  level.transform().SetLocalScale({2, 2, 1});
+  canvasObject->transform().SetParent(&level.transform());
+  auto& corner = Element("corner", {0, 0}, {0, 0});
+  auto& r = *corner.GetComponent<bs::UIRect>();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  bs::UISystem::LayoutAll();
+  EXPECT_EQ(canvasObject->transform().parent(), &level.transform());  // left where the scene put it
+  Vec2 lo = corner.transform().TransformPoint(r.rect().min());
+  Vec2 hi = corner.transform().TransformPoint(r.rect().max());
+  EXPECT_NEAR(lo.x, 0, 1e-3f);
+  EXPECT_NEAR(lo.y, 0, 1e-3f);
+  EXPECT_NEAR(hi.x, 540, 1e-3f);
+  EXPECT_NEAR(hi.y, 960, 1e-3f);
+}
+
 TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
   auto& coin = Element("coin", {100, 50}, {40, 40});
   bs::UISystem::LayoutAll();
