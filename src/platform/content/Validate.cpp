@@ -50,8 +50,10 @@ class Validator {
   Validator(const ContentLibrary& library, Diagnostics& d) : library_(library), d_(d) {}
 
   void Run() {
-    for (auto& [name, tmpl] : library_.templates())
-      InScratchScene("validate", -1, [&](Scene& s) { tmpl->Build(s, nullptr, d_); });
+    for (auto& entry : library_.templates()) {
+      const content::FileTemplate& tmpl = *entry.second;
+      InScratchScene("validate", -1, [&](Scene& s) { tmpl.Build(s, nullptr, d_); });
+    }
     Scenes();
     Maps();
     ConfigAssets();

@@ -374,7 +374,9 @@ void Loader::ApplyRecord(const Json& value, const FieldType& type, FieldSite& si
     Error(file, at, "expected an object of fields, found " + KindOf(value));
     return;
   }
-  for (auto& [key, member] : value.items()) {
+  for (auto& item : value.items()) {
+    const std::string& key = item.key();
+    const Json& member = item.value();
     auto it = std::find_if(type.members->begin(), type.members->end(), [&](const Field& f) { return f.name == key; });
     if (it == type.members->end()) {
       Error(file, Child(at, key), "the record has no field " + Quote(key) + "; " + FieldNames(*type.members));
