@@ -17,10 +17,11 @@ std::filesystem::path& Directory() {
   return dir;
 }
 
-// Open for the whole run: a few faces at a few sizes.
+// Open for the whole run: a few faces at a few sizes. Never destroyed, so
+// that nothing closes a face after the font library's own teardown.
 std::map<std::tuple<bool, bool, int>, TTF_Font*>& Open() {
-  static std::map<std::tuple<bool, bool, int>, TTF_Font*> fonts;
-  return fonts;
+  static auto* fonts = new std::map<std::tuple<bool, bool, int>, TTF_Font*>;
+  return *fonts;
 }
 
 const char* FileName(bool bold, bool italic) {
