@@ -88,7 +88,8 @@ void BuildFrame(bs::Scene& scene, bool allTurned) {
   for (int i = 0; i < 8; ++i) {
     auto& o = Element(scene, root, {0, -700.0f + 140.0f * static_cast<float>(i)}, {900, 120});
     auto& t = o.AddComponent<bs::Text>();
-    t.text = i % 2 ? "Level <b>" + std::to_string(i + 1) + "</b>" : "X " + std::to_string(10 - i) + " <color=#ffd000>coins</color>";
+    t.text = i % 2 ? "Level <b>" + std::to_string(i + 1) + "</b>"
+                   : "X " + std::to_string(10 - i) + " <color=#ffd000>coins</color>";
     t.fontSize = 40 + 8 * i;
     t.color = {1, 1, 1, 1};
   }
@@ -105,7 +106,7 @@ void DrawFrames(benchmark::State& state, bool allTurned) {
   bs::RenderSystem render(window);
   bs::UISystem ui(&render);
   BuildFrame(engine.scenes().active(), allTurned);
-  engine.RunFrames(1);  // awake and started
+  engine.RunFrames(1);                              // awake and started
   for (int i = 0; i < 10; ++i) render.DrawFrame();  // warm: textures made, buffers at size
 
   std::uint64_t frames = 0;

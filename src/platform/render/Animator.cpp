@@ -109,8 +109,8 @@ void Animator::OnEnable() {
   triggers_.clear();
   state_ = nullptr;
   if (!controller || controller->states.empty()) return;
-  const AnimatorState* first = controller->defaultState.empty() ? &controller->states.front()
-                                                                 : controller->FindState(controller->defaultState);
+  const AnimatorState* first =
+      controller->defaultState.empty() ? &controller->states.front() : controller->FindState(controller->defaultState);
   if (!first) {
     Log::Error("Animator on '" + gameObject().name() + "': no default state '" + controller->defaultState + "'");
     first = &controller->states.front();

@@ -21,10 +21,10 @@ namespace bs {
 // (see core/Reflection.h), with the event's optional argument.
 
 struct TransformKey {
-  float time = 0;         // seconds from the start of the clip
-  Vec3 position;          // local units, added to the rest position
-  float rotation = 0;     // degrees, added to the rest rotation
-  Vec3 scale{1, 1, 1};    // multiplies the rest scale
+  float time = 0;       // seconds from the start of the clip
+  Vec3 position;        // local units, added to the rest position
+  float rotation = 0;   // degrees, added to the rest rotation
+  Vec3 scale{1, 1, 1};  // multiplies the rest scale
 };
 
 // Keys for one object: the Animator's own ("") or a descendant by path ("Body/Arm").
@@ -34,17 +34,17 @@ struct TransformTrack {
 };
 
 struct AnimationEvent {
-  float time = 0;       // seconds from the start of the clip
-  std::string method;   // registered method of a component on the Animator's object
-  MethodArg arg;        // none, or one int, float, bool or string
+  float time = 0;      // seconds from the start of the clip
+  std::string method;  // registered method of a component on the Animator's object
+  MethodArg arg;       // none, or one int, float, bool or string
 };
 
 struct AnimationClip {
   std::string name;
-  float length = 1;                   // seconds
-  bool loop = true;                   // else it holds its last pose
-  std::vector<std::string> frames;    // sprite paths shown in turn, evenly over `length`
-  std::string spritePath;             // object whose SpriteRenderer shows the frames; "" for own
+  float length = 1;                 // seconds
+  bool loop = true;                 // else it holds its last pose
+  std::vector<std::string> frames;  // sprite paths shown in turn, evenly over `length`
+  std::string spritePath;           // object whose SpriteRenderer shows the frames; "" for own
   std::vector<TransformTrack> tracks;
   std::vector<AnimationEvent> events;
 };
@@ -56,10 +56,10 @@ struct BlendPose {
 
 struct AnimatorState {
   std::string name;
-  AnimationClip clip;              // used when `poses` is empty
-  std::string blendParameter;      // float parameter that chooses among `poses`
-  std::vector<BlendPose> poses;    // in threshold order
-  float speed = 1;                 // playback rate
+  AnimationClip clip;            // used when `poses` is empty
+  std::string blendParameter;    // float parameter that chooses among `poses`
+  std::vector<BlendPose> poses;  // in threshold order
+  float speed = 1;               // playback rate
 };
 
 struct AnimatorTransition {

@@ -41,9 +41,7 @@ float Camera::HalfHeightAt(float distance) const {
   return std::fabs(distance) * std::tan(fieldOfView * 0.5f * kDeg2Rad);
 }
 
-float Camera::drawHalfHeight() const {
-  return HalfHeightAt(-transform().position().z);
-}
+float Camera::drawHalfHeight() const { return HalfHeightAt(-transform().position().z); }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
   Vec3 cam = transform().position();

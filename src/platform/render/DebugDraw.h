@@ -7,7 +7,7 @@
 namespace bs {
 
 struct DebugLine {
-  Vec2 a, b;                        // world units
+  Vec2 a, b;  // world units
   Color color{0.2f, 1.0f, 0.3f, 1};
 };
 

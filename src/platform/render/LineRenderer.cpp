@@ -6,7 +6,9 @@
 
 namespace bs {
 namespace {
-Color Mix(Color a, Color b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)}; }
+Color Mix(Color a, Color b, float t) {
+  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
 }  // namespace
 
 LineRenderer::LineRenderer() { positions.resize(2); }
@@ -35,8 +37,9 @@ void LineRenderer::Draw(Painter& painter) {
     float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
     float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
     painter.DrawWorldLine(toWorld.Apply(positions[static_cast<std::size_t>(i)].xy()),
-                          toWorld.Apply(positions[static_cast<std::size_t>(i + 1)].xy()), Lerp(startWidth, endWidth, t0),
-                          Lerp(startWidth, endWidth, t1), Mix(startColor, endColor, t0), Mix(startColor, endColor, t1));
+                          toWorld.Apply(positions[static_cast<std::size_t>(i + 1)].xy()),
+                          Lerp(startWidth, endWidth, t0), Lerp(startWidth, endWidth, t1), Mix(startColor, endColor, t0),
+                          Mix(startColor, endColor, t1));
   }
 }
 

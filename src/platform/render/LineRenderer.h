@@ -15,8 +15,8 @@ class LineRenderer : public Renderer {
 
   std::vector<Vec3> positions;  // world units; local to the object unless useWorldSpace
   bool useWorldSpace = true;
-  float startWidth = 0.1f;      // world units
-  float endWidth = 0.1f;        // world units
+  float startWidth = 0.1f;  // world units
+  float endWidth = 0.1f;    // world units
   Color startColor = Color::White();
   Color endColor = Color::White();
 

@@ -176,8 +176,9 @@ void Painter::DrawWorldDot(Vec2 center, float diameter, Color color) {
     for (int i = 0; i < n; ++i) {
       float mid = -r + h * (static_cast<float>(i) + 0.5f);
       float half = std::sqrt(std::max(0.0f, r * r - mid * mid));
-      bands[i] = {std::round(c.x - half), std::round(c.y - r + h * static_cast<float>(i)), std::round(2 * half),
-                  std::round(c.y - r + h * static_cast<float>(i + 1)) - std::round(c.y - r + h * static_cast<float>(i))};
+      bands[i] = {
+          std::round(c.x - half), std::round(c.y - r + h * static_cast<float>(i)), std::round(2 * half),
+          std::round(c.y - r + h * static_cast<float>(i + 1)) - std::round(c.y - r + h * static_cast<float>(i))};
     }
     SDL_RenderFillRectsF(renderer_, bands, n);
     return;

@@ -19,7 +19,9 @@ std::uint32_t NextSeed() {
   return counter | 1u;
 }
 
-Color Mix(Color a, Color b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)}; }
+Color Mix(Color a, Color b, float t) {
+  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
 }  // namespace
 
 ParticleSystem::ParticleSystem() : rng_(NextSeed()) {}
@@ -67,7 +69,7 @@ void ParticleSystem::Emit(int count) {
     float r = shapeRadius * std::sqrt(NextUnit());
     float a = NextUnit() * 2 * kPi;
     particles_[static_cast<std::size_t>(live_++)] = {origin + Vec2{std::cos(a), std::sin(a)} * r, dir * speed, 0,
-                                                      startLifetime};
+                                                     startLifetime};
   }
 }
 
@@ -114,34 +116,62 @@ void ParticleSystem::UsePreset(ParticleEffect effect) {
   spread = 360;
   switch (effect) {
     case ParticleEffect::Explosion:
-      burstCount = 60; startLifetime = 0.7f; startSpeedMin = 2; startSpeedMax = 7;
-      startSize = 0.45f; endSize = 0.1f; gravityModifier = 0.3f; shapeRadius = 0.2f;
-      startColor = {1.0f, 0.85f, 0.3f, 1}; endColor = {0.8f, 0.2f, 0.05f, 0};
+      burstCount = 60;
+      startLifetime = 0.7f;
+      startSpeedMin = 2;
+      startSpeedMax = 7;
+      startSize = 0.45f;
+      endSize = 0.1f;
+      gravityModifier = 0.3f;
+      shapeRadius = 0.2f;
+      startColor = {1.0f, 0.85f, 0.3f, 1};
+      endColor = {0.8f, 0.2f, 0.05f, 0};
       break;
     case ParticleEffect::Hit:
-      burstCount = 12; startLifetime = 0.3f; startSpeedMin = 1.5f; startSpeedMax = 4;
-      startSize = 0.15f; endSize = 0.02f; gravityModifier = 0; shapeRadius = 0;
-      startColor = {1, 1, 1, 1}; endColor = {1, 0.9f, 0.6f, 0};
+      burstCount = 12;
+      startLifetime = 0.3f;
+      startSpeedMin = 1.5f;
+      startSpeedMax = 4;
+      startSize = 0.15f;
+      endSize = 0.02f;
+      gravityModifier = 0;
+      shapeRadius = 0;
+      startColor = {1, 1, 1, 1};
+      endColor = {1, 0.9f, 0.6f, 0};
       break;
     case ParticleEffect::Ghost:
-      burstCount = 25; startLifetime = 1.2f; startSpeedMin = 0.3f; startSpeedMax = 1.2f;
-      startSize = 0.5f; endSize = 0.8f; gravityModifier = -0.05f; shapeRadius = 0.3f; spread = 90;
-      startColor = {0.85f, 0.9f, 1, 0.7f}; endColor = {0.85f, 0.9f, 1, 0};
+      burstCount = 25;
+      startLifetime = 1.2f;
+      startSpeedMin = 0.3f;
+      startSpeedMax = 1.2f;
+      startSize = 0.5f;
+      endSize = 0.8f;
+      gravityModifier = -0.05f;
+      shapeRadius = 0.3f;
+      spread = 90;
+      startColor = {0.85f, 0.9f, 1, 0.7f};
+      endColor = {0.85f, 0.9f, 1, 0};
       break;
     case ParticleEffect::DoubleKill:
-      burstCount = 80; startLifetime = 1.0f; startSpeedMin = 3; startSpeedMax = 8;
-      startSize = 0.3f; endSize = 0.05f; gravityModifier = 0.6f; shapeRadius = 0.1f;
-      startColor = {1, 0.95f, 0.2f, 1}; endColor = {1, 0.3f, 0.8f, 0};
+      burstCount = 80;
+      startLifetime = 1.0f;
+      startSpeedMin = 3;
+      startSpeedMax = 8;
+      startSize = 0.3f;
+      endSize = 0.05f;
+      gravityModifier = 0.6f;
+      shapeRadius = 0.1f;
+      startColor = {1, 0.95f, 0.2f, 1};
+      endColor = {1, 0.3f, 0.8f, 0};
       break;
   }
 }
 
 bool ParticleSystem::UsePreset(std::string_view name) {
-  static constexpr std::pair<std::string_view, ParticleEffect> kNames[] = {
-      {"Explosion", ParticleEffect::Explosion},
-      {"Hit", ParticleEffect::Hit},
-      {"Ghost", ParticleEffect::Ghost},
-      {"DoubleKill", ParticleEffect::DoubleKill}};
+  static constexpr std::pair<std::string_view, ParticleEffect> kNames[] = {{"Explosion", ParticleEffect::Explosion},
+                                                                           {"Hit", ParticleEffect::Hit},
+                                                                           {"Ghost", ParticleEffect::Ghost},
+                                                                           {"DoubleKill", ParticleEffect::DoubleKill}};
   for (auto& [n, e] : kNames)
     if (n == name) {
       UsePreset(e);

@@ -21,22 +21,22 @@ class ParticleSystem : public Renderer {
   ParticleSystem();
 
   bool playOnAwake = true;
-  bool loop = false;                 // keep streaming after `duration`
-  float duration = 1.0f;             // seconds a stream runs per play
-  int burstCount = 20;               // particles thrown out by Play
-  float rateOverTime = 0;            // particles per second while playing
-  float startLifetime = 0.6f;        // seconds
-  float startSpeedMin = 1.0f;        // world units per second
-  float startSpeedMax = 3.0f;        // world units per second
-  float startSize = 0.25f;           // world units across, at birth
-  float endSize = 0.0f;              // world units across, at death
+  bool loop = false;           // keep streaming after `duration`
+  float duration = 1.0f;       // seconds a stream runs per play
+  int burstCount = 20;         // particles thrown out by Play
+  float rateOverTime = 0;      // particles per second while playing
+  float startLifetime = 0.6f;  // seconds
+  float startSpeedMin = 1.0f;  // world units per second
+  float startSpeedMax = 3.0f;  // world units per second
+  float startSize = 0.25f;     // world units across, at birth
+  float endSize = 0.0f;        // world units across, at death
   Color startColor = Color::White();
   Color endColor{1, 1, 1, 0};
-  float gravityModifier = 0;         // times the world's gravity (0, -9.81)
-  float direction = 90;              // degrees, counter-clockwise from +x
-  float spread = 360;                // degrees around `direction`
-  float shapeRadius = 0;             // world units; particles start inside this circle
-  int maxParticles = 512;            // the pool; fixed once the system first plays
+  float gravityModifier = 0;  // times the world's gravity (0, -9.81)
+  float direction = 90;       // degrees, counter-clockwise from +x
+  float spread = 360;         // degrees around `direction`
+  float shapeRadius = 0;      // world units; particles start inside this circle
+  int maxParticles = 512;     // the pool; fixed once the system first plays
 
   void Play();
   // Stops emitting; live particles run out their lives.

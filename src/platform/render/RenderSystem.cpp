@@ -33,7 +33,9 @@ void RenderSystem::AddPass(RenderPass& pass) {
   if (std::find(passes_.begin(), passes_.end(), &pass) == passes_.end()) passes_.push_back(&pass);
 }
 
-void RenderSystem::RemovePass(RenderPass& pass) { passes_.erase(std::remove(passes_.begin(), passes_.end(), &pass), passes_.end()); }
+void RenderSystem::RemovePass(RenderPass& pass) {
+  passes_.erase(std::remove(passes_.begin(), passes_.end(), &pass), passes_.end());
+}
 
 void RenderSystem::RequestScreenshot(std::filesystem::path file, double gameSeconds) {
   screenshotFile_ = std::move(file);

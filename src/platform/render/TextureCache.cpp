@@ -65,7 +65,8 @@ SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, Vec2 drawn) {
     }
   if (software_ && static_cast<int>(entries.size()) >= kSizesPerSprite) {
     // A sprite being scaled by a tween passes through many sizes: keep the recent ones.
-    auto oldest = std::min_element(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    auto oldest = std::min_element(entries.begin(), entries.end(),
+                                   [](const Entry& a, const Entry& b) { return a.used < b.used; });
     if (oldest->texture) SDL_DestroyTexture(oldest->texture);
     entries.erase(oldest);
   }

@@ -11,10 +11,10 @@ namespace bs {
 // after it was laid down.
 class TrailRenderer : public Renderer {
  public:
-  float time = 0.3f;               // seconds a point lives
-  float startWidth = 0.2f;         // world units, at the object
-  float endWidth = 0.0f;           // world units, at the oldest point
-  float minVertexDistance = 0.05f; // world units between laid points
+  float time = 0.3f;                // seconds a point lives
+  float startWidth = 0.2f;          // world units, at the object
+  float endWidth = 0.0f;            // world units, at the oldest point
+  float minVertexDistance = 0.05f;  // world units between laid points
   Color startColor = Color::White();
   Color endColor{1, 1, 1, 0};
   bool emitting = true;

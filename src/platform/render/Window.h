@@ -12,7 +12,7 @@ namespace bs {
 
 struct WindowSettings {
   std::string title = "Bankshot";
-  int width = 540;    // window units (points on high-density screens)
+  int width = 540;  // window units (points on high-density screens)
   int height = 960;
   bool offscreen = false;  // draw into memory with the software renderer: no display needed
   bool fullscreen = false;

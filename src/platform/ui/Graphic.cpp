@@ -5,7 +5,9 @@
 
 namespace bs {
 
-Color Graphic::drawColor() const { return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a}; }
+Color Graphic::drawColor() const {
+  return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
+}
 
 UIRect* Graphic::rectTransform() const { return GetComponent<UIRect>(); }
 

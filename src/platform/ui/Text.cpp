@@ -39,8 +39,7 @@ Text::Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
 bool Text::Shows(int pixelSize, Color rgb, int wrapWidth, std::uint64_t painter) const {
   const Key& k = rendered_;
   return k.painter == painter && k.pixelSize == pixelSize && k.text == text && k.bold == bold && k.italic == italic &&
-         k.richText == richText && k.color == rgb && k.wrapWidth == wrapWidth &&
-         k.align == Column(alignment);
+         k.richText == richText && k.color == rgb && k.wrapWidth == wrapWidth && k.align == Column(alignment);
 }
 
 void Text::Render(int pixelSize, Color rgb, int wrapWidth) {
@@ -139,10 +138,9 @@ void Text::DrawUI(Painter& painter, const Affine2& m, const Rect& rect, float pi
   float x = col == 0 ? rect.x : col == 1 ? rect.center().x - size.x * 0.5f : rect.x + rect.width - size.x;
   float y = row == 0 ? rect.y + rect.height - size.y : row == 1 ? rect.center().y - size.y * 0.5f : rect.y;
   Color shade{Graphic::tint().r, Graphic::tint().g, Graphic::tint().b, c.a};
-  const Vertex quad[4] = {MakeVertex(m.Apply({x, y + size.y}), shade, {0, 0}),
-                          MakeVertex(m.Apply({x + size.x, y + size.y}), shade, {1, 0}),
-                          MakeVertex(m.Apply({x + size.x, y}), shade, {1, 1}),
-                          MakeVertex(m.Apply({x, y}), shade, {0, 1})};
+  const Vertex quad[4] = {
+      MakeVertex(m.Apply({x, y + size.y}), shade, {0, 0}), MakeVertex(m.Apply({x + size.x, y + size.y}), shade, {1, 0}),
+      MakeVertex(m.Apply({x + size.x, y}), shade, {1, 1}), MakeVertex(m.Apply({x, y}), shade, {0, 1})};
   painter.TexturedQuad(tex, quad);
 }
 

@@ -9,7 +9,17 @@
 
 namespace bs {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // A label: text in DejaVu Sans, wrapped at the rectangle's width and placed
 // in it by `alignment`. With richText, <b>, <i> and <color=#rrggbb> mark up
@@ -25,7 +35,7 @@ class Text : public Graphic {
   bool italic = false;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = true;
-  bool wrap = true;   // break lines at the rectangle's width
+  bool wrap = true;  // break lines at the rectangle's width
 
   // How many times the label was rendered (tests).
   int renderCount() const { return renderCount_; }

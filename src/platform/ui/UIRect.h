@@ -30,8 +30,8 @@ class UIRect : public Component {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
-  Vec2 anchoredPosition;        // layout units
-  Vec2 sizeDelta{100, 100};     // layout units
+  Vec2 anchoredPosition;     // layout units
+  Vec2 sizeDelta{100, 100};  // layout units
 
   // The element's rectangle in its own layout units, as of the last layout.
   const Rect& rect() const { return rect_; }

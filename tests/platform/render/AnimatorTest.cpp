@@ -128,8 +128,8 @@ TEST_F(AnimatorTest, FloatParameterPicksThePoseAndBlendsItsRotation) {
     const char* frame;
     float rotation;
   };
-  for (Case k : {Case{0.0f, frames[0], 10}, Case{0.1f, frames[0], 28}, Case{0.4f, frames[1], 82}, Case{0.75f, frames[2], 145},
-                 Case{2.0f, frames[2], 190}}) {
+  for (Case k : {Case{0.0f, frames[0], 10}, Case{0.1f, frames[0], 28}, Case{0.4f, frames[1], 82},
+                 Case{0.75f, frames[2], 145}, Case{2.0f, frames[2], 190}}) {
     animator->SetFloat("RotateAim", k.value);
     Run(1);
     ASSERT_NE(sprite->sprite, nullptr);

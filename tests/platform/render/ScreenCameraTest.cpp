@@ -39,7 +39,8 @@ TEST_P(ScreenSizes, ScreenAndWorldRoundTrip) {
   cam.orthographicSize = 5;
 
   const PixelRect& v = Screen::view();
-  for (Vec2 drawable : {Vec2{v.x + 1, v.y + 1}, Vec2{v.x + v.w * 0.3f, v.y + v.h * 0.8f}, Vec2{v.x + v.w - 1, v.y + v.h - 1}}) {
+  for (Vec2 drawable :
+       {Vec2{v.x + 1, v.y + 1}, Vec2{v.x + v.w * 0.3f, v.y + v.h * 0.8f}, Vec2{v.x + v.w - 1, v.y + v.h - 1}}) {
     Vec2 screen = Screen::DrawableToScreen(drawable);
     Vec3 world = cam.ScreenToWorldPoint({screen, 10});
     Vec3 back = cam.WorldToScreenPoint(world);
@@ -63,10 +64,10 @@ TEST_P(ScreenSizes, ScreenAndWorldRoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenSizes,
-                         ::testing::Values(WindowCase{540, 960, {0, 0, 540, 960}},     // exact
-                                           WindowCase{1080, 1920, {0, 0, 1080, 1920}},  // high density
-                                           WindowCase{1000, 1000, {218, 0, 563, 1000}},  // bars left and right
-                                           WindowCase{540, 1200, {0, 120, 540, 960}},    // bars above and below
+                         ::testing::Values(WindowCase{540, 960, {0, 0, 540, 960}},         // exact
+                                           WindowCase{1080, 1920, {0, 0, 1080, 1920}},     // high density
+                                           WindowCase{1000, 1000, {218, 0, 563, 1000}},    // bars left and right
+                                           WindowCase{540, 1200, {0, 120, 540, 960}},      // bars above and below
                                            WindowCase{1920, 1080, {656, 0, 608, 1080}}));  // landscape monitor
 
 TEST(Camera, ViewportAndPerspectiveExtent) {

@@ -2,9 +2,9 @@
 
 #include "RenderFixture.h"
 #include "platform/core/Log.h"
+#include "platform/render/Painter.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/Painter.h"
 #include "platform/render/TextureCache.h"
 
 namespace {

@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Markup,
     ::testing::Values(
         MarkupCase{"plain", {{"plain", false, false, kInk}}},
-        MarkupCase{"a <b>bold</b> move", {{"a ", false, false, kInk}, {"bold", true, false, kInk}, {" move", false, false, kInk}}},
+        MarkupCase{"a <b>bold</b> move",
+                   {{"a ", false, false, kInk}, {"bold", true, false, kInk}, {" move", false, false, kInk}}},
         MarkupCase{"<color=#ff0000>X <i>2</i></color>", {{"X ", false, false, kRed}, {"2", false, true, kRed}}},
         MarkupCase{"<b><i>both</i></b>", {{"both", true, true, kInk}}},
         MarkupCase{"<color=#ff000080>half</color>", {{"half", false, false, {1, 0, 0, 128.0f / 255}}}},
