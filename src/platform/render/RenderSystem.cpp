@@ -9,6 +9,7 @@
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextureCache.h"
 #include "platform/render/Window.h"
 
 namespace bs {
@@ -85,6 +86,7 @@ void RenderSystem::DrawWorld(Camera* cam) {
 
 void RenderSystem::DrawFrame() {
   if (!window_.isOpen()) return;
+  painter_->textures().BeginFrame();
   Camera* cam = Camera::main();
   // Without bars the background is the clear colour: one fill, not two.
   const PixelRect& view = Screen::view();

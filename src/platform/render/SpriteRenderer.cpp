@@ -8,7 +8,7 @@
 
 namespace bs {
 
-void SpriteRenderer::SetSprite(const char* path) { sprite = Sprite::Load(path); }
+void SpriteRenderer::SetSprite(std::string_view path) { sprite = Sprite::Load(path); }
 
 Bounds SpriteRenderer::localBounds() const {
   if (!sprite) return {};

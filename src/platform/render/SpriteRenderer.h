@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/core/Math.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Renderer.h"
@@ -18,7 +20,7 @@ class SpriteRenderer : public Renderer {
   bool flipY = false;
 
   // Loads the sprite by path; an unknown path leaves no sprite (and an error line).
-  void SetSprite(const char* path);
+  void SetSprite(std::string_view path);
 
   // The sprite's box in the object's own space (before its placement).
   Bounds localBounds() const;

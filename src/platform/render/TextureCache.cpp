@@ -56,22 +56,21 @@ SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, Vec2 drawn) {
   } else {
     h = Bucket(drawn.y);
   }
-  ++clock_;
   auto& entries = textures_[&sprite];
   for (Entry& e : entries)
     if (e.w == w && e.h == h) {
-      e.used = clock_;
+      e.used = frame_;
       return e.texture;
     }
-  if (software_ && static_cast<int>(entries.size()) >= kSizesPerSprite) {
-    // A sprite being scaled by a tween passes through many sizes: keep the recent ones.
-    auto oldest = std::min_element(entries.begin(), entries.end(),
-                                   [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    if (oldest->texture) SDL_DestroyTexture(oldest->texture);
-    entries.erase(oldest);
-  }
+  // Every size drawn lately stays (ten beams of ten lengths), but a sprite
+  // scaled by a tween leaves a size behind each frame: drop the stale ones.
+  std::erase_if(entries, [this](const Entry& e) {
+    bool stale = frame_ - e.used > kKeepFrames;
+    if (stale && e.texture) SDL_DestroyTexture(e.texture);
+    return stale;
+  });
   SDL_Texture* texture = Rasterise(sprite, w, h);
-  entries.push_back({w, h, texture, clock_});  // a failure is remembered too
+  entries.push_back({w, h, texture, frame_});  // a failure is remembered too
   return texture;
 }
 

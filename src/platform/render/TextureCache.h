@@ -18,8 +18,8 @@ class Sprite;
 // - with a GPU renderer, once per size bucket (a few per doubling of size),
 //   which the GPU then scales smoothly;
 // - with the software renderer, at the exact pixel size, because its
-//   unscaled copies are several times faster than scaled ones; each sprite
-//   keeps its few most recently used sizes.
+//   unscaled copies are several times faster than scaled ones; a size not
+//   drawn for a while (one a scale tween passed through) is dropped.
 // A bitmap sprite has one texture at its own size.
 class TextureCache {
  public:
@@ -41,7 +41,9 @@ class TextureCache {
   int rasterCount() const { return rasterCount_; }
   void Clear();
 
-  static constexpr int kSizesPerSprite = 6;  // software: sizes kept per sprite
+  // Marks the start of a frame: sizes are aged in frames.
+  void BeginFrame() { ++frame_; }
+  static constexpr int kKeepFrames = 120;  // software: frames an unused size is kept
 
  private:
   struct Entry {
@@ -55,7 +57,7 @@ class TextureCache {
   bool software_ = false;
   std::unordered_map<const Sprite*, std::vector<Entry>> textures_;
   SDL_Texture* dot_ = nullptr;
-  std::uint64_t clock_ = 0;
+  std::uint64_t frame_ = 0;
   int rasterCount_ = 0;
 };
 

@@ -12,7 +12,7 @@ namespace {
 constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
 }  // namespace
 
-void Image::SetSprite(const char* path) { sprite = Sprite::Load(path); }
+void Image::SetSprite(std::string_view path) { sprite = Sprite::Load(path); }
 
 void Image::DrawUI(Painter& painter, const Affine2& m, const Rect& rect, float /*pixelsPerUnit*/) {
   Color c = drawColor();

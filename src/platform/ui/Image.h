@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/ui/Graphic.h"
 
 namespace bs {
@@ -13,7 +15,7 @@ class Image : public Graphic {
   const Sprite* sprite = nullptr;
   bool preserveAspect = false;  // fit the sprite inside the rectangle instead of stretching it
 
-  void SetSprite(const char* path);
+  void SetSprite(std::string_view path);
   void DrawUI(Painter& painter, const Affine2& localToDrawable, const Rect& rect, float pixelsPerUnit) override;
 };
 

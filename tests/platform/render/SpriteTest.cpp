@@ -63,11 +63,17 @@ TEST_F(SpriteTest, SoftwareTexturesAreMadeAtTheDrawnSizeAndReused) {
   SDL_Texture* a = cache.ForSprite(*s, {100, 100});
   EXPECT_EQ(cache.ForSprite(*s, {100.2f, 99.8f}), a);  // the same whole pixels
   EXPECT_EQ(cache.rasterCount(), before + 1);
-  // A tween passing through many sizes keeps only the recent ones.
-  for (int px = 10; px < 10 + 3 * bs::TextureCache::kSizesPerSprite; ++px) cache.ForSprite(*s, {float(px), float(px)});
-  EXPECT_EQ(cache.rasterCount(), before + 1 + 3 * bs::TextureCache::kSizesPerSprite);
+  // Many sizes in one frame all stay (no making them again every frame) ...
+  for (int frame = 0; frame < 3; ++frame) {
+    cache.BeginFrame();
+    for (int px = 10; px < 30; ++px) cache.ForSprite(*s, {float(px), float(px)});
+  }
+  EXPECT_EQ(cache.rasterCount(), before + 21);
+  // ... and sizes left unused for long are dropped when a new one is made.
+  for (int frame = 0; frame <= bs::TextureCache::kKeepFrames; ++frame) cache.BeginFrame();
+  cache.ForSprite(*s, {40, 40});
   cache.ForSprite(*s, {100, 100});
-  EXPECT_EQ(cache.rasterCount(), before + 2 + 3 * bs::TextureCache::kSizesPerSprite);  // evicted, made again
+  EXPECT_EQ(cache.rasterCount(), before + 23);
 }
 
 TEST(TextureBuckets, NeverMoreThanAQuarterLargerThanDrawn) {
