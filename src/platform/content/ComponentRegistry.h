@@ -34,13 +34,13 @@ class ComponentRegistry {
 
 // Registers T under `name`, with the fields its static Describe names.
 template <class T>
-  requires SelfDescribing<T>
+requires SelfDescribing<T>
 void RegisterComponent(std::string name) {
   Reflection::RegisterType<T>(name);
   TypeBuilder<T> builder(name);
   T::Describe(builder);
-  ComponentRegistry::Add({name, std::move(builder.fields()),
-                          [](Component& c) -> void* { return dynamic_cast<T*>(&c); }, builder.injected()});
+  ComponentRegistry::Add({name, std::move(builder.fields()), [](Component& c) -> void* { return dynamic_cast<T*>(&c); },
+                          builder.injected()});
 }
 
 // Registers T with a description written next to the registration, for
@@ -51,8 +51,8 @@ void RegisterComponent(std::string name, Describer describe) {
   Reflection::RegisterType<T>(name);
   TypeBuilder<T> builder(name);
   describe(builder);
-  ComponentRegistry::Add({name, std::move(builder.fields()),
-                          [](Component& c) -> void* { return dynamic_cast<T*>(&c); }, builder.injected()});
+  ComponentRegistry::Add({name, std::move(builder.fields()), [](Component& c) -> void* { return dynamic_cast<T*>(&c); },
+                          builder.injected()});
 }
 
 // The fields registered for a type, for TypeBuilder::Base.

@@ -38,7 +38,8 @@ class ConfigAssetTypes {
 
 template <class T>
 void RegisterConfigAsset(std::string name) {
-  ConfigAssetTypes::Add({std::move(name), &FieldTraits<T>::Type(), [] { return std::shared_ptr<void>(std::make_shared<T>()); }});
+  ConfigAssetTypes::Add(
+      {std::move(name), &FieldTraits<T>::Type(), [] { return std::shared_ptr<void>(std::make_shared<T>()); }});
 }
 
 // One asset file of a folder: its name (the file name without ".json") and

@@ -32,7 +32,8 @@ ContentLibrary::ContentLibrary(std::filesystem::path contentDir, ProjectConfig p
 
 ContentLibrary::~ContentLibrary() = default;
 
-std::unique_ptr<ContentLibrary> ContentLibrary::Open(const std::filesystem::path& contentDir, Diagnostics& diagnostics) {
+std::unique_ptr<ContentLibrary> ContentLibrary::Open(const std::filesystem::path& contentDir,
+                                                     Diagnostics& diagnostics) {
   auto project = LoadProjectConfig(contentDir / "project.json", diagnostics);
   if (!project) return nullptr;
   auto library = std::make_unique<ContentLibrary>(contentDir, std::move(*project));
@@ -56,8 +57,9 @@ void ContentLibrary::IndexTemplates(Diagnostics& diagnostics) {
     std::string file = f.filename().string();
     std::string name = file.substr(0, file.size() - kTemplateSuffix.size());
     if (templates_.count(name)) {
-      diagnostics.Error(DisplayName(f), "", "a second template named '" + name + "' (the other is " +
-                                                templates_.find(name)->second->displayName() + ")");
+      diagnostics.Error(
+          DisplayName(f), "",
+          "a second template named '" + name + "' (the other is " + templates_.find(name)->second->displayName() + ")");
       continue;
     }
     AddTemplate(name, f);

@@ -6,9 +6,12 @@ namespace bs::content {
 
 const char* AssetKindName(AssetKind kind) {
   switch (kind) {
-    case AssetKind::Sprite: return "sprite";
-    case AssetKind::Clip: return "sound clip";
-    case AssetKind::Font: return "font";
+    case AssetKind::Sprite:
+      return "sprite";
+    case AssetKind::Clip:
+      return "sound clip";
+    case AssetKind::Font:
+      return "font";
   }
   return "asset";
 }

@@ -95,13 +95,13 @@ namespace detail {
 FieldType MakeBasic(FieldKind kind, const char* name);
 }  // namespace detail
 
-#define BS_CONTENT_BASIC_FIELD(Cpp, Kind, Name)                              \
-  template <>                                                                \
-  struct FieldTraits<Cpp> {                                                  \
-    static const FieldType& Type() {                                         \
+#define BS_CONTENT_BASIC_FIELD(Cpp, Kind, Name)                               \
+  template <>                                                                 \
+  struct FieldTraits<Cpp> {                                                   \
+    static const FieldType& Type() {                                          \
       static const FieldType type = detail::MakeBasic(FieldKind::Kind, Name); \
-      return type;                                                           \
-    }                                                                        \
+      return type;                                                            \
+    }                                                                         \
   };
 BS_CONTENT_BASIC_FIELD(int, Int, "int")
 BS_CONTENT_BASIC_FIELD(float, Float, "float")

@@ -10,10 +10,14 @@ ColliderMaker& Default() {
 
 const char* MapShapeKindName(MapShape::Kind kind) {
   switch (kind) {
-    case MapShape::Kind::Box: return "box";
-    case MapShape::Kind::Circle: return "circle";
-    case MapShape::Kind::Polygon: return "polygon";
-    case MapShape::Kind::Edge: return "edge";
+    case MapShape::Kind::Box:
+      return "box";
+    case MapShape::Kind::Circle:
+      return "circle";
+    case MapShape::Kind::Polygon:
+      return "polygon";
+    case MapShape::Kind::Edge:
+      return "edge";
   }
   return "shape";
 }

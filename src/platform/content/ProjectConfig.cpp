@@ -21,15 +21,24 @@ class ProjectReader {
     }
     for (auto& [key, value] : root.items()) {
       std::string at = "/" + key;
-      if (key == "tags") ReadNames(value, at, p.tags);
-      else if (key == "layers") ReadLayers(value, at, p);
-      else if (key == "scenes") ReadNames(value, at, p.scenes);
-      else if (key == "physics") ReadPhysics(value, at, p);
-      else if (key == "referenceResolution") ReadVec2(value, at, p.referenceResolution);
-      else if (key == "pixelsPerUnit") ReadPositive(value, at, p.pixelsPerUnit);
-      else if (key == "paths") ReadPaths(value, at, p);
-      else if (key == "configAssets") ReadConfigAssets(value, at, p);
-      else Error(at, "unknown project setting '" + key + "'");
+      if (key == "tags")
+        ReadNames(value, at, p.tags);
+      else if (key == "layers")
+        ReadLayers(value, at, p);
+      else if (key == "scenes")
+        ReadNames(value, at, p.scenes);
+      else if (key == "physics")
+        ReadPhysics(value, at, p);
+      else if (key == "referenceResolution")
+        ReadVec2(value, at, p.referenceResolution);
+      else if (key == "pixelsPerUnit")
+        ReadPositive(value, at, p.pixelsPerUnit);
+      else if (key == "paths")
+        ReadPaths(value, at, p);
+      else if (key == "configAssets")
+        ReadConfigAssets(value, at, p);
+      else
+        Error(at, "unknown project setting '" + key + "'");
     }
     if (p.scenes.empty()) Error("/scenes", "the build list of scenes is empty");
     // Non-colliding pairs name layers, so they are read once the layers are known.
@@ -50,7 +59,8 @@ class ProjectReader {
     if (!Expect(v, v.is_array(), at, "an array of names")) return;
     for (std::size_t i = 0; i < v.size(); ++i) {
       const Json& e = v[i];
-      if (!Expect(e, e.is_string() && !e.get<std::string>().empty(), detail::Child(at, i), "a non-empty name")) continue;
+      if (!Expect(e, e.is_string() && !e.get<std::string>().empty(), detail::Child(at, i), "a non-empty name"))
+        continue;
       auto name = e.get<std::string>();
       if (std::find(out.begin(), out.end(), name) != out.end())
         Error(detail::Child(at, i), "'" + name + "' is listed twice");
@@ -69,9 +79,12 @@ class ProjectReader {
         continue;
       }
       auto& slot = p.layers[static_cast<std::size_t>(*i)];
-      if (!slot.empty()) Error(detail::Child(at, name), "layer " + std::to_string(*i) + " is already '" + slot + "'");
-      else if (name.empty()) Error(detail::Child(at, name), "a layer needs a name");
-      else slot = name;
+      if (!slot.empty())
+        Error(detail::Child(at, name), "layer " + std::to_string(*i) + " is already '" + slot + "'");
+      else if (name.empty())
+        Error(detail::Child(at, name), "a layer needs a name");
+      else
+        slot = name;
     }
     if (p.layers[0].empty()) p.layers[0] = "Default";
   }
@@ -80,11 +93,16 @@ class ProjectReader {
     if (!Expect(v, v.is_object(), at, "an object")) return;
     for (auto& [key, value] : v.items()) {
       std::string here = detail::Child(at, key);
-      if (key == "fixedStep") ReadPositive(value, here, p.physics.fixedStep);
-      else if (key == "velocityIterations") ReadCount(value, here, p.physics.velocityIterations);
-      else if (key == "positionIterations") ReadCount(value, here, p.physics.positionIterations);
-      else if (key == "gravity") ReadVec2(value, here, p.physics.gravity);
-      else if (key != "noCollision") Error(here, "unknown physics setting '" + key + "'");
+      if (key == "fixedStep")
+        ReadPositive(value, here, p.physics.fixedStep);
+      else if (key == "velocityIterations")
+        ReadCount(value, here, p.physics.velocityIterations);
+      else if (key == "positionIterations")
+        ReadCount(value, here, p.physics.positionIterations);
+      else if (key == "gravity")
+        ReadVec2(value, here, p.physics.gravity);
+      else if (key != "noCollision")
+        Error(here, "unknown physics setting '" + key + "'");
     }
   }
 
@@ -122,7 +140,8 @@ class ProjectReader {
                           : key == "audio"     ? &p.audioDir
                           : key == "fonts"     ? &p.fontsDir
                                                : nullptr;
-      if (!slot) Error(here, "unknown folder '" + key + "'");
+      if (!slot)
+        Error(here, "unknown folder '" + key + "'");
       else if (Expect(value, value.is_string() && !value.get<std::string>().empty(), here, "a folder name"))
         *slot = value.get<std::string>();
     }
@@ -136,26 +155,36 @@ class ProjectReader {
       if (!Expect(e, e.is_object(), here, "an object with type, folder and numberedBy")) continue;
       ConfigAssetFolder folder;
       for (auto& [key, value] : e.items()) {
-        std::string* slot = key == "type" ? &folder.type : key == "folder" ? &folder.folder
-                            : key == "numberedBy" ? &folder.numberedBy : nullptr;
-        if (!slot) Error(detail::Child(here, key), "unknown setting '" + key + "'");
-        else if (Expect(value, value.is_string(), detail::Child(here, key), "a string")) *slot = value.get<std::string>();
+        std::string* slot = key == "type"         ? &folder.type
+                            : key == "folder"     ? &folder.folder
+                            : key == "numberedBy" ? &folder.numberedBy
+                                                  : nullptr;
+        if (!slot)
+          Error(detail::Child(here, key), "unknown setting '" + key + "'");
+        else if (Expect(value, value.is_string(), detail::Child(here, key), "a string"))
+          *slot = value.get<std::string>();
       }
-      if (folder.type.empty() || folder.folder.empty()) Error(here, "a config asset folder needs a type and a folder");
-      else p.configAssets.push_back(folder);
+      if (folder.type.empty() || folder.folder.empty())
+        Error(here, "a config asset folder needs a type and a folder");
+      else
+        p.configAssets.push_back(folder);
     }
   }
 
   void ReadPositive(const Json& v, const std::string& at, float& out) {
     auto f = detail::AsFloat(v);
-    if (!f || *f <= 0) Error(at, "expected a positive number, found " + detail::Show(v));
-    else out = *f;
+    if (!f || *f <= 0)
+      Error(at, "expected a positive number, found " + detail::Show(v));
+    else
+      out = *f;
   }
 
   void ReadCount(const Json& v, const std::string& at, int& out) {
     auto i = detail::AsInt(v);
-    if (!i || *i <= 0 || *i > 1000) Error(at, "expected a whole number from 1 to 1000, found " + detail::Show(v));
-    else out = *i;
+    if (!i || *i <= 0 || *i > 1000)
+      Error(at, "expected a whole number from 1 to 1000, found " + detail::Show(v));
+    else
+      out = *i;
   }
 
   void ReadVec2(const Json& v, const std::string& at, Vec2& out) {

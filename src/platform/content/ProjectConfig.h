@@ -13,10 +13,10 @@
 namespace bs::content {
 
 struct PhysicsConfig {
-  float fixedStep = 0.02f;       // seconds per physics step
+  float fixedStep = 0.02f;  // seconds per physics step
   int velocityIterations = 8;
   int positionIterations = 3;
-  Vec2 gravity{0, -9.81f};       // world units per second squared
+  Vec2 gravity{0, -9.81f};  // world units per second squared
   // Bit j of collisionMasks[i] is set when layers i and j collide. Every
   // pair collides unless the project lists it as one that does not.
   std::array<std::uint32_t, 32> collisionMasks = AllCollide();
@@ -37,7 +37,7 @@ struct ConfigAssetFolder {
 struct ProjectConfig {
   std::vector<std::string> tags;
   std::vector<std::string> layers = std::vector<std::string>(32);  // by index; empty = unused
-  std::vector<std::string> scenes;                                  // build list, in order
+  std::vector<std::string> scenes;                                 // build list, in order
   PhysicsConfig physics;
   Vec2 referenceResolution{1080, 1920};  // UI layout pixels
   float pixelsPerUnit = 100;             // default for maps that do not say

@@ -45,8 +45,7 @@ class TypeBuilder {
 
   // A data member of T or of one of its base classes.
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Field(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member) {
     return Add(std::move(name), &FieldTraits<M>::Type(), member);
   }
   // String members that name an asset file: checked against the content.
@@ -139,7 +138,9 @@ class TypeBuilder {
 };
 
 template <class T>
-concept SelfDescribing = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept SelfDescribing = requires(TypeBuilder<T>& b) {
+  T::Describe(b);
+};
 
 // A record from a module that cannot describe itself (a plain struct of
 // another library) is described by specialising this:
@@ -150,17 +151,20 @@ template <class R>
 struct RecordDescription;
 
 template <class R>
-concept DescribedElsewhere = requires(TypeBuilder<R>& b) { RecordDescription<R>::Describe(b); };
+concept DescribedElsewhere = requires(TypeBuilder<R>& b) {
+  RecordDescription<R>::Describe(b);
+};
 
 // Records (plain structs) that are described can be fields.
 template <class R>
-  requires((SelfDescribing<R> || DescribedElsewhere<R>) && !std::is_base_of_v<Component, R>)
-struct FieldTraits<R> {
+requires((SelfDescribing<R> || DescribedElsewhere<R>)&&!std::is_base_of_v<Component, R>) struct FieldTraits<R> {
   static const FieldType& Type() {
     static const std::vector<content::Field> members = [] {
       TypeBuilder<R> b("record");
-      if constexpr (SelfDescribing<R>) R::Describe(b);
-      else RecordDescription<R>::Describe(b);
+      if constexpr (SelfDescribing<R>)
+        R::Describe(b);
+      else
+        RecordDescription<R>::Describe(b);
       return std::move(b.fields());
     }();
     static const FieldType type = [] {

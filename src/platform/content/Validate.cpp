@@ -72,7 +72,8 @@ class Validator {
       fs::path file = library_.SceneFile(list[i]);
       std::error_code ec;
       if (!fs::is_regular_file(file, ec)) {
-        d_.Error("project.json", "/scenes/" + std::to_string(i), "no scene file " + Shown(file) + " for '" + list[i] + "'");
+        d_.Error("project.json", "/scenes/" + std::to_string(i),
+                 "no scene file " + Shown(file) + " for '" + list[i] + "'");
         continue;
       }
       InScratchScene(list[i], static_cast<int>(i), [&](Scene& s) { library_.BuildSceneFile(s, file, d_); });
@@ -86,7 +87,7 @@ class Validator {
   }
 
   void Maps() {
-    for (auto& map : FilesUnder(library_.contentDir() / library_.project().levelsDir, {".tmj", ".json"})) {
+    for (auto& map : FilesUnder(library_.contentDir() / library_.project().levelsDir, {".tmj"})) {
       ++maps;
       if (usedMaps_.count(map.lexically_normal())) continue;
       InScratchScene("validate", -1, [&](Scene& s) { library_.BuildMap(s, map, d_); });
@@ -95,7 +96,8 @@ class Validator {
 
   void ConfigAssets() {
     for (const auto& folder : library_.project().configAssets) {
-      auto files = content::ListConfigAssets(library_.contentDir() / folder.folder, folder.numberedBy, folder.folder, d_);
+      auto files =
+          content::ListConfigAssets(library_.contentDir() / folder.folder, folder.numberedBy, folder.folder, d_);
       const content::ConfigAssetType* type = content::ConfigAssetTypes::Find(folder.type);
       for (const auto& f : files) {
         ++assets;
@@ -137,11 +139,14 @@ class Validator {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         for (char ch : line)
           if (!std::isalnum(static_cast<unsigned char>(ch)) && std::string(" \t\r.-+:%").find(ch) == std::string::npos)
-            d_.Error(Shown(f), "line " + std::to_string(number), std::string("unexpected character '") + ch + "' in a sound recipe");
+            d_.Error(Shown(f), "line " + std::to_string(number),
+                     std::string("unexpected character '") + ch + "' in a sound recipe");
         effects += line;
       }
-      if (effects.empty()) d_.Error(Shown(f), "", "the recipe makes no sound (it has no effects)");
-      else if (effects.find("synth") == std::string::npos) d_.Error(Shown(f), "", "the recipe has no synth effect to make a sound from");
+      if (effects.empty())
+        d_.Error(Shown(f), "", "the recipe makes no sound (it has no effects)");
+      else if (effects.find("synth") == std::string::npos)
+        d_.Error(Shown(f), "", "the recipe has no synth effect to make a sound from");
     }
   }
 
@@ -178,8 +183,8 @@ int RunValidate(const fs::path& contentDir) {
     return 1;
   }
   std::printf("content is valid: %d scenes, %zu templates, %d maps, %d config assets, %d sprites, %d sounds\n",
-              validator->scenes, library->templates().size(), validator->maps, validator->assets,
-              validator->sprites, validator->sounds);
+              validator->scenes, library->templates().size(), validator->maps, validator->assets, validator->sprites,
+              validator->sounds);
   return 0;
 }
 

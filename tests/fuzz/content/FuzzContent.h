@@ -18,7 +18,8 @@ struct FuzzContent {
   FuzzContent() {
     bs::content::RegisterEngineComponents();
     bs::content::Diagnostics d;
-    library = bs::content::ContentLibrary::Open(std::filesystem::path(BANKSHOT_TEST_FIXTURES) / "content" / "sample", d);
+    library =
+        bs::content::ContentLibrary::Open(std::filesystem::path(BANKSHOT_TEST_FIXTURES) / "content" / "sample", d);
     if (!library) std::abort();
     bs::content::ApplyTagsAndLayers(library->project());
   }

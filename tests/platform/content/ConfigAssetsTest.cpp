@@ -1,9 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
-
-#include <unistd.h>
 
 #include "ContentFixture.h"
 #include "platform/content/ConfigAssets.h"
@@ -18,8 +17,15 @@ TEST(ReduceAssetNameTest, TheNameWithoutTheWordIsTheNumber) {
     const char* name;
     std::optional<int> number;
   } cases[] = {
-      {"Level 3", 3}, {"Level12", 12}, {"  Level  7  ", 7}, {"LevelLevel 4", 4}, {"Level -2", -2},
-      {"Level", std::nullopt}, {"Level x", std::nullopt}, {"Level 1 0", std::nullopt}, {"Level 3b", std::nullopt},
+      {"Level 3", 3},
+      {"Level12", 12},
+      {"  Level  7  ", 7},
+      {"LevelLevel 4", 4},
+      {"Level -2", -2},
+      {"Level", std::nullopt},
+      {"Level x", std::nullopt},
+      {"Level 1 0", std::nullopt},
+      {"Level 3b", std::nullopt},
       {"Level 99999999999", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(bs::content::ReduceAssetName(c.name, "Level"), c.number) << c.name;
@@ -28,7 +34,9 @@ TEST(ReduceAssetNameTest, TheNameWithoutTheWordIsTheNumber) {
 struct Budget {
   int bullets = 10;
   float speed = 5;
-  static void Describe(bs::content::TypeBuilder<Budget>& d) { d.Field("bullets", &Budget::bullets).Field("speed", &Budget::speed); }
+  static void Describe(bs::content::TypeBuilder<Budget>& d) {
+    d.Field("bullets", &Budget::bullets).Field("speed", &Budget::speed);
+  }
 };
 
 struct ConfigAssetsTest : test::ContentFixture {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-
-#include <unistd.h>
 
 #include "ContentFixture.h"
 #include "platform/core/ProjectSettings.h"
@@ -123,8 +122,8 @@ TEST_F(MapLoaderTest, MapSavedAgainByTiledLoadsTheSame) {
   fs::path out = home / "exported.tmj";
   std::string command = "HOME='" + home.string() + "' XDG_RUNTIME_DIR='" + home.string() +
                         "' QT_QPA_PLATFORM=offscreen tiled --export-map json '" +
-                        (test::FixtureContent() / "levels" / "sample.tmj").string() + "' '" + out.string() +
-                        "' > '" + (home / "tiled.log").string() + "' 2>&1";
+                        (test::FixtureContent() / "levels" / "sample.tmj").string() + "' '" + out.string() + "' > '" +
+                        (home / "tiled.log").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << "tiled failed; see " << (home / "tiled.log");
   ExpectSampleMap(out);
   fs::remove_all(home);

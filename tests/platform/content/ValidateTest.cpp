@@ -94,7 +94,8 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
 }
 
 TEST_F(ValidateTest, LevelAssetFieldsAreCheckedAgainstTheirType) {
-  auto dir = std::filesystem::temp_directory_path() / ("bankshot-validate-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  auto dir = std::filesystem::temp_directory_path() /
+             ("bankshot-validate-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::remove_all(dir);
   std::filesystem::copy(test::FixtureContent(), dir, std::filesystem::copy_options::recursive);
   {
@@ -104,9 +105,11 @@ TEST_F(ValidateTest, LevelAssetFieldsAreCheckedAgainstTheirType) {
   Validated v = Validate(dir);
   std::filesystem::remove_all(dir);
   EXPECT_EQ(v.status, 1);
-  EXPECT_NE(v.output.find("Level 3.json: /playerSettings/bulletQuantity: the number 2.5 is not a whole number"), std::string::npos)
+  EXPECT_NE(v.output.find("Level 3.json: /playerSettings/bulletQuantity: the number 2.5 is not a whole number"),
+            std::string::npos)
       << v.output;
-  EXPECT_NE(v.output.find("Level 3.json: /playerSettings/bulletSped: the record has no field 'bulletSped'"), std::string::npos)
+  EXPECT_NE(v.output.find("Level 3.json: /playerSettings/bulletSped: the record has no field 'bulletSped'"),
+            std::string::npos)
       << v.output;
 }
 

@@ -16,7 +16,9 @@ const FieldType& FieldTraits<const Sprite*>::Type() {
 const FieldType& FieldTraits<AudioClipPtr>::Type() {
   static const FieldType type = [] {
     FieldType t = AssetPathType(AssetKind::Clip);
-    t.setAsset = [](void* field, const std::string& name) { *static_cast<AudioClipPtr*>(field) = AudioClip::Load(name); };
+    t.setAsset = [](void* field, const std::string& name) {
+      *static_cast<AudioClipPtr*>(field) = AudioClip::Load(name);
+    };
     return t;
   }();
   return type;

@@ -25,8 +25,7 @@ void ColliderFields(TypeBuilder<C>& d) {
   d.Property("isTrigger", &Collider2D::isTrigger, &Collider2D::SetIsTrigger)
       .Property("offset", &Collider2D::offset, &Collider2D::SetOffset)
       .template Accessor<PhysicsMaterial2D>(
-          "sharedMaterial",
-          [](const C& c) { return c.sharedMaterial() ? *c.sharedMaterial() : PhysicsMaterial2D{}; },
+          "sharedMaterial", [](const C& c) { return c.sharedMaterial() ? *c.sharedMaterial() : PhysicsMaterial2D{}; },
           [](C& c, PhysicsMaterial2D m) { c.SetSharedMaterial(std::make_shared<const PhysicsMaterial2D>(m)); });
 }
 

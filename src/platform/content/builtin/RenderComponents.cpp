@@ -63,7 +63,9 @@ void RegisterRenderComponents() {
         .Field("shapeRadius", &ParticleSystem::shapeRadius)
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("sortingOrder", &ParticleSystem::sortingOrder);
-    d.Method("Play", &ParticleSystem::Play).Method("Stop", &ParticleSystem::Stop).Method("Clear", &ParticleSystem::Clear);
+    d.Method("Play", &ParticleSystem::Play)
+        .Method("Stop", &ParticleSystem::Stop)
+        .Method("Clear", &ParticleSystem::Clear);
   });
   RegisterComponent<Animator>("Animator", [](TypeBuilder<Animator>& d) { d.Field("speed", &Animator::speed); });
 }

@@ -3,11 +3,10 @@
 // Internal to the content module: the only headers that see nlohmann/json.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/Diagnostics.h"
 
@@ -16,7 +15,7 @@ namespace bs::content::detail {
 using Json = nlohmann::json;
 
 constexpr std::size_t kMaxFileBytes = 32u << 20;  // no content file is anywhere near this
-constexpr int kMaxJsonDepth = 100;                 // nesting of arrays and objects
+constexpr int kMaxJsonDepth = 100;                // nesting of arrays and objects
 
 // Parses text, refusing what is empty, too deep or not JSON; the problem goes
 // to `diagnostics` under `file`.

@@ -23,11 +23,16 @@ std::string FieldNames(const std::vector<Field>& fields) {
 
 std::string ArgKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::String: return "a string";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::Bool:
+      return "a bool";
+    case ArgKind::String:
+      return "a string";
   }
   return "?";
 }
@@ -264,22 +269,32 @@ void Loader::ApplyValue(const Json& value, const FieldType& type, FieldSite& sit
   };
   switch (type.kind) {
     case FieldKind::Int:
-      if (auto i = AsInt(value)) *static_cast<int*>(field) = *i;
-      else if (value.is_number()) Error(file, at, "the number " + Show(value) + " is not a whole number that fits an int");
-      else wrong("a whole number");
+      if (auto i = AsInt(value))
+        *static_cast<int*>(field) = *i;
+      else if (value.is_number())
+        Error(file, at, "the number " + Show(value) + " is not a whole number that fits an int");
+      else
+        wrong("a whole number");
       return;
     case FieldKind::Float:
-      if (auto f = AsFloat(value)) *static_cast<float*>(field) = *f;
-      else if (value.is_number()) Error(file, at, "the number " + Show(value) + " is out of range for a float");
-      else wrong("a number");
+      if (auto f = AsFloat(value))
+        *static_cast<float*>(field) = *f;
+      else if (value.is_number())
+        Error(file, at, "the number " + Show(value) + " is out of range for a float");
+      else
+        wrong("a number");
       return;
     case FieldKind::Bool:
-      if (value.is_boolean()) *static_cast<bool*>(field) = value.get<bool>();
-      else wrong("true or false");
+      if (value.is_boolean())
+        *static_cast<bool*>(field) = value.get<bool>();
+      else
+        wrong("true or false");
       return;
     case FieldKind::String:
-      if (value.is_string()) *static_cast<std::string*>(field) = value.get<std::string>();
-      else wrong("a string");
+      if (value.is_string())
+        *static_cast<std::string*>(field) = value.get<std::string>();
+      else
+        wrong("a string");
       return;
     case FieldKind::Enum: {
       if (!value.is_string()) return wrong("a name");
@@ -294,34 +309,42 @@ void Loader::ApplyValue(const Json& value, const FieldType& type, FieldSite& sit
     case FieldKind::Vec2:
       if (auto v = ReadVector(value, 2); v && !(value.is_array() && value.size() == 3))
         *static_cast<Vec2*>(field) = v->xy();
-      else wrong("[x, y]");
+      else
+        wrong("[x, y]");
       return;
     case FieldKind::Vec3:
-      if (auto v = ReadVector(value, 2)) *static_cast<Vec3*>(field) = *v;
-      else wrong("[x, y] or [x, y, z]");
+      if (auto v = ReadVector(value, 2))
+        *static_cast<Vec3*>(field) = *v;
+      else
+        wrong("[x, y] or [x, y, z]");
       return;
     case FieldKind::Color:
-      if (auto c = ReadColor(value)) *static_cast<Color*>(field) = *c;
-      else wrong("\"#RRGGBB\", \"#AARRGGBB\" or [r, g, b, a] from 0 to 1");
+      if (auto c = ReadColor(value))
+        *static_cast<Color*>(field) = *c;
+      else
+        wrong("\"#RRGGBB\", \"#AARRGGBB\" or [r, g, b, a] from 0 to 1");
       return;
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef: {
       bool object = type.kind == FieldKind::ObjectRef;
-      if (object) *static_cast<Ref<GameObject>*>(field) = nullptr;
-      else type.setComponent(field, nullptr);
+      if (object)
+        *static_cast<Ref<GameObject>*>(field) = nullptr;
+      else
+        type.setComponent(field, nullptr);
       PendingRef ref;
       ref.what = object ? PendingRef::What::Object : PendingRef::What::Component;
       Json target = value;
       if (!object && value.is_object()) {
         // {"path": "HUD/Coins", "component": "Text"} picks one of several fitting components.
         for (auto& [key, v] : value.items()) {
-          if (key == "component" && v.is_string()) ref.component = v.get<std::string>();
-          else if (key != "path") return Error(file, Child(at, key), "a component reference has only path and component");
+          if (key == "component" && v.is_string())
+            ref.component = v.get<std::string>();
+          else if (key != "path")
+            return Error(file, Child(at, key), "a component reference has only path and component");
         }
         target = value.contains("path") ? value["path"] : Json();
       }
-      if (!ReadTarget(target, ref))
-        return wrong(scope.mapIds ? "an object path or a map object id" : "an object path");
+      if (!ReadTarget(target, ref)) return wrong(scope.mapIds ? "an object path or a map object id" : "an object path");
       if (ref.byId ? ref.id == 0 : ref.path.empty()) return;  // none
       if (ref.byId && !scope.mapIds) return Error(file, at, "object ids only work in maps; use a path");
       ref.site = site;
@@ -352,7 +375,8 @@ void Loader::ApplyValue(const Json& value, const FieldType& type, FieldSite& sit
     }
     case FieldKind::Array: {
       if (!value.is_array()) return wrong("an array");
-      if (value.size() > kMaxArray) return Error(file, at, "an array of " + std::to_string(value.size()) + " is too long");
+      if (value.size() > kMaxArray)
+        return Error(file, at, "an array of " + std::to_string(value.size()) + " is too long");
       type.resize(field, value.size());
       for (std::size_t i = 0; i < value.size(); ++i) {
         FieldSite element = site;
@@ -411,7 +435,8 @@ void Loader::ApplyEvent(const Json& value, void* event, FieldSite& site, const S
 
 void Loader::AddCall(const Json& call, FieldSite& site, const Scope& scope, const std::string& file,
                      const std::string& at) {
-  if (!call.is_object()) return Error(file, at, "a call is an object {target, component, method, arg}, found " + KindOf(call));
+  if (!call.is_object())
+    return Error(file, at, "a call is an object {target, component, method, arg}, found " + KindOf(call));
   PendingRef ref;
   ref.what = PendingRef::What::Call;
   ref.site = site;
@@ -429,7 +454,8 @@ void Loader::AddCall(const Json& call, FieldSite& site, const Scope& scope, cons
       if (!v.is_string()) return Error(file, here, "expected a component type name, found " + KindOf(v));
       ref.component = v.get<std::string>();
     } else if (key == "method") {
-      if (!v.is_string() || v.get<std::string>().empty()) return Error(file, here, "expected a method name, found " + KindOf(v));
+      if (!v.is_string() || v.get<std::string>().empty())
+        return Error(file, here, "expected a method name, found " + KindOf(v));
       ref.method = v.get<std::string>();
     } else if (key == "arg") {
       if (!v.is_null() && !v.is_number() && !v.is_boolean() && !v.is_string())
@@ -605,8 +631,9 @@ void Loader::ResolveCall(const PendingRef& ref, GameObject& target, WiredEvent& 
   }
   auto arg = ConvertArg(ref.arg, method->arg);
   if (!arg)
-    return Error(ref.file, ref.location,
-                 ref.method + " takes " + ArgKindName(method->arg) + ", not " + (ref.arg.is_null() ? "nothing" : Show(ref.arg)));
+    return Error(
+        ref.file, ref.location,
+        ref.method + " takes " + ArgKindName(method->arg) + ", not " + (ref.arg.is_null() ? "nothing" : Show(ref.arg)));
   event.AddCall({&target, ref.component, ref.method, *arg});
 }
 

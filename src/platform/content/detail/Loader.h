@@ -32,8 +32,8 @@ struct Scope {
 
 // Where a value is written: a component, then fields and array elements.
 struct FieldStep {
-  const Field* field = nullptr;        // a field of the component or record
-  const FieldType* array = nullptr;    // or an element of this array
+  const Field* field = nullptr;      // a field of the component or record
+  const FieldType* array = nullptr;  // or an element of this array
   std::size_t index = 0;
   bool operator==(const FieldStep&) const = default;
 };

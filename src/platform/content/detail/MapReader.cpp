@@ -44,7 +44,8 @@ void MapReader::Read(const Json& map, const std::filesystem::path& path) {
   file_ = loader_.library.DisplayName(path);
   mapDir_ = path.parent_path();
   if (!map.is_object()) return Error("", "a Tiled map is an object, found " + KindOf(map));
-  if (map.contains("type") && map["type"] != "map") return Error("/type", "not a Tiled map (type " + Show(map["type"]) + ")");
+  if (map.contains("type") && map["type"] != "map")
+    return Error("/type", "not a Tiled map (type " + Show(map["type"]) + ")");
   if (Text(map, "orientation", "orthogonal") != "orthogonal")
     return Error("/orientation", "only orthogonal maps are supported, not " + Show(map["orientation"]));
   double width = 0, height = 0, tileWidth = 0, tileHeight = 0;
@@ -84,7 +85,8 @@ bool MapReader::Number(const Json& owner, const char* key, double& out, const st
   }
   const Json& v = owner[key];
   if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > kMaxCoordinate) {
-    Error(Child(at, key), "expected a number up to " + std::to_string(static_cast<long>(kMaxCoordinate)) + ", found " + Show(v));
+    Error(Child(at, key),
+          "expected a number up to " + std::to_string(static_cast<long>(kMaxCoordinate)) + ", found " + Show(v));
     return false;
   }
   out = v.get<double>();
@@ -117,11 +119,15 @@ void MapReader::ReadMapProperties(const Json& map) {
   for (const Property& p : ReadProperties(map, "")) {
     auto f = AsFloat(*p.value);
     if (p.name == "pixelsPerUnit") {
-      if (!f || *f <= 0 || *f > 1e6f) Error(p.at, "pixelsPerUnit is a positive number, found " + Show(*p.value));
-      else ppu_ = *f;
+      if (!f || *f <= 0 || *f > 1e6f)
+        Error(p.at, "pixelsPerUnit is a positive number, found " + Show(*p.value));
+      else
+        ppu_ = *f;
     } else if (p.name == "originX" || p.name == "originY") {
-      if (!f || std::fabs(*f) > kMaxCoordinate) Error(p.at, p.name + " is a number of pixels, found " + Show(*p.value));
-      else (p.name == "originX" ? origin_.x : origin_.y) = *f;
+      if (!f || std::fabs(*f) > kMaxCoordinate)
+        Error(p.at, p.name + " is a number of pixels, found " + Show(*p.value));
+      else
+        (p.name == "originX" ? origin_.x : origin_.y) = *f;
     } else {
       Error(p.at, "unknown map property " + Quote(p.name) + " (pixelsPerUnit, originX, originY)");
     }
@@ -130,7 +136,8 @@ void MapReader::ReadMapProperties(const Json& map) {
 
 void MapReader::ReadLayers(const Json& layers, Transform* parent, const std::string& at, int depth) {
   if (depth > Loader::kMaxObjectDepth) return Error(at, "groups are nested too deep");
-  for (std::size_t i = 0; i < layers.size(); ++i) ReadLayer(layers[i], parent, Child(at.empty() ? "/layers" : at, i), depth);
+  for (std::size_t i = 0; i < layers.size(); ++i)
+    ReadLayer(layers[i], parent, Child(at.empty() ? "/layers" : at, i), depth);
 }
 
 void MapReader::ReadLayer(const Json& layer, Transform* parent, const std::string& at, int depth) {
@@ -165,7 +172,8 @@ void MapReader::ReadLayer(const Json& layer, Transform* parent, const std::strin
   const Json& objects = layer["objects"];
   if (!objects.is_array()) return Error(here, "objects are an array, found " + KindOf(objects));
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    if (++objectCount_ > kMaxObjects) return Error(here, "the map has more than " + std::to_string(kMaxObjects) + " objects");
+    if (++objectCount_ > kMaxObjects)
+      return Error(here, "the map has more than " + std::to_string(kMaxObjects) + " objects");
     ReadObject(objects[i], object.transform(), here);
   }
 }
@@ -183,7 +191,8 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   // Tiled 1.8 and 1.10+ write "type", 1.9 writes "class".
   std::string typeName;
   for (const char* key : {"type", "class"})
-    if (obj.contains(key) && obj[key].is_string() && !obj[key].get<std::string>().empty()) typeName = obj[key].get<std::string>();
+    if (obj.contains(key) && obj[key].is_string() && !obj[key].get<std::string>().empty())
+      typeName = obj[key].get<std::string>();
 
   double x = 0, y = 0, w = 0, h = 0, rotation = 0;
   bool ok = Number(obj, "x", x, at, true) & Number(obj, "y", y, at, true) & Number(obj, "width", w, at, false) &
@@ -193,8 +202,10 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   GameObject* object = nullptr;
   if (!typeName.empty()) {
     const FileTemplate* tmpl = loader_.library.FindTemplate(typeName);
-    if (!tmpl) Error(at, "no template named " + Quote(typeName) + " for the object's type");
-    else object = loader_.BuildTemplate(*tmpl, &layer, file_, at);
+    if (!tmpl)
+      Error(at, "no template named " + Quote(typeName) + " for the object's type");
+    else
+      object = loader_.BuildTemplate(*tmpl, &layer, file_, at);
   }
   // An object that could not be made from its template still stands in, so
   // that references to it do not add more errors.
@@ -211,8 +222,10 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   bool point = Flag(obj, "point"), ellipse = Flag(obj, "ellipse");
   bool tile = obj.contains("gid"), text = obj.contains("text");
   Vec2 anchor = corner;
-  if (tile) anchor = corner + RotatePx({size.x / 2, -size.y / 2}, rotation);
-  else if (!polygon && !polyline && !point) anchor = corner + RotatePx(size / 2, rotation);
+  if (tile)
+    anchor = corner + RotatePx({size.x / 2, -size.y / 2}, rotation);
+  else if (!polygon && !polyline && !point)
+    anchor = corner + RotatePx(size / 2, rotation);
   Vec3 local = ToUnits(anchor);
   local.z = object->transform().localPosition().z;
   object->transform().SetLocalPosition(local);
@@ -226,7 +239,8 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
     if (!pts.is_array()) {
       Error(at, "the " + what + " is not an array of points");
     } else if (pts.size() < least) {
-      Error(at, "a " + what + " needs at least " + std::to_string(least) + " points, this one has " + std::to_string(pts.size()));
+      Error(at, "a " + what + " needs at least " + std::to_string(least) + " points, this one has " +
+                    std::to_string(pts.size()));
     } else if (pts.size() > kMaxPoints) {
       Error(at, "a " + what + " has at most " + std::to_string(kMaxPoints) + " points");
     } else {
@@ -238,16 +252,23 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
         good = pts[i].is_object() && Number(pts[i], "x", px, at, true) && Number(pts[i], "y", py, at, true);
         s.points.push_back(ToUnits({static_cast<float>(px), static_cast<float>(py)}));
       }
-      if (!good) Error(at, "the " + what + " has a point that is not {x, y}");
-      else shape = std::move(s);
+      if (!good)
+        Error(at, "the " + what + " has a point that is not {x, y}");
+      else
+        shape = std::move(s);
     }
   } else if (ellipse) {
-    if (w <= 0 || h <= 0) Error(at, "the ellipse has no size");
-    else if (std::fabs(w - h) > 0.01 * std::max(w, h)) Error(at, "an ellipse collider must be round (width = height)");
-    else shape = MapShape{MapShape::Kind::Circle, {}, {}, static_cast<float>(w / 2 / ppu_), {}};
+    if (w <= 0 || h <= 0)
+      Error(at, "the ellipse has no size");
+    else if (std::fabs(w - h) > 0.01 * std::max(w, h))
+      Error(at, "an ellipse collider must be round (width = height)");
+    else
+      shape = MapShape{MapShape::Kind::Circle, {}, {}, static_cast<float>(w / 2 / ppu_), {}};
   } else if (!point && !tile && !text) {
-    if (w <= 0 || h <= 0) Error(at, "the rectangle has no size; use a point for an object without an outline");
-    else shape = MapShape{MapShape::Kind::Box, {}, size / ppu_, 0, {}};
+    if (w <= 0 || h <= 0)
+      Error(at, "the rectangle has no size; use a point for an object without an outline");
+    else
+      shape = MapShape{MapShape::Kind::Box, {}, size / ppu_, 0, {}};
   }
 
   int parentId = 0;
@@ -257,14 +278,18 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   // so that a map value for the collider (a trigger flag) finds it.
   for (const Property& p : properties)
     if (p.name == "collider") {
-      if (!p.value->is_boolean()) Error(p.at, "collider is true or false, found " + Show(*p.value));
-      else collider = p.value->get<bool>();
+      if (!p.value->is_boolean())
+        Error(p.at, "collider is true or false, found " + Show(*p.value));
+      else
+        collider = p.value->get<bool>();
     }
   if (shape && collider) {
     const ColliderMaker& maker = loader_.library.colliderMaker();
     std::string error;
-    if (!maker) Error(at, "this build has no physics to make a collider");
-    else if (!maker(*object, *shape, error)) Error(at, "cannot make the " + std::string(MapShapeKindName(shape->kind)) + " collider: " + error);
+    if (!maker)
+      Error(at, "this build has no physics to make a collider");
+    else if (!maker(*object, *shape, error))
+      Error(at, "cannot make the " + std::string(MapShapeKindName(shape->kind)) + " collider: " + error);
   }
   ApplyProperties(*object, properties, false, parentId, collider);
   if (parentId) placed_.push_back({object, parentId, at});
@@ -296,15 +321,18 @@ void MapReader::ApplyProperties(GameObject& object, const std::vector<Property>&
         Error(p.at, "z is a number, found " + Show(v));
       }
     } else if (p.name == "flipX") {
-      if (!v.is_boolean()) Error(p.at, "flipX is true or false, found " + Show(v));
+      if (!v.is_boolean())
+        Error(p.at, "flipX is true or false, found " + Show(v));
       else if (v.get<bool>()) {
         Vec3 s = object.transform().localScale();
         object.transform().SetLocalScale({-std::fabs(s.x), s.y, s.z});
       }
     } else if (!layer && p.name == "parent") {
       auto id = AsInt(v);
-      if (!id || *id < 0) Error(p.at, "parent is an object, found " + Show(v));
-      else parentId = *id;
+      if (!id || *id < 0)
+        Error(p.at, "parent is an object, found " + Show(v));
+      else
+        parentId = *id;
     } else if (!layer && p.name == "collider") {
       (void)collider;  // read before the shape was made
     } else if (p.type == "class") {
@@ -340,7 +368,8 @@ void MapReader::ApplyProperties(GameObject& object, const std::vector<Property>&
     } else {
       std::string reserved;
       for (const char* r : kReserved) reserved += std::string(reserved.empty() ? "" : ", ") + r;
-      Error(p.at, "unknown property " + Quote(p.name) + ": name a component (class property), Component.field, or one of " + reserved);
+      Error(p.at, "unknown property " + Quote(p.name) +
+                      ": name a component (class property), Component.field, or one of " + reserved);
     }
   }
 }

@@ -43,9 +43,12 @@ GameObject* ObjectReader::Read(const Json& desc, Transform* parent, Scope scope,
   if (instance) {
     const Json& name = desc["template"];
     const FileTemplate* tmpl = name.is_string() ? loader_.library.FindTemplate(name.get<std::string>()) : nullptr;
-    if (!name.is_string()) loader_.Error(file_, Child(at, "template"), "a template is named by a string, found " + KindOf(name));
-    else if (!tmpl) loader_.Error(file_, Child(at, "template"), "no template named '" + name.get<std::string>() + "'");
-    else object = loader_.BuildTemplate(*tmpl, parent, file_, Child(at, "template"));
+    if (!name.is_string())
+      loader_.Error(file_, Child(at, "template"), "a template is named by a string, found " + KindOf(name));
+    else if (!tmpl)
+      loader_.Error(file_, Child(at, "template"), "no template named '" + name.get<std::string>() + "'");
+    else
+      object = loader_.BuildTemplate(*tmpl, parent, file_, Child(at, "template"));
     if (!object) return nullptr;
   } else {
     std::string name = defaultName;
@@ -61,8 +64,10 @@ void ObjectReader::ApplyCommon(GameObject& object, const Json& desc, const Scope
                                bool instance, int depth) {
   if (desc.contains("name")) {
     const Json& name = desc["name"];
-    if (!name.is_string()) loader_.Error(file_, Child(at, "name"), "a name is a string, found " + KindOf(name));
-    else object.SetName(name.get<std::string>());
+    if (!name.is_string())
+      loader_.Error(file_, Child(at, "name"), "a name is a string, found " + KindOf(name));
+    else
+      object.SetName(name.get<std::string>());
   }
   if (desc.contains("tag")) loader_.SetTag(object, desc["tag"], file_, Child(at, "tag"));
   if (desc.contains("layer")) loader_.SetLayer(object, desc["layer"], file_, Child(at, "layer"));
@@ -77,11 +82,14 @@ void ObjectReader::ApplyCommon(GameObject& object, const Json& desc, const Scope
         Read(children[i], &object.transform(), scope, Child(Child(at, "children"), i), depth + 1);
     }
   }
-  if (instance && desc.contains("overrides")) ReadOverrides(object, desc["overrides"], scope, Child(at, "overrides"), depth);
+  if (instance && desc.contains("overrides"))
+    ReadOverrides(object, desc["overrides"], scope, Child(at, "overrides"), depth);
   if (desc.contains("active")) {
     const Json& active = desc["active"];
-    if (!active.is_boolean()) loader_.Error(file_, Child(at, "active"), "active is true or false, found " + Show(active));
-    else object.SetActive(active.get<bool>());
+    if (!active.is_boolean())
+      loader_.Error(file_, Child(at, "active"), "active is true or false, found " + Show(active));
+    else
+      object.SetActive(active.get<bool>());
   }
 }
 
@@ -94,14 +102,20 @@ void ObjectReader::ReadTransform(GameObject& object, const Json& value, const st
   for (auto& [key, v] : value.items()) {
     std::string here = Child(at, key);
     if (key == "position") {
-      if (auto p = ReadVec(v, t.localPosition().z)) t.SetLocalPosition(*p);
-      else loader_.Error(file_, here, "expected [x, y] or [x, y, z], found " + Show(v));
+      if (auto p = ReadVec(v, t.localPosition().z))
+        t.SetLocalPosition(*p);
+      else
+        loader_.Error(file_, here, "expected [x, y] or [x, y, z], found " + Show(v));
     } else if (key == "rotation") {
-      if (auto r = AsFloat(v)) t.SetLocalRotation(*r);
-      else loader_.Error(file_, here, "expected degrees, found " + Show(v));
+      if (auto r = AsFloat(v))
+        t.SetLocalRotation(*r);
+      else
+        loader_.Error(file_, here, "expected degrees, found " + Show(v));
     } else if (key == "scale") {
-      if (auto s = ReadVec(v, 1)) t.SetLocalScale(*s);
-      else loader_.Error(file_, here, "expected [x, y] or [x, y, z], found " + Show(v));
+      if (auto s = ReadVec(v, 1))
+        t.SetLocalScale(*s);
+      else
+        loader_.Error(file_, here, "expected [x, y] or [x, y, z], found " + Show(v));
     } else {
       loader_.Error(file_, here, "a transform has position, rotation and scale; not '" + key + "'");
     }
@@ -152,16 +166,19 @@ void ObjectReader::ReadComponents(GameObject& object, const Json& list, const Sc
     }
     if (!component) {
       if (index > 0) {
-        loader_.Error(file_, Child(here, "index"), "'" + object.name() + "' has no " + type->name + " number " + std::to_string(index));
+        loader_.Error(file_, Child(here, "index"),
+                      "'" + object.name() + "' has no " + type->name + " number " + std::to_string(index));
         continue;
       }
       component = reflected->add(object);
     }
-    if (entry.contains("fields")) loader_.ApplyFields(*component, *type, entry["fields"], scope, file_, Child(here, "fields"));
+    if (entry.contains("fields"))
+      loader_.ApplyFields(*component, *type, entry["fields"], scope, file_, Child(here, "fields"));
   }
 }
 
-void ObjectReader::ReadOverrides(GameObject& root, const Json& list, const Scope& scope, const std::string& at, int depth) {
+void ObjectReader::ReadOverrides(GameObject& root, const Json& list, const Scope& scope, const std::string& at,
+                                 int depth) {
   if (!list.is_array()) {
     loader_.Error(file_, at, "overrides are an array, found " + KindOf(list));
     return;
@@ -175,7 +192,9 @@ void ObjectReader::ReadOverrides(GameObject& root, const Json& list, const Scope
     }
     for (auto& [key, v] : entry.items())
       if (!OneOf(key, {"path", "name", "tag", "layer", "active", "transform", "components", "children"}))
-        loader_.Error(file_, Child(here, key), "an override changes name, tag, layer, active, transform, components and children; not '" + key + "'");
+        loader_.Error(
+            file_, Child(here, key),
+            "an override changes name, tag, layer, active, transform, components and children; not '" + key + "'");
     std::string path = entry["path"].get<std::string>();
     Transform* target = path.empty() || path == "." ? &root.transform() : root.transform().Find(path);
     if (!target) {
@@ -209,7 +228,8 @@ GameObject* Loader::BuildTemplate(const FileTemplate& tmpl, Transform* parent, c
   }
   templateStack.push_back(&tmpl);
   std::size_t mark = pending.size();
-  GameObject* root = ObjectReader(*this, tmpl.displayName()).Read(*parsed.json, parent, Scope{}, "", 0, true, tmpl.name());
+  GameObject* root =
+      ObjectReader(*this, tmpl.displayName()).Read(*parsed.json, parent, Scope{}, "", 0, true, tmpl.name());
   ResolveFrom(mark);
   templateStack.pop_back();
   return root;

@@ -19,7 +19,8 @@ void SceneReader::Read(const Json& root, const std::string& file, bool fragment,
                     key == "map" ? "only scenes name a map, not fragments" : "unknown key '" + key + "'");
   if (root.contains("include")) {
     const Json& list = root["include"];
-    if (!list.is_array()) loader_.Error(file, "/include", "include is an array of file paths, found " + KindOf(list));
+    if (!list.is_array())
+      loader_.Error(file, "/include", "include is an array of file paths, found " + KindOf(list));
     else
       for (std::size_t i = 0; i < list.size(); ++i) Include(list[i], file, Child("/include", i));
   }
@@ -34,8 +35,10 @@ void SceneReader::Read(const Json& root, const std::string& file, bool fragment,
   }
   if (!fragment && map && root.contains("map")) {
     const Json& m = root["map"];
-    if (!m.is_string() || m.get<std::string>().empty()) loader_.Error(file, "/map", "map is the path of a Tiled map, found " + Show(m));
-    else *map = m.get<std::string>();
+    if (!m.is_string() || m.get<std::string>().empty())
+      loader_.Error(file, "/map", "map is the path of a Tiled map, found " + Show(m));
+    else
+      *map = m.get<std::string>();
   }
 }
 
@@ -60,7 +63,8 @@ void SceneReader::Include(const Json& path, const std::string& file, const std::
   Diagnostics readProblems;
   auto json = ReadJsonFile(full, shown, readProblems);
   if (!json) {
-    loader_.Error(file, at, "cannot include '" + path.get<std::string>() + "': " + readProblems.problems().front().message);
+    loader_.Error(file, at,
+                  "cannot include '" + path.get<std::string>() + "': " + readProblems.problems().front().message);
     return;
   }
   includeStack_.push_back(canonical);
