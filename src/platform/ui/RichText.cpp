@@ -112,12 +112,4 @@ void ParseRichText(std::string_view text, Color baseColor, bool bold, bool itali
   Parser(baseColor, bold, italic, out).Run(text);
 }
 
-std::string StripRichText(std::string_view text) {
-  std::vector<TextRun> runs;
-  ParseRichText(text, {}, false, false, runs);
-  std::string plain;
-  for (const TextRun& r : runs) plain += r.text;
-  return plain;
-}
-
 }  // namespace bs

@@ -23,7 +23,4 @@ struct TextRun {
 // `out` is reused, so parsing the same text again allocates nothing new.
 void ParseRichText(std::string_view text, Color baseColor, bool bold, bool italic, std::vector<TextRun>& out);
 
-// The text without its markup (what a reader sees).
-std::string StripRichText(std::string_view text);
-
 }  // namespace bs
