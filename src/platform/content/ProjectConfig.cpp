@@ -155,6 +155,11 @@ class ProjectReader {
       if (!Expect(e, e.is_object(), here, "an object with type, folder and numberedBy")) continue;
       ConfigAssetFolder folder;
       for (auto& [key, value] : e.items()) {
+        if (key == "perLevelScene") {
+          if (Expect(value, value.is_boolean(), detail::Child(here, key), "true or false"))
+            folder.perLevelScene = value.get<bool>();
+          continue;
+        }
         std::string* slot = key == "type"         ? &folder.type
                             : key == "folder"     ? &folder.folder
                             : key == "numberedBy" ? &folder.numberedBy

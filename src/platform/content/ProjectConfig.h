@@ -31,6 +31,9 @@ struct ConfigAssetFolder {
   std::string type;
   std::string folder;  // under the content folder
   std::string numberedBy;
+  // The scene "Level N" is configured by the asset at position N of the
+  // sorted list, so every level scene needs one.
+  bool perLevelScene = false;
 };
 
 // content/project.json: what the whole game shares.

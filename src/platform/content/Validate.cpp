@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -55,6 +56,7 @@ class Validator {
       InScratchScene("validate", -1, [&](Scene& s) { tmpl.Build(s, nullptr, d_); });
     }
     Scenes();
+    LevelOrder();
     Maps();
     ConfigAssets();
     Sprites();
@@ -86,6 +88,20 @@ class Validator {
     }
   }
 
+  // Winning a level opens the next scene of the list, so "Level N + 1" has
+  // to follow "Level N" directly.
+  void LevelOrder() {
+    const auto& list = library_.project().scenes;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      auto n = content::ReduceAssetName(list[i], "Level");
+      if (!n || *n == std::numeric_limits<int>::max()) continue;
+      for (std::size_t j = 0; j < list.size(); ++j)
+        if (j != i + 1 && content::ReduceAssetName(list[j], "Level") == *n + 1)
+          d_.Error("project.json", "/scenes/" + std::to_string(j),
+                   "'" + list[j] + "' must come right after '" + list[i] + "': a won level opens the next scene");
+    }
+  }
+
   void Maps() {
     for (auto& map : FilesUnder(library_.contentDir() / library_.project().levelsDir, {".tmj"})) {
       ++maps;
@@ -98,6 +114,16 @@ class Validator {
     for (const auto& folder : library_.project().configAssets) {
       auto files =
           content::ListConfigAssets(library_.contentDir() / folder.folder, folder.numberedBy, folder.folder, d_);
+      if (folder.perLevelScene) {
+        const auto& list = library_.project().scenes;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          auto n = content::ReduceAssetName(list[i], folder.numberedBy);
+          if (n && *n >= 0 && static_cast<std::size_t>(*n) >= files.size())
+            d_.Error("project.json", "/scenes/" + std::to_string(i),
+                     "'" + list[i] + "' is configured by the " + folder.type + " asset at position " +
+                         std::to_string(*n) + ", but " + folder.folder + " has " + std::to_string(files.size()));
+        }
+      }
       const content::ConfigAssetType* type = content::ConfigAssetTypes::Find(folder.type);
       for (const auto& f : files) {
         ++assets;

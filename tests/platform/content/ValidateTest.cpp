@@ -88,7 +88,11 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
       "resources/Configs/LevelConfigs/Level 2.json: not valid JSON",
       "art/bad.svg: not an SVG image",
       "audio/silent.recipe: the recipe makes no sound",
-      "11 problems in ",
+      "project.json: /scenes/3: 'Level 2' must come right after 'Level 1': a won level opens the next scene",
+      "project.json: /scenes/0: 'Level 1' is configured by the Level asset at position 1, but "
+      "resources/Configs/LevelConfigs has 1",
+      "project.json: /scenes/3: 'Level 2' is configured by the Level asset at position 2",
+      "14 problems in ",
   };
   for (const char* line : expected) EXPECT_NE(v.output.find(line), std::string::npos) << line << "\n" << v.output;
 }
