@@ -47,36 +47,56 @@ float Painter::pixelsPerWorldUnit() const {
   return std::sqrt(std::fabs(worldToDrawable_.a * worldToDrawable_.d - worldToDrawable_.b * worldToDrawable_.c));
 }
 
-void Painter::TexturedQuad(SDL_Texture* texture, const Vertex (&quad)[4]) {
-  // Corners run top left, top right, bottom right, bottom left of the image.
+// An upright image seen as a copy: where, how big, how turned, whether mirrored.
+struct Placement {
+  bool upright;   // a rectangle (turned or not), not sheared
+  bool mirrored;  // left and right swapped
+  double angle;   // degrees clockwise on screen, after mirroring
+  SDL_FRect dst;  // whole pixels, before turning
+};
+
+namespace {
+// Corners run top left, top right, bottom right, bottom left of the image.
+Placement Place(const Vertex (&quad)[4]) {
   Vec2 u = quad[1].position - quad[0].position;
   Vec2 v = quad[3].position - quad[0].position;
-  bool square = std::fabs(Vec2::Dot(u, v)) < 1e-3f * (u.SqrLength() + v.SqrLength());
-  if (!software_ || !square) {
-    Triangles(texture, quad, kQuad);
-    return;
-  }
-  // The software renderer's textured triangles are slow, and its plain,
-  // mirrored and rotated copies are not: use those for every upright image.
-  // Whole pixels, as the exact-size textures were made.
+  Placement p{};
+  p.upright = std::fabs(Vec2::Dot(u, v)) < 1e-3f * (u.SqrLength() + v.SqrLength());
+  // Whole pixels, as the exact-size textures are made.
   float w = std::round(u.Length()), h = std::round(v.Length());
-  if (w < 1 || h < 1) return;
-  bool flipped = u.x * v.y - u.y * v.x < 0;  // the image's down is not a clockwise turn from its right
-  double angle = std::atan2(u.y, u.x) * kRad2Deg;
-  SDL_RendererFlip flip = flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-  if (flipped && std::fabs(std::fabs(angle) - 180) < 0.01) {
-    angle = 0;  // mirrored left to right, not turned
-    flip = SDL_FLIP_HORIZONTAL;
-  }
-  if (std::fabs(angle) < 0.01) angle = 0;
+  // The image's down is a clockwise turn from its right unless it is mirrored;
+  // a mirrored image is its mirror image turned by half a turn more.
+  p.mirrored = u.x * v.y - u.y * v.x < 0;
+  p.angle = std::atan2(u.y, u.x) * kRad2Deg + (p.mirrored ? 180.0 : 0.0);
+  p.angle = std::remainder(p.angle, 360.0);
+  if (std::fabs(p.angle) < 0.01) p.angle = 0;
   Vec2 centre = (quad[0].position + quad[2].position) * 0.5f;
-  SDL_FRect dst{std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), w, h};
-  SDL_SetTextureColorMod(texture, quad[0].r, quad[0].g, quad[0].b);
-  SDL_SetTextureAlphaMod(texture, quad[0].a);
-  if (angle == 0 && flip == SDL_FLIP_NONE)
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  p.dst = {std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), w, h};
+  return p;
+}
+}  // namespace
+
+void Painter::Copy(SDL_Texture* texture, const Placement& p, const Vertex& colour, bool mirror) {
+  if (p.dst.w < 1 || p.dst.h < 1) return;
+  SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(texture, colour.a);
+  // Plain copies are the software renderer's fast path; turned and mirrored
+  // ones go through a temporary surface.
+  if (p.angle == 0 && !mirror)
+    SDL_RenderCopyF(renderer_, texture, nullptr, &p.dst);
   else
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &p.dst, p.angle, nullptr,
+                      mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void Painter::TexturedQuad(SDL_Texture* texture, const Vertex (&quad)[4]) {
+  Placement p = Place(quad);
+  // The software renderer's textured triangles are slow, and its copies are
+  // not: use those for every upright image.
+  if (!software_ || !p.upright)
+    Triangles(texture, quad, kQuad);
+  else
+    Copy(texture, p, quad[0], p.mirrored);
 }
 
 void Painter::Clear(Color c) {
@@ -116,10 +136,6 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine2& spriteToWorld, Col
   Vec2 size = sprite.size();
   Vec2 lo{-sprite.pivot().x * size.x, -sprite.pivot().y * size.y};
   Vec2 hi = lo + size;
-  float drawnW = m.ApplyVector({size.x, 0}).Length();
-  float drawnH = m.ApplyVector({0, size.y}).Length();
-  SDL_Texture* texture = textures_->ForSprite(sprite, {drawnW, drawnH});
-  if (!texture) return;
   // Image rows run downwards; world y runs upwards.
   const Vertex quad[4] = {
       MakeVertex(m.Apply({lo.x, hi.y}), tint, {0, 0}),
@@ -127,7 +143,15 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine2& spriteToWorld, Col
       MakeVertex(m.Apply({hi.x, lo.y}), tint, {1, 1}),
       MakeVertex(m.Apply({lo.x, lo.y}), tint, {0, 1}),
   };
-  TexturedQuad(texture, quad);
+  Placement p = Place(quad);
+  if (software_ && p.upright) {
+    // Facing left is common: a mirrored texture keeps it a plain copy.
+    if (SDL_Texture* texture = textures_->ForSprite(sprite, {p.dst.w, p.dst.h}, p.mirrored))
+      Copy(texture, p, quad[0], false);
+    return;
+  }
+  Vec2 drawn{m.ApplyVector({size.x, 0}).Length(), m.ApplyVector({0, size.y}).Length()};
+  if (SDL_Texture* texture = textures_->ForSprite(sprite, drawn)) Triangles(texture, quad, kQuad);
 }
 
 void Painter::DrawSpriteRect(const Sprite& sprite, const PixelRect& rect, Color tint) {

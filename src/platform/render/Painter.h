@@ -18,6 +18,8 @@ class Sprite;
 class TextureCache;
 
 // One corner of a drawn triangle, in drawable pixels; laid out as SDL's vertex.
+struct Placement;
+
 struct Vertex {
   Vec2 position;
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
@@ -73,6 +75,8 @@ class Painter {
   void FlushDots();
 
  private:
+  void Copy(SDL_Texture* texture, const Placement& placement, const Vertex& colour, bool mirror);
+
   SDL_Renderer* renderer_;
   bool software_ = false;
   SDL_Surface* clearSurface_ = nullptr;

@@ -15,6 +15,17 @@ constexpr int kMaxRaster = 2048;
 constexpr int kGpuDot = 64;
 
 int Pixels(float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, kMaxRaster); }
+
+// Swaps left and right in place.
+void MirrorRows(SDL_Surface* s) {
+  if (SDL_LockSurface(s) != 0) return;
+  const int bpp = s->format->BytesPerPixel;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int l = 0, r = s->w - 1; l < r; ++l, --r) std::swap_ranges(row + l * bpp, row + (l + 1) * bpp, row + r * bpp);
+  }
+  SDL_UnlockSurface(s);
+}
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -44,7 +55,7 @@ int TextureCache::Bucket(float drawnPixels) {
   return std::min(kMaxRaster, (n + step - 1) / step * step);
 }
 
-SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, Vec2 drawn) {
+SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, Vec2 drawn, bool mirrored) {
   int w = 0, h = 0;  // 0 is "keep the aspect" for the rasteriser
   if (!sprite.isVector()) {
     w = h = -1;  // one texture for a bitmap
@@ -58,7 +69,7 @@ SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, Vec2 drawn) {
   }
   auto& entries = textures_[&sprite];
   for (Entry& e : entries)
-    if (e.w == w && e.h == h) {
+    if (e.w == w && e.h == h && e.mirrored == mirrored) {
       e.used = frame_;
       return e.texture;
     }
@@ -69,12 +80,12 @@ SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, Vec2 drawn) {
     if (stale && e.texture) SDL_DestroyTexture(e.texture);
     return stale;
   });
-  SDL_Texture* texture = Rasterise(sprite, w, h);
-  entries.push_back({w, h, texture, frame_});  // a failure is remembered too
+  SDL_Texture* texture = Rasterise(sprite, w, h, mirrored);
+  entries.push_back({w, h, mirrored, texture, frame_});  // a failure is remembered too
   return texture;
 }
 
-SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h) {
+SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mirrored) {
   const std::string& bytes = sprite.source();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = nullptr;
@@ -84,6 +95,7 @@ SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h) {
   } else {
     surface = IMG_Load_RW(rw, 1);
   }
+  if (surface && mirrored) MirrorRows(surface);
   SDL_Texture* texture = nullptr;
   if (surface) {
     texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -29,8 +29,9 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   // The texture to draw `sprite` with when it covers `drawn` pixels (width,
-  // height). Null when it cannot be made (said once).
-  SDL_Texture* ForSprite(const Sprite& sprite, Vec2 drawn);
+  // height), mirrored left to right if asked. Null when it cannot be made
+  // (said once).
+  SDL_Texture* ForSprite(const Sprite& sprite, Vec2 drawn, bool mirrored = false);
   // A white disc with a soft edge, for particles on a GPU.
   SDL_Texture* Dot();
 
@@ -48,10 +49,11 @@ class TextureCache {
  private:
   struct Entry {
     int w, h;
+    bool mirrored;
     SDL_Texture* texture;
     std::uint64_t used;
   };
-  SDL_Texture* Rasterise(const Sprite& sprite, int w, int h);
+  SDL_Texture* Rasterise(const Sprite& sprite, int w, int h, bool mirrored);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
