@@ -1,3 +1,7 @@
+#include "GameComponents.h"
 #include "platform/app/Application.h"
 
-int main(int argc, char** argv) { return bs::RunApplication(argc, argv); }
+int main(int argc, char** argv) {
+  KX::RegisterGameComponents();
+  return bs::RunApplication(argc, argv);
+}

@@ -23,12 +23,12 @@ class MenuUIManager : public bs::Component {
  public:
   static MenuUIManager* Instance() { return instance_.get(); }
 
-  bs::GameObject* _menuUIParent = nullptr;  // root of the overlay
-  bs::Text* _levelNumberTxt = nullptr;
-  bs::Text* _coinMenuQty = nullptr;
-  bs::Button* _startButton = nullptr;
-  bs::GameObject* _menuPanel = nullptr;
-  bs::GameObject* _registerPanel = nullptr;
+  bs::Ref<bs::GameObject> _menuUIParent;  // root of the overlay
+  bs::Ref<bs::Text> _levelNumberTxt;
+  bs::Ref<bs::Text> _coinMenuQty;
+  bs::Ref<bs::Button> _startButton;
+  bs::Ref<bs::GameObject> _menuPanel;
+  bs::Ref<bs::GameObject> _registerPanel;
 
   void Constructor(UIManager* uiManager, LevelManager* levelManager, MenuManager* menuManager);
   void Inject(bs::inject::Container& container) override;

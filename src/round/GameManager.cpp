@@ -87,7 +87,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
   if (carried.pulsePending && carried.scene == ActiveSceneName()) {
     carried.pulsePending = false;
-    EnablePulse(_uiManager ? _uiManager->_skipButton : nullptr);
+    EnablePulse(_uiManager ? _uiManager->_skipButton.get() : nullptr);
   }
 }
 
@@ -220,7 +220,7 @@ void GameManager::ResetFailedScene() {
     ReloadActiveScene();
     carried = {ActiveSceneName(), _failCounter, false};
     if (_failCounter > 2) {
-      EnablePulse(_uiManager ? _uiManager->_skipButton : nullptr);
+      EnablePulse(_uiManager ? _uiManager->_skipButton.get() : nullptr);
       carried.pulsePending = true;  // the reloaded scene's skip button pulses
       _failCounter = 0;
       carried.count = 0;

@@ -82,7 +82,7 @@ void StarManager::OnCalculateStars() {
 void StarManager::UpdateStarsUI(int numberOfStars) {
   if (!_uiManager) return;
   for (std::size_t i = 0; i < _uiManager->_star.size(); ++i) {
-    bs::GameObject* star = _uiManager->_star[i];
+    bs::GameObject* star = _uiManager->_star[i].get();
     if (!star) continue;
     if (static_cast<int>(i) < numberOfStars) {
       star->SetActive(true);

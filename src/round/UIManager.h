@@ -24,17 +24,17 @@ class GameManager;
 // of the round write into its labels and switch its panels directly.
 class UIManager : public bs::Component {
  public:
-  bs::Text* _totalCoinWinPanelTxt = nullptr;  // coin balance on the win panel
-  bs::Text* _gainedCoinsTxt = nullptr;        // coins won in the round
-  bs::Text* _bulletTxt = nullptr;             // bullets left
-  bs::Text* _leveNumberCompleteTXT = nullptr; // win panel's level-complete text
-  bs::Text* _leveNumberInGameTXT = nullptr;   // level label during play
-  bs::GameObject* _gameUI = nullptr;          // group of the in-game controls
-  bs::GameObject* _gameOverPanel = nullptr;
-  bs::GameObject* _nAvailableAds = nullptr;   // "no advertisement available"
-  bs::GameObject* _winPanel = nullptr;
-  bs::GameObject* _skipButton = nullptr;      // carries a pulse
-  std::vector<bs::GameObject*> _star;         // star images of the win panel, in order
+  bs::Ref<bs::Text> _totalCoinWinPanelTxt;  // coin balance on the win panel
+  bs::Ref<bs::Text> _gainedCoinsTxt;   // coins won in the round
+  bs::Ref<bs::Text> _bulletTxt;   // bullets left
+  bs::Ref<bs::Text> _leveNumberCompleteTXT; // win panel's level-complete text
+  bs::Ref<bs::Text> _leveNumberInGameTXT;   // level label during play
+  bs::Ref<bs::GameObject> _gameUI;   // group of the in-game controls
+  bs::Ref<bs::GameObject> _gameOverPanel;
+  bs::Ref<bs::GameObject> _nAvailableAds;   // "no advertisement available"
+  bs::Ref<bs::GameObject> _winPanel;
+  bs::Ref<bs::GameObject> _skipButton;   // carries a pulse
+  std::vector<bs::Ref<bs::GameObject>> _star;   // star images of the win panel, in order
   float _closeDuration = 0.1f;                // seconds, delay of OpenClosePanelWithDelay
 
   int bulletUICounter() const { return _bulletUICounter; }

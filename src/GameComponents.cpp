@@ -1,0 +1,16 @@
+#include "GameComponents.h"
+
+namespace KX {
+
+void RegisterGameComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterRoundComponents();
+  RegisterPlayerComponents();
+  RegisterEnemyComponents();
+  RegisterFrontendComponents();
+  RegisterServiceComponents();
+}
+
+}  // namespace KX

@@ -1,0 +1,78 @@
+#include "GameComponents.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/ui/Text.h"
+#include "round/CoinManager.h"
+#include "round/CoinRewardUI.h"
+#include "round/EnemyManager.h"
+#include "round/GameInstaller.h"
+#include "round/GameManager.h"
+#include "round/LevelManager.h"
+#include "round/ObjectPooling.h"
+#include "round/StarManager.h"
+#include "round/UIManager.h"
+
+namespace bs::content {
+
+template <>
+struct RecordDescription<KX::PoolItem> {
+  static void Describe(TypeBuilder<KX::PoolItem>& d) {
+    d.Field("template", &KX::PoolItem::template_)
+        .Field("quantity", &KX::PoolItem::quantity)
+        .Field("shouldExpand", &KX::PoolItem::shouldExpand);
+  }
+};
+
+}  // namespace bs::content
+
+namespace KX {
+
+using bs::content::RegisterComponent;
+using bs::content::TypeBuilder;
+
+void RegisterRoundComponents() {
+  RegisterComponent<GameInstaller>("GameInstaller", [](TypeBuilder<GameInstaller>& d) {
+    d.Field("_menuManagerTemplate", &GameInstaller::_menuManagerTemplate);
+  });
+  RegisterComponent<GameManager>("GameManager", [](TypeBuilder<GameManager>& d) {
+    d.Field("_doubleKill", &GameManager::_doubleKill)
+        .Method("NextScene", &GameManager::NextScene)
+        .Method("SkipScene", &GameManager::SkipScene)
+        .Method("WatchAdsForCoin", &GameManager::WatchAdsForCoin)
+        .Method("ResetScene", &GameManager::ResetScene)
+        .Method("ResetFailedScene", &GameManager::ResetFailedScene)
+        .Injected();
+  });
+  RegisterComponent<LevelManager>("LevelManager", [](TypeBuilder<LevelManager>& d) { d.Injected(); });
+  RegisterComponent<UIManager>("UIManager", [](TypeBuilder<UIManager>& d) {
+    d.Field("_totalCoinWinPanelTxt", &UIManager::_totalCoinWinPanelTxt)
+        .Field("_gainedCoinsTxt", &UIManager::_gainedCoinsTxt)
+        .Field("_bulletTxt", &UIManager::_bulletTxt)
+        .Field("_leveNumberCompleteTXT", &UIManager::_leveNumberCompleteTXT)
+        .Field("_leveNumberInGameTXT", &UIManager::_leveNumberInGameTXT)
+        .Field("_gameUI", &UIManager::_gameUI)
+        .Field("_gameOverPanel", &UIManager::_gameOverPanel)
+        .Field("_nAvailableAds", &UIManager::_nAvailableAds)
+        .Field("_winPanel", &UIManager::_winPanel)
+        .Field("_skipButton", &UIManager::_skipButton)
+        .Field("_star", &UIManager::_star)
+        .Field("_closeDuration", &UIManager::_closeDuration)
+        .Injected();
+  });
+  RegisterComponent<EnemyManager>("EnemyManager", [](TypeBuilder<EnemyManager>& d) { d.Injected(); });
+  RegisterComponent<StarManager>("StarManager", [](TypeBuilder<StarManager>& d) { d.Injected(); });
+  RegisterComponent<CoinManager>("CoinManager", [](TypeBuilder<CoinManager>& d) { d.Injected(); });
+  RegisterComponent<CoinRewardUI>("CoinRewardUI", [](TypeBuilder<CoinRewardUI>& d) {
+    d.Field("startPoint", &CoinRewardUI::startPoint)
+        .Field("endPoint", &CoinRewardUI::endPoint)
+        .Field("coinTemplate", &CoinRewardUI::coinTemplate)
+        .Field("moveDuration", &CoinRewardUI::moveDuration)
+        .Field("_coinQty", &CoinRewardUI::_coinQty)
+        .Method("MoveCoinsAnimation", &CoinRewardUI::MoveCoinsAnimation)
+        .Injected();
+  });
+  RegisterComponent<ObjectPooling>("ObjectPooling", [](TypeBuilder<ObjectPooling>& d) {
+    d.Field("poolItems", &ObjectPooling::poolItems).Injected();
+  });
+}
+
+}  // namespace KX
