@@ -1,0 +1,144 @@
+#include "platform/app/Runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/content/Content.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/device/Device.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UISystem.h"
+
+namespace bs {
+namespace {
+
+PhysicsSettings PhysicsFromProject() {
+  PhysicsSettings settings;
+  if (const content::ContentLibrary* library = content::ActiveContent()) {
+    const auto& p = library->project().physics;
+    settings.fixedStep = p.fixedStep;
+    settings.velocityIterations = p.velocityIterations;
+    settings.positionIterations = p.positionIterations;
+    settings.gravity = p.gravity;
+    settings.layerCollisionMasks = p.collisionMasks;
+  }
+  return settings;
+}
+
+}  // namespace
+
+Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
+  const bool headless = commandLine_.headless;
+  Device::SetHeadless(headless);
+  EngineSettings settings;
+  if (commandLine_.seed) settings.seed = *commandLine_.seed;
+  engine_ = std::make_unique<Engine>(settings);
+  if (!content::InstallContent(*engine_)) {
+    Log::Error("cannot start: the content cannot be read");
+    return;
+  }
+  PhysicsSettings physics = PhysicsFromProject();
+  Time::SetFixedDeltaTime(physics.fixedStep);
+
+  // Headless runs draw only when a screenshot is wanted, offscreen.
+  if (!headless || !commandLine_.screenshot.empty()) {
+    window_ = std::make_unique<Window>();
+    if (!window_->Open({.offscreen = headless})) {
+      Log::Error(headless ? "cannot draw offscreen" : "cannot open a window; run with --headless on a machine without a display");
+      return;
+    }
+  } else {
+    SetViewSize(WindowSettings{}.width, WindowSettings{}.height);
+  }
+  input_ = std::make_unique<InputSystem>();
+  if (window_) render_ = std::make_unique<RenderSystem>(*window_);
+  ui_ = std::make_unique<UISystem>(render_.get());
+  physics_ = std::make_unique<PhysicsSystem>(physics);
+  tweens_ = std::make_unique<TweenSystem>();
+  audio_ = std::make_unique<AudioSystem>(AudioSystem::MakeBackend(headless));
+  // Input, then the UI that reads it; drawing after the world has moved.
+  engine_->AddSystem(*input_);
+  engine_->AddSystem(*ui_);
+  engine_->AddSystem(*physics_);
+  engine_->AddSystem(*tweens_);
+  if (render_) engine_->AddSystem(*render_);
+  engine_->AddSystem(*audio_);
+  if (render_ && !commandLine_.screenshot.empty())
+    render_->RequestScreenshot(commandLine_.screenshot, commandLine_.screenshotAt);
+  ok_ = true;
+}
+
+Runtime::~Runtime() {
+  // The scenes go first, while every system they talk to still exists.
+  if (engine_) engine_->scenes().Shutdown();
+  engine_.reset();
+  audio_.reset();
+  render_.reset();
+  tweens_.reset();
+  physics_.reset();
+  ui_.reset();
+  input_.reset();
+  window_.reset();
+}
+
+bool Runtime::LoadFirstScene() {
+  auto& scenes = engine_->scenes();
+  const std::string& wanted = commandLine_.scene;
+  if (!wanted.empty()) {
+    if (SceneManager::BuildIndexOf(wanted) < 0) {
+      Log::Error("unknown scene '" + wanted + "'");
+      return false;
+    }
+    return scenes.LoadNow(wanted);
+  }
+  if (scenes.buildList().empty()) {
+    Log::Error("the build list has no scenes");
+    return false;
+  }
+  return scenes.LoadNow(scenes.buildList().front());
+}
+
+void Runtime::Quit() { engine_->Quit(); }
+
+int Runtime::RunHeadless() {
+  int frames = commandLine_.frames;
+  if (render_ && render_->screenshotPending()) {
+    int shotFrame = static_cast<int>(std::ceil(commandLine_.screenshotAt / commandLine_.frameTime - 1e-6)) + 1;
+    frames = std::max(frames, shotFrame);
+  }
+  if (frames >= 0) engine_->RunFrames(frames, commandLine_.frameTime);
+  Quit();
+  if (render_ && (render_->screenshotPending() || !render_->screenshotOk())) {
+    Log::Error("the screenshot was not written");
+    return 1;
+  }
+  Log::Info("headless run ended after " + std::to_string(Time::FrameCount()) + " frames in scene '" +
+            SceneManager::GetActiveScene().name() + "'");
+  return 0;
+}
+
+int Runtime::RunWindowed() {
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (window_->PumpEvents()) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    auto dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    last = now;
+    engine_->RunFrame(dt);
+  }
+  Quit();
+  return 0;
+}
+
+}  // namespace bs

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/app/CommandLine.h"
+
+namespace bs {
+
+class Engine;
+class Window;
+class InputSystem;
+class UISystem;
+class PhysicsSystem;
+class TweenSystem;
+class RenderSystem;
+class AudioSystem;
+
+// The engine with every system the game needs, set up from the command line
+// and the content's project settings: input, UI, physics, tweens, drawing
+// (a window, or offscreen when a headless run wants a screenshot) and sound
+// (silent when headless). Windowed and headless runs and replays share it.
+class Runtime {
+ public:
+  explicit Runtime(const CommandLine& commandLine);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // False, with an error line, when the content or the window cannot be had.
+  bool ok() const { return ok_; }
+  // Loads the scene the command line names, or the first of the build list.
+  // False, with an error line, when that scene is unknown or fails to load.
+  bool LoadFirstScene();
+
+  // Headless: runs the requested frames (at least up to a requested
+  // screenshot). Returns the exit status.
+  int RunHeadless();
+  // Windowed: runs until the window closes. Returns the exit status.
+  int RunWindowed();
+  // Tells the game it is closing.
+  void Quit();
+
+  Engine& engine() { return *engine_; }
+  AudioSystem& audio() { return *audio_; }
+  RenderSystem* render() { return render_.get(); }
+  const CommandLine& commandLine() const { return commandLine_; }
+
+ private:
+  CommandLine commandLine_;
+  bool ok_ = false;
+  // Declared in teardown order's reverse: the scenes go first (with the
+  // engine), the systems they talk to after.
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<UISystem> ui_;
+  std::unique_ptr<PhysicsSystem> physics_;
+  std::unique_ptr<TweenSystem> tweens_;
+  std::unique_ptr<RenderSystem> render_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace bs
