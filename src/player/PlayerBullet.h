@@ -1,18 +1,71 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/event/Event.h"
+#include "platform/routine/Routine.h"
+
+namespace bs {
+class Collider2D;
+class Rigidbody2D;
+class TrailRenderer;
+namespace inject {
+class Container;
+}
+}  // namespace bs
 
 namespace KX {
 
-// The player's pooled bullet and the events of a shot.
+class GameManager;
+class LevelManager;
+class PlayerBulletSFX;
+class UIManager;
+struct Level;
+
+// The player's pooled bullet. One activation is a flight: it bounces off
+// walls and props, passes through enemies, and ends on a few kinds of contact,
+// past the ricochet limit or after 4 s. It kills nothing itself; it tells the
+// round what became of the shot through the events below.
 class PlayerBullet : public bs::Component {
  public:
-  static inline bs::Event<> OnBulletShot{"OnBulletShot"};
-  static inline bs::Event<> onBulletMissed{"onBulletMissed"};
-  static inline bs::Event<> onSelfShoot{"onSelfShoot"};
-  static inline bs::Event<> onDoubleKill{"onDoubleKill"};
-  static inline bs::Event<> onMultipleKill{"onMultipleKill"};
+  static inline bs::Event<> OnBulletShot{"OnBulletShot"};      // at every activation
+  static inline bs::Event<> onBulletMissed{"onBulletMissed"};  // the flight counts as a miss
+  static inline bs::Event<> onSelfShoot{"onSelfShoot"};        // it hit the player character
+  static inline bs::Event<> onDoubleKill{"onDoubleKill"};      // the second enemy of a flight
+  static inline bs::Event<> onMultipleKill{"onMultipleKill"};  // the third and every further one
+
+  static constexpr float kLifetime = 4.0f;  // seconds of flight before it counts as a miss
+
+  PlayerBullet() { _collidedEnemies.reserve(8); }
+
+  void Construct(LevelManager* levelManager, UIManager* uiManager, GameManager* gameManager);
+  void Inject(bs::inject::Container& container) override;
+  void OnEnable() override;
+  void OnTriggerEnter2D(bs::Collider2D& other) override;
+  void OnCollisionEnter2D(const bs::Collision2D& collision) override;
+
+  // Launches from the muzzle toward the target with an impulse of `bulletSpeed`.
+  void Shoot(bs::Vec3 targetPosition, bs::GameObject* shootPosition, float bulletSpeed);
+
+ private:
+  void ResetAllVariables();
+  bs::Routine IEDeactivate();
+  void BulletPositionForVFX(const bs::Collision2D& collision);
+  void OnBulletMissed();
+  void DeactiveBullet();
+  int RicochetLimit() const;
+
+  bs::Rigidbody2D* _rb = nullptr;
+  int _ricochetCounter = 0;  // contacts with bounce surfaces in this flight
+  PlayerBulletSFX* _sfx = nullptr;
+  bs::TrailRenderer* _trailRenderer = nullptr;
+  bool _collidedWithEnemy = false;
+  int _killedEnemyCounter = 0;  // distinct enemy shapes passed in this flight
+  std::vector<bs::Ref<bs::Collider2D>> _collidedEnemies;
+  const Level* _currentLevel = nullptr;
+  LevelManager* _levelManager = nullptr;
 };
 
 }  // namespace KX

@@ -1,8 +1,16 @@
 #include "GameComponents.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/builtin/AssetFields.h"
+#include "platform/render/SpriteRenderer.h"
 #include "player/AimingLine.h"
+#include "player/PlayerAim.h"
 #include "player/PlayerBullet.h"
+#include "player/PlayerBulletSFX.h"
+#include "player/PlayerController.h"
 #include "player/PlayerInput.h"
+#include "player/PlayerRotateAimManager.h"
+#include "player/PlayerSfx.h"
 
 namespace KX {
 
@@ -10,9 +18,30 @@ using bs::content::RegisterComponent;
 using bs::content::TypeBuilder;
 
 void RegisterPlayerComponents() {
-  RegisterComponent<PlayerInput>("PlayerInput", [](TypeBuilder<PlayerInput>& d) { d.Field("_canShoot", &PlayerInput::_canShoot); });
-  RegisterComponent<AimingLine>("AimingLine", [](TypeBuilder<AimingLine>&) {});
-  RegisterComponent<PlayerBullet>("PlayerBullet", [](TypeBuilder<PlayerBullet>&) {});
+  RegisterComponent<PlayerInput>("PlayerInput", [](TypeBuilder<PlayerInput>& d) {
+    d.Field("_canShoot", &PlayerInput::_canShoot).Injected();
+  });
+  RegisterComponent<PlayerAim>("PlayerAim", [](TypeBuilder<PlayerAim>& d) { d.Injected(); });
+  RegisterComponent<AimingLine>("AimingLine", [](TypeBuilder<AimingLine>& d) {
+    d.Field("_sp", &AimingLine::_sp).Field("extendDistance", &AimingLine::extendDistance);
+  });
+  RegisterComponent<PlayerRotateAimManager>("PlayerRotateAimManager", [](TypeBuilder<PlayerRotateAimManager>& d) {
+    d.Field("_centerOfPlayer", &PlayerRotateAimManager::_centerOfPlayer);
+  });
+  RegisterComponent<PlayerController>("PlayerController", [](TypeBuilder<PlayerController>& d) {
+    d.Field("_shootPosition", &PlayerController::_shootPosition).Injected();
+  });
+  // PlayClip takes a clip, which a timeline event cannot pass.
+  RegisterComponent<PlayerSfx>("PlayerSfx", [](TypeBuilder<PlayerSfx>& d) {
+    d.Field("_audioSource", &PlayerSfx::_audioSource)
+        .Field("_pullRopeClip", &PlayerSfx::_pullRopeClip)
+        .Field("_bulletShot", &PlayerSfx::_bulletShot)
+        .Method("ShootAnimationEvent", &PlayerSfx::ShootAnimationEvent);
+  });
+  RegisterComponent<PlayerBullet>("PlayerBullet", [](TypeBuilder<PlayerBullet>& d) { d.Injected(); });
+  RegisterComponent<PlayerBulletSFX>("PlayerBulletSFX", [](TypeBuilder<PlayerBulletSFX>& d) {
+    d.Field("_moveBullet", &PlayerBulletSFX::_moveBullet);
+  });
 }
 
 }  // namespace KX

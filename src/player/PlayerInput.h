@@ -3,16 +3,42 @@
 #include "platform/core/Component.h"
 #include "platform/event/Event.h"
 
+namespace bs::inject {
+class Container;
+}
+
 namespace KX {
 
-// Touch input of play: a touch that begins off the UI starts aiming, lifting
-// the finger fires.
+class GameManager;
+class PlayerAim;
+class PlayerController;
+
+// Touch input of play: a touch that begins off the UI starts aiming, the aim
+// target follows the finger, lifting the finger fires. Only touch 0 is read.
 class PlayerInput : public bs::Component {
  public:
   static inline bs::Event<> OnTouchBegin{"OnTouchBegin"};
-  static inline bs::Event<> OnTouchEnd{"OnTouchEnd"};
+  static inline bs::Event<> OnTouchEnd{"OnTouchEnd"};  // raised after the shot
 
-  bool _canShoot = true;  // false once the round forbids further shots
+  bool _isTouching = false;  // a touch is being aimed
+  bool _canShoot = true;     // input is accepted; the round only ever turns it off
+
+  void Constructor(GameManager* gameManager);
+  void Inject(bs::inject::Container& container) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override { HandleInput(); }
+
+ private:
+  void CanShoot();
+  void HandleInput();
+  void StartTouch();
+  void EndTouch();
+
+  PlayerController* _playerController = nullptr;  // same object
+  PlayerAim* _playerAim = nullptr;                // same object
+  GameManager* _gameManager = nullptr;
 };
 
 }  // namespace KX

@@ -1,0 +1,136 @@
+#include "player/PlayerBullet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/core/Log.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/Scene.h"
+#include "platform/inject/Container.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/TrailRenderer.h"
+#include "player/IEffectPlayer.h"
+#include "player/PlayerBulletSFX.h"
+#include "round/Level.h"
+#include "round/GameManager.h"
+#include "round/LevelManager.h"
+#include "round/UIManager.h"
+
+namespace KX {
+namespace {
+
+bool IsBounceSurface(const bs::GameObject& other) {
+  return other.name().find("Wooden Beam") != std::string::npos ||
+         other.layer() == bs::ProjectSettings::NameToLayer("BouncyLayer");
+}
+
+}  // namespace
+
+void PlayerBullet::Construct(LevelManager* levelManager, UIManager*, GameManager*) { _levelManager = levelManager; }
+
+void PlayerBullet::Inject(bs::inject::Container& container) { container.Call(this, &PlayerBullet::Construct); }
+
+void PlayerBullet::OnEnable() {
+  _trailRenderer = GetComponent<bs::TrailRenderer>();
+  _rb = GetComponent<bs::Rigidbody2D>();
+  _sfx = GetComponent<PlayerBulletSFX>();
+  if (_sfx) _sfx->PlayBulletMove();
+  ResetAllVariables();
+  OnBulletShot.Raise();
+}
+
+void PlayerBullet::ResetAllVariables() {
+  if (_trailRenderer) _trailRenderer->SetEnabled(false);
+  if (_rb) _rb->SetBodyType(bs::RigidbodyType2D::Dynamic);
+  _ricochetCounter = 0;
+  _collidedWithEnemy = false;
+  _killedEnemyCounter = 0;
+  _collidedEnemies.clear();
+  _currentLevel = _levelManager ? _levelManager->CurrentLevelAsset() : nullptr;
+}
+
+void PlayerBullet::Shoot(bs::Vec3 targetPosition, bs::GameObject* shootPosition, float bulletSpeed) {
+  if (_trailRenderer) _trailRenderer->SetEnabled(true);
+  if (!shootPosition) return;
+  const bs::Vec3 muzzle = shootPosition->transform().position();
+  const bs::Vec3 d = targetPosition - muzzle;
+  const float length = d.Length();
+  const bs::Vec3 u = length > 0.00001f ? d * (1.0f / length) : bs::Vec3{};
+  transform().SetPosition(muzzle);
+  if (_rb) _rb->AddForce({u.x * bulletSpeed, u.y * bulletSpeed}, bs::ForceMode2D::Impulse);
+  StartRoutine(IEDeactivate());
+}
+
+bs::Routine PlayerBullet::IEDeactivate() {
+  co_await bs::Wait::Seconds(kLifetime);
+  // Still flying: a miss, whatever it passed on the way.
+  OnBulletMissed();
+  DeactiveBullet();
+}
+
+void PlayerBullet::OnTriggerEnter2D(bs::Collider2D& other) {
+  if (!other.gameObject().CompareTag("Muzzi Yellow")) return;
+  if (std::any_of(_collidedEnemies.begin(), _collidedEnemies.end(),
+                  [&](const bs::Ref<bs::Collider2D>& seen) { return seen.Is(&other); }))
+    return;
+  _collidedEnemies.emplace_back(&other);
+  _collidedWithEnemy = true;
+  ++_killedEnemyCounter;
+  if (_killedEnemyCounter == 2) {
+    onDoubleKill.Raise();
+  } else if (_killedEnemyCounter >= 3) {
+    onMultipleKill.Raise();
+    bs::Log::Info("Multiple Kill, Excellent");
+  }
+}
+
+void PlayerBullet::OnCollisionEnter2D(const bs::Collision2D& collision) {
+  if (!collision.gameObject) return;
+  const bs::GameObject& other = *collision.gameObject;
+  // Each rule stands on its own: ending the flight in one does not skip the
+  // rules after it (a "TNT" contact shows its effect twice).
+  if (other.CompareTag("OutOfScreen")) {
+    if (!_collidedWithEnemy) OnBulletMissed();
+    DeactiveBullet();
+  }
+  if (other.CompareTag("Barrel")) {
+    OnBulletMissed();
+    DeactiveBullet();
+  }
+  if (other.CompareTag("TNT")) {
+    BulletPositionForVFX(collision);
+    DeactiveBullet();
+  }
+  if (IsBounceSurface(other)) {
+    ++_ricochetCounter;
+    if (_ricochetCounter > RicochetLimit()) {
+      if (!_collidedWithEnemy) OnBulletMissed();
+      DeactiveBullet();
+    }
+  }
+  if (other.CompareTag("Player")) {
+    onSelfShoot.Raise();
+    DeactiveBullet();
+  }
+  BulletPositionForVFX(collision);
+}
+
+int PlayerBullet::RicochetLimit() const {
+  return _currentLevel ? _currentLevel->playerSettings.ricochetQuantity : PlayerSettings{}.ricochetQuantity;
+}
+
+void PlayerBullet::BulletPositionForVFX(const bs::Collision2D& collision) {
+  if (collision.gameObject->layer() == bs::ProjectSettings::NameToLayer("Borders")) return;
+  if (collision.contacts.empty()) return;
+  const bs::Vec2 p = collision.GetContact(0).point;
+  if (auto* effects = gameObject().scene().FindObjectOfType<IEffectPlayer>()) effects->PlayEffect({p.x, p.y, 0});
+}
+
+void PlayerBullet::OnBulletMissed() { onBulletMissed.Raise(); }
+
+void PlayerBullet::DeactiveBullet() { gameObject().SetActive(false); }
+
+}  // namespace KX

@@ -1,0 +1,63 @@
+#include "player/PlayerController.h"
+
+#include <string>
+
+#include "platform/inject/Container.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerAim.h"
+#include "player/PlayerBullet.h"
+#include "player/PlayerRotateAimManager.h"
+#include "player/PlayerSfx.h"
+#include "round/GameManager.h"
+#include "round/LevelManager.h"
+#include "round/ObjectPooling.h"
+#include "round/UIManager.h"
+
+namespace KX {
+
+void PlayerController::Constructor(UIManager* uiManager, ObjectPooling* objectPooling, LevelManager* levelManager,
+                                   GameManager* gameManager) {
+  _uiManager = uiManager;
+  _objectPooling = objectPooling;
+  _levelManager = levelManager;
+  _gameManager = gameManager;
+}
+
+void PlayerController::Inject(bs::inject::Container& container) {
+  container.Call(this, &PlayerController::Constructor);
+}
+
+void PlayerController::Awake() {
+  PlayerBase::Awake();
+  _playerSfx = GetComponent<PlayerSfx>();
+  _aimManager = GetComponent<PlayerRotateAimManager>();
+  _playerAim = GetComponent<PlayerAim>();
+}
+
+void PlayerController::Start() {
+  if (_levelManager) _level = _levelManager->CurrentLevelAsset();
+}
+
+void PlayerController::Shoot() {
+  if (_animator) _animator->SetTrigger("SlingshotIdle");
+  if (_playerAim) _playerAim->UpdateShootPositionTransform();
+  // Activating the bullet raises OnBulletShot, which counts the HUD down.
+  bs::GameObject* bullet = _objectPooling ? _objectPooling->ActivatePooledObjectByTag("Player Bullet") : nullptr;
+  bs::GameObject* muzzle = _shootPosition.get();
+  if (bullet && muzzle) {
+    bullet->transform().SetPosition(muzzle->transform().position());
+    bullet->transform().SetRotation(0);
+    if (auto* shot = bullet->GetComponent<PlayerBullet>()) {
+      const PlayerSettings settings = _level ? _level->playerSettings : PlayerSettings{};
+      shot->Shoot(_mouseOrTouchPosition, muzzle, static_cast<float>(settings.bulletSpeed));
+    }
+  }
+  if (!_gameManager) return;
+  // The count stops at 0; the label shows the bare number, over the HUD's "X n".
+  _gameManager->SetCurrentLevelBullets(_gameManager->CurrentLevelBullets() - 1);
+  if (_uiManager && _uiManager->_bulletTxt)
+    _uiManager->_bulletTxt->text = std::to_string(_gameManager->CurrentLevelBullets());
+}
+
+}  // namespace KX
