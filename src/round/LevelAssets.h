@@ -1,27 +1,48 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/content/ConfigAssets.h"
 #include "round/Level.h"
+
+namespace bs::content {
+class ContentLibrary;
+
+template <>
+struct RecordDescription<KX::PlayerSettings> {
+  static void Describe(TypeBuilder<KX::PlayerSettings>& d);
+};
+template <>
+struct RecordDescription<KX::EnemySettings> {
+  static void Describe(TypeBuilder<KX::EnemySettings>& d);
+};
+template <>
+struct RecordDescription<KX::MiscSettings> {
+  static void Describe(TypeBuilder<KX::MiscSettings>&) {}
+};
+template <>
+struct RecordDescription<KX::Level> {
+  static void Describe(TypeBuilder<KX::Level>& d);
+};
+
+}  // namespace bs::content
 
 namespace KX {
 
-// The level number an asset name stands for: every "Level" removed, blanks
-// trimmed, the rest read as a 32-bit integer ("Level 3", "Level12"). Scene
-// names use the same rule.
-std::optional<int> LevelNumberOf(std::string_view name);
+// The level number a name stands for: every "Level" removed, blanks trimmed,
+// the rest read as a 32-bit integer ("Level 3", "Level12"). Asset names and
+// scene names use the same rule.
+inline std::optional<int> LevelNumberOf(std::string_view name) { return bs::content::ReduceAssetName(name, "Level"); }
 
-// Every Level asset of the folder (one JSON file each, named after the asset),
-// sorted by level number, equal numbers keeping their loading order. Files
-// that cannot be read, or whose name holds no number, are reported and left
-// out; `problems` gets one line per such file when given.
-std::vector<Level> LoadLevelAssets(const std::filesystem::path& folder, std::vector<std::string>* problems = nullptr);
+// Every Level asset of the content (one JSON file each, named after the
+// asset), sorted by level number, equal numbers keeping their loading order.
+// Problems are logged, and added to `problems` when given.
+std::vector<Level> LoadLevelAssets(const bs::content::ContentLibrary& library, std::vector<std::string>* problems = nullptr);
 
-// The folder of the game's Level assets under the content folder.
-std::filesystem::path LevelAssetFolder();
+// The folder the project keeps its Level assets in.
+std::string LevelAssetFolder(const bs::content::ContentLibrary& library);
 
 }  // namespace KX

@@ -1,5 +1,6 @@
 #include "round/LevelManager.h"
 
+#include "platform/content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/inject/Container.h"
@@ -27,7 +28,12 @@ void LevelManager::SetLevelAssets(std::vector<Level> assets) {
 }
 
 void LevelManager::AddAllScenesToArray() {
-  if (!assetsGiven_) _levelAssets = LoadLevelAssets(LevelAssetFolder());
+  if (!assetsGiven_) {
+    if (const auto* library = bs::content::ActiveContent())
+      _levelAssets = LoadLevelAssets(*library);
+    else
+      bs::Log::Error("no content is open: the level has no Level assets");
+  }
   _currentLevelIndex = LoadCurrentLevelIndex();
 }
 

@@ -6,6 +6,7 @@
 #include "round/EnemyManager.h"
 #include "round/GameInstaller.h"
 #include "round/GameManager.h"
+#include "round/LevelAssets.h"
 #include "round/LevelManager.h"
 #include "round/ObjectPooling.h"
 #include "round/StarManager.h"
@@ -30,6 +31,7 @@ using bs::content::RegisterComponent;
 using bs::content::TypeBuilder;
 
 void RegisterRoundComponents() {
+  bs::content::RegisterConfigAsset<Level>("Level");
   RegisterComponent<GameInstaller>("GameInstaller", [](TypeBuilder<GameInstaller>& d) {
     d.Field("_menuManagerTemplate", &GameInstaller::_menuManagerTemplate);
   });

@@ -31,8 +31,8 @@ struct ConfigAssetFolder {
   std::string type;
   std::string folder;  // under the content folder
   std::string numberedBy;
-  // The scene "Level N" is configured by the asset at position N of the
-  // sorted list, so every level scene needs one.
+  // The scene "Level N" is configured by the asset numbered N, so every
+  // level scene needs one.
   bool perLevelScene = false;
 };
 

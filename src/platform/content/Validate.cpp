@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -116,12 +117,15 @@ class Validator {
           content::ListConfigAssets(library_.contentDir() / folder.folder, folder.numberedBy, folder.folder, d_);
       if (folder.perLevelScene) {
         const auto& list = library_.project().scenes;
+        // Level scene N is configured by the asset numbered N.
         for (std::size_t i = 0; i < list.size(); ++i) {
           auto n = content::ReduceAssetName(list[i], folder.numberedBy);
-          if (n && *n >= 0 && static_cast<std::size_t>(*n) >= files.size())
+          if (!n) continue;
+          bool found = std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.number == *n; });
+          if (!found)
             d_.Error("project.json", "/scenes/" + std::to_string(i),
-                     "'" + list[i] + "' is configured by the " + folder.type + " asset at position " +
-                         std::to_string(*n) + ", but " + folder.folder + " has " + std::to_string(files.size()));
+                     "'" + list[i] + "' has no " + folder.type + " asset numbered " + std::to_string(*n) + " in " +
+                         folder.folder);
         }
       }
       const content::ConfigAssetType* type = content::ConfigAssetTypes::Find(folder.type);

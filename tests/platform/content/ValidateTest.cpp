@@ -7,39 +7,8 @@
 #include "platform/content/ConfigAssets.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
-#include "round/Level.h"
-
-namespace bs::content {
-template <>
-struct RecordDescription<KX::PlayerSettings> {
-  static void Describe(TypeBuilder<KX::PlayerSettings>& d) {
-    d.Field("bulletQuantity", &KX::PlayerSettings::bulletQuantity)
-        .Field("ricochetQuantity", &KX::PlayerSettings::ricochetQuantity)
-        .Field("bulletSpeed", &KX::PlayerSettings::bulletSpeed)
-        .Field("firstHoldThresholdTime", &KX::PlayerSettings::firstHoldThresholdTime);
-  }
-};
-template <>
-struct RecordDescription<KX::EnemySettings> {
-  static void Describe(TypeBuilder<KX::EnemySettings>& d) {
-    d.Field("shooterBulletSpeed", &KX::EnemySettings::shooterBulletSpeed)
-        .Field("shooterShootingInterval", &KX::EnemySettings::shooterShootingInterval)
-        .Field("reactionCounter", &KX::EnemySettings::reactionCounter);
-  }
-};
-template <>
-struct RecordDescription<KX::MiscSettings> {
-  static void Describe(TypeBuilder<KX::MiscSettings>&) {}
-};
-template <>
-struct RecordDescription<KX::Level> {
-  static void Describe(TypeBuilder<KX::Level>& d) {
-    d.Field("playerSettings", &KX::Level::playerSettings)
-        .Field("enemySettings", &KX::Level::enemySettings)
-        .Field("miscSettings", &KX::Level::miscSettings);
-  }
-};
-}  // namespace bs::content
+#include "GameComponents.h"
+#include "round/LevelAssets.h"
 
 namespace {
 
@@ -57,7 +26,7 @@ Validated Validate(const std::filesystem::path& dir) {
 struct ValidateTest : ::testing::Test {
   void SetUp() override {
     test::RegisterTestComponents();
-    bs::content::RegisterConfigAsset<KX::Level>("Level");
+    KX::RegisterGameComponents();  // the game's content names its components and its Level assets
   }
   void TearDown() override { bs::ProjectSettings::Reset(); }
 };
@@ -89,10 +58,8 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
       "art/bad.svg: not an SVG image",
       "audio/silent.recipe: the recipe makes no sound",
       "project.json: /scenes/3: 'Level 2' must come right after 'Level 1': a won level opens the next scene",
-      "project.json: /scenes/0: 'Level 1' is configured by the Level asset at position 1, but "
-      "resources/Configs/LevelConfigs has 1",
-      "project.json: /scenes/3: 'Level 2' is configured by the Level asset at position 2",
-      "14 problems in ",
+      "project.json: /scenes/0: 'Level 1' has no Level asset numbered 1 in resources/Configs/LevelConfigs",
+      "13 problems in ",
   };
   for (const char* line : expected) EXPECT_NE(v.output.find(line), std::string::npos) << line << "\n" << v.output;
 }
