@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace KX {
+
+class CharacterDialogue;
+
+// A character that is no enemy: shows its speech bubble whenever it is
+// enabled, and never hides it. Needs a CharacterDialogue on its own object.
+class Barmaid : public bs::Component {
+ public:
+  void OnEnable() override;
+
+ private:
+  CharacterDialogue* _dialogue = nullptr;  // same object; looked up when enabled
+};
+
+}  // namespace KX
