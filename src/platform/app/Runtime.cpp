@@ -15,6 +15,7 @@
 #include "platform/device/Device.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/prefs/SecurePrefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
@@ -49,6 +50,9 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
     Log::Error("cannot start: the content cannot be read");
     return;
   }
+  // The encrypted store is normally set up by the loading scene; a run that
+  // starts in a level must still keep its coins.
+  if (!SecurePrefs::IsSetUp()) SecurePrefs::SetupFromConfig();
   PhysicsSettings physics = PhysicsFromProject();
   Time::SetFixedDeltaTime(physics.fixedStep);
 
