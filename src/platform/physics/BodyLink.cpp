@@ -32,30 +32,69 @@ constexpr float kWidestTurn = 0.9f * b2_maxRotation;
 
 }  // namespace
 
+Affine2 WorldMatrixOf(const Transform& t) {
+  Affine2 m;
+  for (const Transform* a = &t; a; a = a->parent()) {
+    Vec2 p = a->localPosition().xy(), s = a->localScale().xy();
+    float r = a->localRotation();
+    Affine2 local = r == 0 ? Affine2{s.x, 0, 0, s.y, p.x, p.y} : Affine2::TRS(p, r, s);
+    m = local * m;
+  }
+  return m;
+}
+
 Pose2 WorldPoseOf(const Transform& t) {
-  if (!t.parent()) return {t.localPosition().xy(), t.localRotation()};
-  return {t.parent()->TransformPoint(t.localPosition().xy()), t.rotation()};
+  // One walk up, applying each parent's scale, rotation and offset in turn.
+  Pose2 pose{t.localPosition().xy(), t.localRotation()};
+  for (const Transform* a = t.parent(); a; a = a->parent()) {
+    Vec2 s = a->localScale().xy();
+    Vec2 p{pose.position.x * s.x, pose.position.y * s.y};
+    if (float r = a->localRotation(); r != 0) {
+      float c = std::cos(r * kDeg2Rad), n = std::sin(r * kDeg2Rad);
+      p = {c * p.x - n * p.y, n * p.x + c * p.y};
+      pose.rotation += r;
+    }
+    pose.position = p + a->localPosition().xy();
+  }
+  return pose;
 }
 
 void SetWorldPose(Transform& t, Pose2 pose) {
   float z = t.localPosition().z;
-  if (!t.parent()) {
+  const Transform* parent = t.parent();
+  if (!parent) {
     t.SetLocalPosition({pose.position, z});
     t.SetLocalRotation(pose.rotation);
     return;
   }
-  t.SetLocalPosition({t.parent()->InverseTransformPoint(pose.position), z});
-  t.SetLocalRotation(pose.rotation - t.parent()->rotation());
+  Vec2 s = parent->localScale().xy();
+  if (!parent->parent() && s.x != 0 && s.y != 0) {
+    // Under a root, as most children are: undo its offset, rotation and scale.
+    Vec2 d = pose.position - parent->localPosition().xy();
+    float r = parent->localRotation();
+    if (r != 0) {
+      float c = std::cos(r * kDeg2Rad), n = std::sin(r * kDeg2Rad);
+      d = {c * d.x + n * d.y, -n * d.x + c * d.y};
+    }
+    t.SetLocalPosition({Vec2{d.x / s.x, d.y / s.y}, z});
+    t.SetLocalRotation(pose.rotation - r);
+    return;
+  }
+  t.SetLocalPosition({WorldMatrixOf(*parent).Inverse().Apply(pose.position), z});
+  t.SetLocalRotation(pose.rotation - parent->rotation());
 }
 
 BodyLink::~BodyLink() { Destroy(); }
 
-void BodyLink::Create(PhysicsSystem& system, Transform& transform, Motion motion) {
+void BodyLink::Create(PhysicsSystem& system, Transform& transform, Motion motion, bool listed) {
   Destroy();
   system_ = &system;
+  listed_ = listed;
+  sweeping_ = false;
   transform_ = &transform;
   motion_ = motion;
   promoted_ = false;
+  enabled_ = false;
   Pose2 pose = WorldPoseOf(transform);
   b2BodyDef def;
   def.type = TypeOf(motion_, promoted_);
@@ -65,7 +104,7 @@ void BodyLink::Create(PhysicsSystem& system, Transform& transform, Motion motion
   body_ = system.world().CreateBody(&def);
   lastPose_ = pose;
   RememberLocal();
-  system.Register(*this);
+  if (listed_) system.Register(*this);
 }
 
 void BodyLink::Destroy() {
@@ -98,6 +137,7 @@ void BodyLink::SetMotion(Motion motion) {
 
 void BodyLink::Enable(bool on) {
   if (!body_) return;
+  enabled_ = on;
   if (on) {
     body_->SetEnabled(true);
     body_->SetLinearVelocity({0, 0});
@@ -126,8 +166,15 @@ void BodyLink::RememberLocal() {
   lastLocalRotation_ = transform_->localRotation();
 }
 
+void BodyLink::EndSweep() {
+  sweeping_ = false;
+  body_->SetLinearVelocity({heldVelocity_.x, heldVelocity_.y});
+  body_->SetAngularVelocity(heldAngular_);
+}
+
 void BodyLink::BeforeStep(float step) {
-  if (!body_->IsEnabled()) return;
+  if (!enabled_) return;
+  if (sweeping_) EndSweep();  // unlisted links end last step's sweep only now
   if (motion_ == Motion::Dynamic) {
     // Compared locally so that a child body is not dragged by its parent.
     Vec3 local = transform_->localPosition();
@@ -163,14 +210,12 @@ void BodyLink::BeforeStep(float step) {
 }
 
 void BodyLink::AfterStep() {
-  if (!body_->IsEnabled()) return;
+  if (!enabled_ || (motion_ == Motion::Static && !sweeping_)) return;
   if (sweeping_) {
-    sweeping_ = false;
-    body_->SetLinearVelocity({heldVelocity_.x, heldVelocity_.y});
-    body_->SetAngularVelocity(heldAngular_);
+    EndSweep();
     return;
   }
-  if (motion_ == Motion::Static || !body_->IsAwake()) return;
+  if (!body_->IsAwake()) return;
   if (motion_ == Motion::Kinematic) {
     const b2Vec2& v = body_->GetLinearVelocity();
     if (v.x == 0 && v.y == 0 && body_->GetAngularVelocity() == 0) return;

@@ -17,6 +17,9 @@ struct Pose2 {
 };
 
 Pose2 WorldPoseOf(const Transform& transform);
+// The same placement as Transform::LocalToWorld, without trigonometry for the
+// unrotated objects that most hierarchies are made of.
+Affine2 WorldMatrixOf(const Transform& transform);
 // Sets the world position (keeping the local z) and rotation.
 void SetWorldPose(Transform& transform, Pose2 pose);
 
@@ -40,7 +43,9 @@ class BodyLink {
   BodyLink& operator=(const BodyLink&) = delete;
 
   // Makes the body at the transform's placement, switched off until Enable.
-  void Create(PhysicsSystem& system, Transform& transform, Motion motion);
+  // A listed link is stepped by the system; an unlisted one (a collider's own
+  // static body) by its owner, which calls BeforeStep only.
+  void Create(PhysicsSystem& system, Transform& transform, Motion motion, bool listed = true);
   void Destroy();
   // The world is going away: drop the body without touching it.
   void Forget();
@@ -57,17 +62,22 @@ class BodyLink {
 
   void BeforeStep(float step);
   void AfterStep();
+  // A static or kinematic body that is where `pose` says, with nothing pending.
+  bool Settled(Pose2 pose) const { return !placeNext_ && !sweeping_ && pose == lastPose_; }
 
   int registryIndex = -1;  // slot in the system's list
 
  private:
   void Teleport(Pose2 pose);
   void RememberLocal();
+  void EndSweep();
 
   PhysicsSystem* system_ = nullptr;
   b2Body* body_ = nullptr;
   Transform* transform_ = nullptr;
   Motion motion_ = Motion::Static;
+  bool listed_ = true;
+  bool enabled_ = false;       // in the simulation
   bool promoted_ = false;      // static, but moved by its transform: runs kinematic
   bool placeNext_ = false;     // next step places instead of sweeping
   bool sweeping_ = false;      // this step's velocity comes from a transform move

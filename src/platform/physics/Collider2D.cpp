@@ -27,6 +27,7 @@ std::atomic<std::uint64_t> nextCreationOrder{1};
 // Box2D asserts on shapes it cannot handle; such pieces are dropped here.
 constexpr float kWeld = 2.0f * b2_linearSlop;  // points closer than this count as one
 constexpr float kSmallestArea = 1e-5f;          // m^2
+constexpr std::uint64_t kRootKey = 1469598103934665603ull;  // the hierarchy key of an object without parents
 
 bool Near(const Affine2& x, const Affine2& y) {
   auto close = [](float p, float q) { return std::fabs(p - q) <= 1e-5f * (1.0f + std::fabs(q)); };
@@ -193,9 +194,7 @@ void Collider2D::Leave() {
 
 void Collider2D::ShapeChanged() {
   if (!body_ || !system_ || system_->Locked("change a collider")) return;
-  DestroyFixtures();
-  BuildFixtures();
-  if (rigidbody_) rigidbody_->RefreshMass();
+  Rebuild();
 }
 
 Rigidbody2D* Collider2D::FindRigidbody() const {
@@ -208,20 +207,21 @@ Rigidbody2D* Collider2D::FindRigidbody() const {
 
 bool Collider2D::OnOwnBody() const { return !rigidbody_ || &rigidbody_->gameObject() == &gameObject(); }
 
-Affine2 Collider2D::ShapeFrame() const {
-  if (OnOwnBody()) {
-    Vec3 s = transform().lossyScale();
-    return {s.x, 0, 0, s.y, 0, 0};
+Collider2D::Lineage Collider2D::Walk() const {
+  const Transform& own = gameObject().transform();
+  Lineage l{kRootKey, own.localScale().xy()};
+  for (const Transform* t = own.parent(); t; t = t->parent()) {
+    l.key = (l.key ^ reinterpret_cast<std::uintptr_t>(t)) * 1099511628211ull;
+    Vec3 s = t->localScale();
+    l.scale = {l.scale.x * s.x, l.scale.y * s.y};
   }
-  Pose2 body = WorldPoseOf(rigidbody_->transform());
-  return Affine2::TRS(body.position, body.rotation, {1, 1}).Inverse() * transform().LocalToWorld();
+  return l;
 }
 
-std::uint64_t Collider2D::HierarchyKey() const {
-  std::uint64_t key = 1469598103934665603ull;
-  for (const Transform* t = transform().parent(); t; t = t->parent())
-    key = (key ^ reinterpret_cast<std::uintptr_t>(t)) * 1099511628211ull;
-  return key;
+Affine2 Collider2D::ShapeFrame(Vec2 worldScale) const {
+  if (onOwnBody_) return {worldScale.x, 0, 0, worldScale.y, 0, 0};
+  Pose2 body = WorldPoseOf(rigidbody_->transform());
+  return Affine2::TRS(body.position, body.rotation, {1, 1}).Inverse() * WorldMatrixOf(transform());
 }
 
 void Collider2D::Bind() {
@@ -233,12 +233,13 @@ void Collider2D::Bind() {
     body_ = rigidbody_->body();
     rigidbody_->Attach(*this);
   } else {
-    ownBody_.Create(*system, transform(), BodyLink::Motion::Static);
+    ownBody_.Create(*system, transform(), BodyLink::Motion::Static, false);
     ownBody_.Enable(true);
     body_ = ownBody_.body();
   }
   layer_ = gameObject().layer();
-  hierarchyKey_ = HierarchyKey();
+  hierarchyKey_ = Walk().key;
+  onOwnBody_ = OnOwnBody();
   BuildFixtures();
   if (rigidbody_) rigidbody_->RefreshMass();
 }
@@ -259,7 +260,7 @@ void Collider2D::Rebind() {
   if (!system_ || !body_) return;
   Rigidbody2D* nearest = FindRigidbody();
   if (nearest == rigidbody_ && (nearest || ownBody_.body())) {
-    hierarchyKey_ = HierarchyKey();
+    hierarchyKey_ = Walk().key;
     return;
   }
   Unbind();
@@ -278,7 +279,8 @@ void Collider2D::Forget() {
 void Collider2D::ForgetFixture(b2Fixture* fixture) { std::erase(fixtures_, fixture); }
 
 void Collider2D::BuildFixtures() {
-  shapeFrame_ = ShapeFrame();
+  shapeScale_ = Walk().scale;
+  shapeFrame_ = ShapeFrame(shapeScale_);
   FixtureBuilder builder(*this);
   EmitShapes(shapeFrame_, builder);
   if (builder.dropped() && !warnedEmpty_) {
@@ -297,23 +299,39 @@ void Collider2D::Refilter() {
   for (b2Fixture* f : fixtures_) f->Refilter();
 }
 
-void Collider2D::SyncBeforeStep() {
+void Collider2D::Rebuild() {
+  DestroyFixtures();
+  BuildFixtures();
+  if (rigidbody_) rigidbody_->RefreshMass();
+}
+
+void Collider2D::SyncBeforeStep(float step) {
+  // Most colliders sit on unchanged objects without parents: nothing to do.
   if (!body_) return;
+  const GameObject& go = gameObject();
+  const Transform& t = go.transform();
+  if (!t.parent() && hierarchyKey_ == kRootKey && go.layer() == layer_ && t.localScale().xy() == shapeScale_ &&
+      (!ownBody_.body() || ownBody_.Settled({t.localPosition().xy(), t.localRotation()})))
+    return;
+  TakeUpChanges(step);
+}
+
+void Collider2D::TakeUpChanges(float step) {
   if (int layer = gameObject().layer(); layer != layer_) {
     layer_ = layer;
     Refilter();
   }
-  if (!rigidbody_ || !OnOwnBody()) {
-    if (std::uint64_t key = HierarchyKey(); key != hierarchyKey_) {
+  Lineage now = Walk();
+  if (now.key != hierarchyKey_) {
+    hierarchyKey_ = now.key;
+    // On a body of its own object the nearest body cannot have changed.
+    if (!rigidbody_ || !onOwnBody_) {
       Rebind();
       if (!body_) return;
     }
   }
-  if (!Near(ShapeFrame(), shapeFrame_)) {
-    DestroyFixtures();
-    BuildFixtures();
-    if (rigidbody_) rigidbody_->RefreshMass();
-  }
+  if (onOwnBody_ ? !(now.scale == shapeScale_) : !Near(ShapeFrame(now.scale), shapeFrame_)) Rebuild();
+  if (ownBody_.body()) ownBody_.BeforeStep(step);
 }
 
 }  // namespace bs

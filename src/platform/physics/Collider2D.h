@@ -14,6 +14,7 @@ class b2Fixture;
 
 namespace bs {
 
+class PhysicsSystem;
 class Rigidbody2D;
 class ShapeSink;
 
@@ -39,8 +40,9 @@ class Collider2D : public Component {
   void SetSharedMaterial(std::shared_ptr<const PhysicsMaterial2D> material);
   Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
 
-  // The point of the shape nearest to `worldPoint`; the point itself when it
-  // lies inside, or when the collider is out of the simulation.
+  // The point of the shape, where the last step left it, nearest to
+  // `worldPoint`; the point itself when it lies inside, or when the collider
+  // is out of the simulation.
   Vec2 ClosestPoint(Vec2 worldPoint) const;
 
   void OnEnable() override;
@@ -56,8 +58,9 @@ class Collider2D : public Component {
   std::uint32_t epoch() const { return epoch_; }
   b2Body* body() const { return body_; }
   const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
-  // Takes up changes of layer, scale and hierarchy since the last step.
-  void SyncBeforeStep();
+  // Takes up changes of layer, scale and hierarchy since the last step, and
+  // moves its own static body, if it has one, to its transform.
+  void SyncBeforeStep(float step);
   // Moves to the nearest body if that is no longer the one it is on.
   void Rebind();
   void Forget();
@@ -79,8 +82,16 @@ class Collider2D : public Component {
   void DestroyFixtures();
   void Refilter();
   Rigidbody2D* FindRigidbody() const;
-  Affine2 ShapeFrame() const;
-  std::uint64_t HierarchyKey() const;
+  // Who the object's parents are (as a hash) and its world scale, in one walk.
+  struct Lineage {
+    std::uint64_t key;
+    Vec2 scale;
+  };
+  Lineage Walk() const;
+  // Maps the object's local space into its body's frame.
+  Affine2 ShapeFrame(Vec2 worldScale) const;
+  void Rebuild();
+  void TakeUpChanges(float step);
   bool OnOwnBody() const;
 
   Vec2 offset_;
@@ -89,13 +100,15 @@ class Collider2D : public Component {
 
   std::uint64_t creationOrder_;
   std::uint32_t epoch_ = 0;
-  class PhysicsSystem* system_ = nullptr;
+  PhysicsSystem* system_ = nullptr;
   Rigidbody2D* rigidbody_ = nullptr;
   BodyLink ownBody_;            // when no Rigidbody2D is above
   b2Body* body_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
   int layer_ = 0;
   Affine2 shapeFrame_;          // object space to body space, as last built
+  Vec2 shapeScale_;             // the world scale it was built for
+  bool onOwnBody_ = true;       // the body belongs to this object (own Rigidbody2D or its own static body)
   std::uint64_t hierarchyKey_ = 0;
   bool warnedEmpty_ = false;
 };

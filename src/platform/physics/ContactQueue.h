@@ -35,8 +35,6 @@ class ContactQueue final : public b2ContactListener {
   void EndContact(b2Contact* contact) override;
 
   void Deliver();
-  bool empty() const { return pending_.empty(); }
-  void Clear() { pending_.clear(); }
 
  private:
   enum class Kind : std::uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };

@@ -157,7 +157,7 @@ void PhysicsSystem::BuildRequestedJoints() {
 
 void PhysicsSystem::FixedStep(float step) {
   if (step <= 0) return;
-  for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncBeforeStep();
+  for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncBeforeStep(step);
   if (!jointRequests_.empty()) BuildRequestedJoints();
   for (BodyLink* link : links_) link->BeforeStep(step);
   world_->Step(step, settings_.velocityIterations, settings_.positionIterations);

@@ -19,8 +19,9 @@ class PhysicsDebugView;
 
 // Owns the Box2D world and runs it, once per fixed step, after every
 // FixedUpdate of that step:
-//  1. colliders take up changes of layer, scale and parent;
-//  2. bodies take up their objects' placement (BodyLink.h says how);
+//  1. colliders take up changes of layer, scale and parent, and those
+//     without a Rigidbody2D move their static bodies to their transforms;
+//  2. Rigidbody2D bodies take up their objects' placement (BodyLink.h says how);
 //  3. the world steps;
 //  4. dynamic and moving kinematic bodies write their objects' placement;
 //  5. the contacts that began and ended in the step are delivered

@@ -34,11 +34,8 @@ bool Rigidbody2D::CreateBody() {
   if (link_.body()) return true;
   PhysicsSystem* system = PhysicsSystem::Current();
   if (!system) {
-    static bool warned = false;
-    if (!warned) {
-      warned = true;
-      Log::Warning("'" + gameObject().name() + "': no physics system is running; bodies stay out of the simulation");
-    }
+    if (!warnedNoSystem_) Log::Warning("'" + gameObject().name() + "': no physics system is running; its body stays out of the simulation");
+    warnedNoSystem_ = true;
     return false;
   }
   if (system->Locked("create a body")) return false;

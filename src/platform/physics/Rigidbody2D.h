@@ -88,6 +88,7 @@ class Rigidbody2D final : public Component {
   float gravityScale_ = 1.0f;   // multiplies the world's gravity
   bool continuous_ = false;
   bool dying_ = false;
+  bool warnedNoSystem_ = false;
   std::vector<Collider2D*> colliders_;
 };
 

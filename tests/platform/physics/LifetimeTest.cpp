@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "PhysicsFixture.h"
+#include "platform/core/Log.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Physics2D.h"
 
@@ -37,6 +38,7 @@ TEST(PhysicsLifetime, ComponentsOutliveTheirSystemQuietly) {
 
   physics.reset();
   EXPECT_EQ(PhysicsSystem::Current(), nullptr);
+  LogCapture log;
   engine.RunFor(0.5);  // no world: nothing steps, nothing breaks
   auto& body = *ball.GetComponent<Rigidbody2D>();
   body.AddForce({1, 1}, ForceMode2D::Impulse);
@@ -54,6 +56,7 @@ TEST(PhysicsLifetime, ComponentsOutliveTheirSystemQuietly) {
   ball.SetActive(true);
   scene.Destroy(*scene.FindObject("barrel"));
   engine.RunFrame(0.02f);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no physics system is running"));
 }  // the scene's teardown runs its hooks after the world is gone
 
 TEST(PhysicsLifetime, TheScenesMayEndBeforeTheSystem) {
