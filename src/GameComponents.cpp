@@ -11,6 +11,7 @@ void RegisterGameComponents() {
   RegisterEnemyComponents();
   RegisterFrontendComponents();
   RegisterServiceComponents();
+  RegisterStartupComponents();
 }
 
 }  // namespace KX

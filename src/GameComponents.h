@@ -11,5 +11,6 @@ void RegisterPlayerComponents();
 void RegisterEnemyComponents();
 void RegisterFrontendComponents();
 void RegisterServiceComponents();
+void RegisterStartupComponents();
 
 }  // namespace KX
