@@ -24,8 +24,6 @@ class AimingLine : public bs::Component {
   // collapses line and marker onto it.
   void SetAimingLinePos(bs::Vec3 target);
 
-  bs::Vec3 originPosition() const { return _originPosition; }
-
  private:
   void AimSprite(bs::Vec3 position);
 

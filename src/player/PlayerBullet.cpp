@@ -14,8 +14,8 @@
 #include "platform/render/TrailRenderer.h"
 #include "player/IEffectPlayer.h"
 #include "player/PlayerBulletSFX.h"
-#include "round/Level.h"
 #include "round/GameManager.h"
+#include "round/Level.h"
 #include "round/LevelManager.h"
 #include "round/UIManager.h"
 

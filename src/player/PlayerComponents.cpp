@@ -1,6 +1,6 @@
 #include "GameComponents.h"
-#include "platform/content/ComponentRegistry.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/ComponentRegistry.h"
 #include "platform/content/builtin/AssetFields.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/AimingLine.h"
@@ -18,9 +18,8 @@ using bs::content::RegisterComponent;
 using bs::content::TypeBuilder;
 
 void RegisterPlayerComponents() {
-  RegisterComponent<PlayerInput>("PlayerInput", [](TypeBuilder<PlayerInput>& d) {
-    d.Field("_canShoot", &PlayerInput::_canShoot).Injected();
-  });
+  RegisterComponent<PlayerInput>(
+      "PlayerInput", [](TypeBuilder<PlayerInput>& d) { d.Field("_canShoot", &PlayerInput::_canShoot).Injected(); });
   RegisterComponent<PlayerAim>("PlayerAim", [](TypeBuilder<PlayerAim>& d) { d.Injected(); });
   RegisterComponent<AimingLine>("AimingLine", [](TypeBuilder<AimingLine>& d) {
     d.Field("_sp", &AimingLine::_sp).Field("extendDistance", &AimingLine::extendDistance);

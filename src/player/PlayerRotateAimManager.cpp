@@ -9,6 +9,17 @@
 #include "player/PlayerInput.h"
 
 namespace KX {
+namespace {
+
+// 0 with the finger straight below the pivot, rising counter-clockwise a
+// quarter per quarter turn; a mirrored character reads the circle backwards.
+float BlendValue(bs::Vec3 world, bs::Vec3 pivot, bool mirrored) {
+  float a = std::fmod(std::atan2(world.x - pivot.x, -(world.y - pivot.y)) * 57.29578f + 360.0f, 360.0f);
+  if (mirrored) a = 360.0f - a;
+  return a / 360.0f;
+}
+
+}  // namespace
 
 void PlayerRotateAimManager::Start() {
   _playerInput = GetComponent<PlayerInput>();
@@ -23,12 +34,6 @@ bs::Vec3 PlayerRotateAimManager::GetInputPosition() {
   if (bs::Input::touchCount() == 0) return {};
   bs::Vec2 p = bs::Input::GetTouch(0).position;
   return {p.x, p.y, 0};
-}
-
-float PlayerRotateAimManager::BlendValue(bs::Vec3 world, bs::Vec3 pivot, bool mirrored) {
-  float a = std::fmod(std::atan2(world.x - pivot.x, -(world.y - pivot.y)) * 57.29578f + 360.0f, 360.0f);
-  if (mirrored) a = 360.0f - a;
-  return a / 360.0f;
 }
 
 void PlayerRotateAimManager::UpdateAim() {
