@@ -1,7 +1,10 @@
 // Ten seconds of a level-sized world, stepped at 50 Hz: once built straight on
 // Box2D (PhysicsStepBare), once through our components with their contact
 // handlers and placement sync (PhysicsStepGame). The game run should cost at
-// most 1.15 times the bare one and allocate nothing per step once warm.
+// most 1.15 times the bare one and allocate nothing per step once warm. Both
+// report a checksum of where the bodies ended: equal checksums show that the
+// two runs simulated the very same world.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -250,8 +253,8 @@ void RunLevel(benchmark::State& state) {
 void PhysicsStepBare(benchmark::State& state) { RunLevel<BareWorld>(state); }
 void PhysicsStepGame(benchmark::State& state) { RunLevel<GameWorld>(state); }
 
-BENCHMARK(PhysicsStepBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(PhysicsStepGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PhysicsStepBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhysicsStepGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
