@@ -94,6 +94,8 @@ TEST_F(ShooterScene, ShotsLeaveWithinTheToleranceWindowAndNeverStraight) {
       EXPECT_GT(cw, 150);
       EXPECT_GE(ccwLow, row.ccwMin - 1e-3f);
       EXPECT_LE(ccwHigh, row.ccwMax + 1e-3f);
+      EXPECT_LT(ccwLow, row.ccwMin + 0.5f);
+      EXPECT_GT(ccwHigh, row.ccwMax - 0.5f);
     }
   }
 }
