@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,7 +55,8 @@ class RenderFixture : public ::testing::Test {
 
 // A content folder of the test's own, with flat-coloured square sprites.
 inline std::filesystem::path MakeArtFolder(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("bankshot-render-" + name);
+  // One folder per process: CTest runs the cases of a program side by side.
+  auto dir = std::filesystem::temp_directory_path() / ("bankshot-render-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "art");
   for (auto [file, fill] : {std::pair{"red", "#ff0000"}, {"blue", "#0000ff"}, {"green", "#00ff00"}}) {
     std::ofstream(dir / "art" / (name + "_" + file + ".svg"))
