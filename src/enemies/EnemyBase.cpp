@@ -21,7 +21,7 @@ namespace {
 
 // What kills an enemy on touch; a TNT blast kills by calling Die() itself.
 constexpr std::array<std::string_view, 6> kKillingTags = {"Player Bullet", "Barrel",      "Boulder",
-                                                         "Boxing Glove",  "Hung Object", "Hung Barrel"};
+                                                          "Boxing Glove",  "Hung Object", "Hung Barrel"};
 
 }  // namespace
 

@@ -28,11 +28,12 @@ class EnemyBase : public CharacterBase {
  public:
   static inline bs::Event<> enemyDead{"enemyDead"};  // raised at each death, before the enemy counts as dead
 
-  int missedShots = 0;              // misses seen since the last laugh
-  int _killedEnemyCoinRate = 2;     // coins the round earns per kill
+  int missedShots = 0;                 // misses seen since the last laugh
+  int _killedEnemyCoinRate = 2;        // coins the round earns per kill
   float _dialogeDisappearTime = 4.5f;  // seconds a reaction bubble stays, on average (4 to 5)
 
-  void Construct(LevelManager* levelManager, ObjectPooling* objectPooling, EnemyManager* enemyManager, CoinManager* coin);
+  void Construct(LevelManager* levelManager, ObjectPooling* objectPooling, EnemyManager* enemyManager,
+                 CoinManager* coin);
   void Inject(bs::inject::Container& container) override;
 
   void OnEnable() override;
@@ -43,8 +44,8 @@ class EnemyBase : public CharacterBase {
   void Die() override;
 
  protected:
-  EnemySFX* _enemySFX = nullptr;            // same object; looked up when enabled
-  CharacterDialogue* _dialogue = nullptr;   // same object; looked up when enabled
+  EnemySFX* _enemySFX = nullptr;           // same object; looked up when enabled
+  CharacterDialogue* _dialogue = nullptr;  // same object; looked up when enabled
 
  private:
   void OnBulletMissed();

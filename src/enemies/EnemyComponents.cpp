@@ -46,7 +46,8 @@ void RegisterEnemyComponents() {
         .Field("_bulletHit", &EnemySFX::_bulletHit)
         .Method("PlayWoohoo", &EnemySFX::PlayWoohoo);
   });
-  RegisterComponent<EnemyBullet>("EnemyBullet", [](TypeBuilder<EnemyBullet>& d) { d.Field("lifeTime", &EnemyBullet::lifeTime); });
+  RegisterComponent<EnemyBullet>("EnemyBullet",
+                                 [](TypeBuilder<EnemyBullet>& d) { d.Field("lifeTime", &EnemyBullet::lifeTime); });
   RegisterComponent<CharacterDialogue>("CharacterDialogue", [](TypeBuilder<CharacterDialogue>& d) {
     d.Field("_dialoguePanel", &CharacterDialogue::_dialoguePanel)
         .Field("_dialogues", &CharacterDialogue::_dialogues)

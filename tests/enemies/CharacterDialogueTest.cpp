@@ -38,14 +38,15 @@ struct DialogueScene : EnemyScene {
 
 TEST_F(DialogueScene, TypesOneCharacterEveryTwentyMilliseconds) {
   struct Row {
-    const char* sentence;
+    std::string sentence;
     std::vector<std::pair<double, std::string>> seen;  // label at a time after the start
   };
+  const std::string smile = "\xF0\x9F\x98\x80", e = "\xC3\xA9";  // four and two bytes of UTF-8
   const Row rows[] = {
       {"abcd", {{0, "a"}, {0.015, "a"}, {0.025, "ab"}, {0.05, "abc"}, {0.07, "abcd"}, {0.5, "abcd"}}},
       // A character beyond the basic plane shows whole and takes two steps.
-      {"a\xF0\x9F\x98\x80" "b", {{0, "a"}, {0.025, "a\xF0\x9F\x98\x80"}, {0.05, "a\xF0\x9F\x98\x80"}, {0.065, "a\xF0\x9F\x98\x80" "b"}}},
-      {"\xC3\xA9t\xC3\xA9", {{0, "\xC3\xA9"}, {0.025, "\xC3\xA9t"}, {0.045, "\xC3\xA9t\xC3\xA9"}}},
+      {"a" + smile + "b", {{0, "a"}, {0.025, "a" + smile}, {0.05, "a" + smile}, {0.065, "a" + smile + "b"}}},
+      {e + "t" + e, {{0, e}, {0.025, e + "t"}, {0.045, e + "t" + e}}},
       {"", {{0, ""}, {0.1, ""}}},  // an empty sentence: an empty bubble
   };
   Make({});

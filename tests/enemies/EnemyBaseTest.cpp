@@ -23,9 +23,9 @@ TEST_F(EnemyScene, KillsOnlyByTheKillingTags) {
     bool kills;
   };
   const Row rows[] = {
-      {"Player Bullet", true}, {"Barrel", true},        {"Boulder", true},  {"Boxing Glove", true},
-      {"Hung Object", true},   {"Hung Barrel", true},   {"TNT", false},     {"Enemy Bullet", false},
-      {"Player", false},       {"Muzzi Yellow", false}, {"Bouncy", false},  {"Untagged", false},
+      {"Player Bullet", true}, {"Barrel", true},        {"Boulder", true}, {"Boxing Glove", true},
+      {"Hung Object", true},   {"Hung Barrel", true},   {"TNT", false},    {"Enemy Bullet", false},
+      {"Player", false},       {"Muzzi Yellow", false}, {"Bouncy", false}, {"Untagged", false},
   };
   std::vector<EnemyParts<KX::EnemyBase>> enemies;
   for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -56,7 +56,8 @@ TEST_F(EnemyScene, DiesOnceHoweverOftenAndByHowManyItIsTouched) {
   auto& wall = scene.CreateObject("wall");
   wall.transform().SetPosition({3, 0});
   wall.AddComponent<bs::BoxCollider2D>().SetSize({0.5f, 4});
-  wall.GetComponent<bs::BoxCollider2D>()->SetSharedMaterial(std::make_shared<bs::PhysicsMaterial2D>(bs::PhysicsMaterial2D{0, 1}));
+  wall.GetComponent<bs::BoxCollider2D>()->SetSharedMaterial(
+      std::make_shared<bs::PhysicsMaterial2D>(bs::PhysicsMaterial2D{0, 1}));
   Begin();
   Steps(1);
   EXPECT_THAT(TakeTriggers(*e.animator), ElementsAre("die"));
@@ -97,8 +98,11 @@ TEST_F(EnemyScene, GloatsAtThreeMissesAndLaughsAtTheFourth) {
     int laughs;  // laugh sounds so far
     int missedShots;
   };
-  const Row rows[] = {{"EnemyVictory", 0, 1}, {"EnemyVictory", 0, 2}, {"EnemyVictory", 0, 3},
-                      {"EnemyLaugh", 1, 0},   {"EnemyVictory", 1, 1}};
+  const Row rows[] = {{"EnemyVictory", 0, 1},
+                      {"EnemyVictory", 0, 2},
+                      {"EnemyVictory", 0, 3},
+                      {"EnemyLaugh", 1, 0},
+                      {"EnemyVictory", 1, 1}};
   int miss = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE("miss " + std::to_string(++miss));

@@ -65,7 +65,7 @@ TEST_F(BulletScene, EndsOnThePlayerAndIsLeftToThePhysicsOtherwise) {
     if (!object().activeSelf()) pool->ActivatePooledObjectByTag("Enemy Bullet");
     Launch({0, 0}, {1, 0}, 10);
 
-    Steps(20);  // 0.4 s: it reaches the block after about 0.17 s
+    Steps(20);                       // 0.4 s: it reaches the block after about 0.17 s
     EXPECT_EQ(contacts.entered, 1);  // the block learns of the touch either way
     EXPECT_EQ(object().activeSelf(), !row.ends);
     scene.Destroy(block);

@@ -178,7 +178,8 @@ struct EnemyScene : ::testing::Test {
   std::vector<bs::PlayedSound> Played() { return audio.silent()->played(); }
   int PlayedCount(const std::string& clip) {
     auto all = Played();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const bs::PlayedSound& s) { return s.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [&](const bs::PlayedSound& s) { return s.clip == clip; }));
   }
 
   // The character triggers set since the last call, in a fixed order; they

@@ -85,7 +85,7 @@ TEST_F(ShooterScene, ShotsLeaveWithinTheToleranceWindowAndNeverStraight) {
     }
     EXPECT_GE(cwLow, row.cwMin - 1e-3f);
     EXPECT_LE(cwHigh, row.cwMax + 1e-3f);
-    EXPECT_LT(cwLow, row.cwMin + 0.5f);   // the whole window is used
+    EXPECT_LT(cwLow, row.cwMin + 0.5f);  // the whole window is used
     EXPECT_GT(cwHigh, row.cwMax - 0.5f);
     if (row.ccwMin > row.ccwMax) {
       EXPECT_EQ(ccw, 0);
