@@ -19,6 +19,10 @@ class Canvas : public Component {
 
   Vec2 referenceResolution{1080, 1920};  // layout units across and up the view
   int sortingOrder = 0;
+  // A world-space canvas stays where its object is in the world (a speech
+  // bubble over a character) and is drawn through the main camera; its
+  // object's scale gives world units per layout unit. It takes no input.
+  bool worldSpace = false;
 
   // Screen pixels per layout unit.
   float scaleFactor() const;

@@ -1,9 +1,11 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
@@ -50,7 +52,7 @@ UISystem::~UISystem() {
 void UISystem::LayoutAll() {
   for (Canvas* c : Canvas::All()) {
     if (!Live(c)) continue;
-    c->FitToScreen();
+    if (!c->worldSpace) c->FitToScreen();
     for (Transform* child : c->transform().children()) LayoutTree(*child);
   }
 }
@@ -59,7 +61,7 @@ Graphic* UISystem::Raycast(Vec2 screen) {
   Graphic* hit = nullptr;
   int hitOrder = 0;
   for (Canvas* c : Canvas::All()) {
-    if (!Live(c) || (hit && c->sortingOrder < hitOrder)) continue;
+    if (!Live(c) || c->worldSpace || (hit && c->sortingOrder < hitOrder)) continue;
     auto visit = [&](Graphic& g) {
       if (g.raycastTarget && g.ContainsScreenPoint(screen)) {
         hit = &g;
@@ -133,10 +135,17 @@ void UISystem::Draw(Painter& painter) {
   // Screen pixels (y up) to drawable pixels (y down).
   const PixelRect& v = Screen::view();
   const Affine2 toDrawable{1, 0, 0, -1, v.x, v.y + v.h};
+  const Camera* camera = Camera::main();
   for (Canvas* c : canvases_) {
+    if (c->worldSpace && !camera) continue;
+    const Affine2 toPixels = c->worldSpace ? camera->WorldToDrawable() : toDrawable;
     float scale = c->scaleFactor();
+    if (c->worldSpace) {
+      Affine2 canvasToPixels = toPixels * c->transform().LocalToWorld();
+      scale = std::sqrt(canvasToPixels.a * canvasToPixels.a + canvasToPixels.b * canvasToPixels.b);
+    }
     auto visit = [&](Graphic& g) {
-      if (UIRect* r = g.rectTransform()) g.DrawUI(painter, toDrawable * g.transform().LocalToWorld(), r->rect(), scale);
+      if (UIRect* r = g.rectTransform()) g.DrawUI(painter, toPixels * g.transform().LocalToWorld(), r->rect(), scale);
     };
     VisitGraphics(c->transform(), visit);
   }

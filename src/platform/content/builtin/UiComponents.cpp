@@ -11,7 +11,9 @@ namespace bs::content {
 
 void RegisterUiComponents() {
   RegisterComponent<Canvas>("Canvas", [](TypeBuilder<Canvas>& d) {
-    d.Field("referenceResolution", &Canvas::referenceResolution).Field("sortingOrder", &Canvas::sortingOrder);
+    d.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("worldSpace", &Canvas::worldSpace);
   });
   RegisterComponent<UIRect>("UIRect", [](TypeBuilder<UIRect>& d) {
     d.Field("anchorMin", &UIRect::anchorMin)
