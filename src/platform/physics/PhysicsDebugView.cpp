@@ -29,7 +29,7 @@ DebugKind KindOf(const b2Body& body, const b2Fixture& fixture) {
   return body.IsAwake() ? DebugKind::DynamicShape : DebugKind::SleepingShape;
 }
 
-void Outline(const b2Fixture& fixture, const b2Transform& xf, DebugKind kind, std::vector<DebugLine>& out) {
+void Outline(const b2Fixture& fixture, const b2Transform& xf, DebugKind kind, std::vector<PhysicsDebugLine>& out) {
   auto line = [&](b2Vec2 a, b2Vec2 b) { out.push_back({V(b2Mul(xf, a)), V(b2Mul(xf, b)), kind}); };
   const b2Shape* shape = fixture.GetShape();
   switch (shape->GetType()) {

@@ -10,20 +10,20 @@ namespace bs {
 
 enum class DebugKind { StaticShape, KinematicShape, DynamicShape, SleepingShape, Trigger, Joint, ContactPoint };
 
-struct DebugLine {
+struct PhysicsDebugLine {
   Vec2 from, to;  // world space
   DebugKind kind;
 };
 
-struct DebugPoint {
+struct PhysicsDebugPoint {
   Vec2 position;  // world space
   DebugKind kind;
 };
 
 // Outlines of the world as plain lines and points, for an overlay.
 struct PhysicsDebugFrame {
-  std::vector<DebugLine> lines;
-  std::vector<DebugPoint> points;
+  std::vector<PhysicsDebugLine> lines;
+  std::vector<PhysicsDebugPoint> points;
 };
 
 // Collects, while switched on, every collider outline, joint and touching

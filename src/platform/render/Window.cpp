@@ -108,7 +108,11 @@ void Window::HandleEvent(const SDL_Event& e) {
       quit_ = true;
       return;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) ToggleFullscreen();
+      if (e.key.repeat != 0) return;
+      if (e.key.keysym.sym == SDLK_F11)
+        ToggleFullscreen();
+      else if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && functionKey_)
+        functionKey_(static_cast<int>(e.key.keysym.sym - SDLK_F1) + 1);
       return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateView();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 struct SDL_Window;
@@ -37,6 +38,8 @@ class Window {
   // Handles the pending window events and hands the rest to touch input.
   // False once the user asked to quit.
   bool PumpEvents();
+  // Function keys other than F11 (1 for F1 ... 12 for F12), for developer switches.
+  void SetFunctionKeyHandler(std::function<void(int)> handler) { functionKey_ = std::move(handler); }
   void ToggleFullscreen();
 
   SDL_Renderer* renderer() const { return renderer_; }
@@ -56,6 +59,7 @@ class Window {
   WindowSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::function<void(int)> functionKey_;
   SDL_Surface* surface_ = nullptr;  // offscreen target
   bool quit_ = false;
   bool sdlVideo_ = false;
