@@ -23,8 +23,8 @@ const ContentLibrary* ActiveContent();
 
 namespace bs {
 
-// `bankshot validate`: loads every scene, template, map, level asset, sprite
-// and sound of the content folder, prints each problem as
+// `bankshot validate`: loads every scene, template, map, level asset, sprite,
+// sound and animation of the content folder, prints each problem as
 // "file: location: message" and returns 1 when there is any, else 0.
 int RunValidate(const std::filesystem::path& contentDir);
 

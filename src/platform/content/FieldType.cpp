@@ -12,6 +12,8 @@ const char* AssetKindName(AssetKind kind) {
       return "sound clip";
     case AssetKind::Font:
       return "font";
+    case AssetKind::Animation:
+      return "animation";
   }
   return "asset";
 }
@@ -26,7 +28,7 @@ FieldType MakeBasic(FieldKind kind, const char* name) {
 }  // namespace detail
 
 const FieldType& AssetPathType(AssetKind kind) {
-  static const std::array<FieldType, 3> types = [] {
+  static const std::array<FieldType, 4> types = [] {
     auto make = [](AssetKind k) {
       FieldType t;
       t.kind = FieldKind::Asset;
@@ -35,7 +37,8 @@ const FieldType& AssetPathType(AssetKind kind) {
       t.setAsset = [](void* field, const std::string& path) { *static_cast<std::string*>(field) = path; };
       return t;
     };
-    return std::to_array({make(AssetKind::Sprite), make(AssetKind::Clip), make(AssetKind::Font)});
+    return std::to_array(
+        {make(AssetKind::Sprite), make(AssetKind::Clip), make(AssetKind::Font), make(AssetKind::Animation)});
   }();
   return types[static_cast<std::size_t>(kind)];
 }

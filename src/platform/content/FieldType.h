@@ -19,6 +19,11 @@ class GameObject;
 }  // namespace bs
 
 namespace bs::content {
+class ContentLibrary;
+class Diagnostics;
+}  // namespace bs::content
+
+namespace bs::content {
 
 enum class FieldKind {
   Int,
@@ -38,7 +43,7 @@ enum class FieldKind {
   Event,         // WiredEvent
 };
 
-enum class AssetKind { Sprite, Clip, Font };
+enum class AssetKind { Sprite, Clip, Font, Animation };
 
 const char* AssetKindName(AssetKind kind);
 
@@ -64,6 +69,11 @@ struct FieldType {
   // default; a module with its own handle type converts here).
   AssetKind asset = AssetKind::Sprite;
   std::function<void(void* field, const std::string& path)> setAsset;
+  // Assets that content reads itself (animation files) are stored by this
+  // instead: the file's own problems go to `diagnostics`; false when the
+  // asset cannot be used. "" stores none.
+  std::function<bool(void* field, const std::string& path, const ContentLibrary& library, Diagnostics& diagnostics)>
+      readAsset;
 
   // Array.
   const FieldType* element = nullptr;

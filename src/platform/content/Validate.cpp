@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/content/AnimationFiles.h"
 #include "platform/content/ConfigAssets.h"
 #include "platform/content/Content.h"
 #include "platform/content/ContentLibrary.h"
@@ -62,9 +63,10 @@ class Validator {
     ConfigAssets();
     Sprites();
     Sounds();
+    Animations();
   }
 
-  int scenes = 0, maps = 0, assets = 0, sprites = 0, sounds = 0;
+  int scenes = 0, maps = 0, assets = 0, sprites = 0, sounds = 0, animations = 0;
 
  private:
   std::string Shown(const fs::path& p) const { return library_.DisplayName(p); }
@@ -180,6 +182,16 @@ class Validator {
     }
   }
 
+  // Those no template uses yet are checked too; the ones in use were read
+  // already and are not read again.
+  void Animations() {
+    for (auto& f : FilesUnder(library_.contentDir(), {".json"})) {
+      if (!f.filename().string().ends_with(".anim.json")) continue;
+      ++animations;
+      content::LoadAnimationFile(library_, f.lexically_relative(library_.contentDir()).generic_string(), d_);
+    }
+  }
+
   const ContentLibrary& library_;
   Diagnostics& d_;
   std::set<fs::path> usedMaps_;
@@ -212,9 +224,10 @@ int RunValidate(const fs::path& contentDir) {
     std::printf("%zu problem%s in %s\n", said.size(), said.size() == 1 ? "" : "s", contentDir.string().c_str());
     return 1;
   }
-  std::printf("content is valid: %d scenes, %zu templates, %d maps, %d config assets, %d sprites, %d sounds\n",
-              validator->scenes, library->templates().size(), validator->maps, validator->assets, validator->sprites,
-              validator->sounds);
+  std::printf(
+      "content is valid: %d scenes, %zu templates, %d maps, %d config assets, %d sprites, %d sounds, %d animations\n",
+      validator->scenes, library->templates().size(), validator->maps, validator->assets, validator->sprites,
+      validator->sounds, validator->animations);
   return 0;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/content/AnimationFiles.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/builtin/AssetFields.h"
 #include "platform/content/builtin/EngineComponents.h"
@@ -67,7 +68,9 @@ void RegisterRenderComponents() {
         .Method("Stop", &ParticleSystem::Stop)
         .Method("Clear", &ParticleSystem::Clear);
   });
-  RegisterComponent<Animator>("Animator", [](TypeBuilder<Animator>& d) { d.Field("speed", &Animator::speed); });
+  RegisterComponent<Animator>("Animator", [](TypeBuilder<Animator>& d) {
+    d.Field("controller", &Animator::controller).Field("speed", &Animator::speed);
+  });
 }
 
 }  // namespace bs::content

@@ -367,9 +367,18 @@ void Loader::ApplyValue(const Json& value, const FieldType& type, FieldSite& sit
       return;
     }
     case FieldKind::Asset: {
-      if (!value.is_string()) return wrong(std::string("the path of a ") + AssetKindName(type.asset));
+      if (!value.is_string())
+        return wrong(std::string("the path of ") + (type.asset == AssetKind::Animation ? "an " : "a ") +
+                     AssetKindName(type.asset));
       std::string path = value.get<std::string>(), why;
       if (!path.empty() && !CheckAsset(type.asset, path, why)) return Error(file, at, why);
+      if (type.readAsset) {
+        // Reading is the check, so it happens when checking too.
+        if (!type.readAsset(field, path, library, diagnostics))
+          Error(file, at, std::string(AssetKindName(type.asset)) + " " + Quote(path) + " has problems (listed under " +
+                              library.DisplayName(library.contentDir() / path) + ")");
+        return;
+      }
       if (!library.checkOnly()) type.setAsset(field, path);  // checking loads nothing
       return;
     }
@@ -511,6 +520,14 @@ bool Loader::CheckAsset(AssetKind kind, const std::string& path, std::string& wh
     case AssetKind::Font:
       if (exists(fs::path(p.fontsDir) / path) || exists(library.contentDir() / path)) return true;
       why = "no font " + Quote(path) + " in " + p.fontsDir;
+      return false;
+    case AssetKind::Animation:
+      if (!path.ends_with(".anim.json")) {
+        why = "animation " + Quote(path) + " must be an .anim.json file";
+        return false;
+      }
+      if (exists(library.contentDir() / path)) return true;
+      why = "no animation " + Quote(path) + " in the content folder";
       return false;
   }
   return false;
