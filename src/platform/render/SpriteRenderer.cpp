@@ -12,15 +12,23 @@ void SpriteRenderer::SetSprite(std::string_view path) { sprite = Sprite::Load(pa
 
 Bounds SpriteRenderer::localBounds() const {
   if (!sprite) return {};
-  Vec2 size = sprite->size();
+  Vec2 size = DrawnSize();
   Vec2 center{(0.5f - sprite->pivot().x) * size.x, (0.5f - sprite->pivot().y) * size.y};
   if (flipX) center.x = -center.x;
   if (flipY) center.y = -center.y;
   return {{center, 0}, {size.x * 0.5f, size.y * 0.5f, 0}};
 }
 
+Vec2 SpriteRenderer::DrawnSize() const {
+  if (!sprite) return {};
+  return size.x > 0 && size.y > 0 ? size : sprite->size();
+}
+
 Affine2 SpriteRenderer::SpriteToWorld() const {
-  Affine2 flip{flipX ? -1.0f : 1.0f, 0, 0, flipY ? -1.0f : 1.0f, 0, 0};
+  Vec2 own = sprite ? sprite->size() : Vec2{1, 1};
+  Vec2 drawn = DrawnSize();
+  float sx = own.x > 0 ? drawn.x / own.x : 1, sy = own.y > 0 ? drawn.y / own.y : 1;
+  Affine2 flip{flipX ? -sx : sx, 0, 0, flipY ? -sy : sy, 0, 0};
   return transform().LocalToWorld() * flip;
 }
 

@@ -18,6 +18,7 @@ class SpriteRenderer : public Renderer {
   Color color = Color::White();  // multiplies the sprite's colours and alpha
   bool flipX = false;
   bool flipY = false;
+  Vec2 size;  // world units to stretch the sprite to (a wall's box); zero keeps its own size
 
   // Loads the sprite by path; an unknown path leaves no sprite (and an error line).
   void SetSprite(std::string_view path);
@@ -30,6 +31,7 @@ class SpriteRenderer : public Renderer {
   void Draw(Painter& painter) override;
 
  private:
+  Vec2 DrawnSize() const;
   Affine2 SpriteToWorld() const;
 };
 

@@ -23,6 +23,7 @@ void RegisterRenderComponents() {
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)
+        .Field("size", &SpriteRenderer::size)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder);
   });
   RegisterComponent<LineRenderer>("LineRenderer", [](TypeBuilder<LineRenderer>& d) {
