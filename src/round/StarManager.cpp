@@ -27,6 +27,8 @@ void StarManager::Inject(bs::inject::Container& container) { container.Call(this
 void StarManager::OnEnable() {
   _missedCounter = 0;
   _totalEnemiesKilled = 0;
+  _lastStars = 0;
+  _lastAccuracy = 0;
   PlayerBullet::onBulletMissed.Subscribe<&StarManager::IncrementMissedBullets>(this);
   EnemyBase::enemyDead.Subscribe<&StarManager::IncrementEnemiesKilled>(this);
   LevelManager::OnLevelCompleted.Subscribe<&StarManager::OnCalculateStars>(this);
@@ -74,6 +76,8 @@ void StarManager::OnCalculateStars() {
   bs::Log::Info("Accuracy: " + bs::FormatFloat(accuracy) + "% kill rate " + bs::FormatFloat(killFigure) + " " +
                 std::to_string(remaining));
   int stars = StarsFor(accuracy);
+  _lastStars = stars;
+  _lastAccuracy = accuracy;
   if (auto* analytics = GameAnalyticsManager::Instance())
     analytics->LevelComplete(static_cast<float>(stars), accuracy);
   UpdateStarsUI(stars);

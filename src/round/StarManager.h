@@ -30,6 +30,10 @@ class StarManager : public bs::Component {
   static float Accuracy(int budget, float missed);
   static int StarsFor(float accuracy);
 
+  // The rating of the won round, for reports; 0 while the round is not rated.
+  int lastStars() const { return _lastStars; }
+  float lastAccuracy() const { return _lastAccuracy; }
+
  private:
   void IncrementMissedBullets();
   void IncrementEnemiesKilled();
@@ -39,6 +43,8 @@ class StarManager : public bs::Component {
   UIManager* _uiManager = nullptr;
   LevelManager* _levelManager = nullptr;
   EnemyManager* _enemyManager = nullptr;
+  int _lastStars = 0;
+  float _lastAccuracy = 0;
 };
 
 }  // namespace KX

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/app/Replay.h"
 #include "platform/app/Runtime.h"
 #include "platform/content/Content.h"
 #include "platform/core/Paths.h"
@@ -12,6 +13,7 @@ namespace bs {
 namespace {
 
 int Run(const CommandLine& cl) {
+  if (cl.headless && cl.replay()) return RunReplay(cl);
   Runtime runtime(cl);
   if (!runtime.ok()) return 1;
   if (!runtime.LoadFirstScene()) return 2;

@@ -1,18 +1,26 @@
 #include "platform/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 
 namespace bs {
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& message, int& exitCode) {
   CommandLine cl;
+  double seconds = -1;
   CLI::App app{"Bankshot: a physics puzzle shooter", "bankshot"};
   app.add_flag("--headless", cl.headless, "Run without a window or sound, at a fixed frame time");
-  app.add_option("--frames", cl.frames, "Headless: number of frames to run")->check(CLI::NonNegativeNumber);
+  auto* frames = app.add_option("--frames", cl.frames, "Headless: number of frames to run")->check(CLI::NonNegativeNumber);
+  // A day of game time at most, so that the frame count stays an int.
+  app.add_option("--seconds", seconds, "Headless: seconds of game time to run, at 60 frames per second")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->excludes(frames);
   app.add_option("--scene", cl.scene, "Start in this scene (for example \"Level 3\")");
   app.add_option("--data-dir", cl.dataDir, "Keep saves in this folder");
   app.add_option("--content", cl.contentDir, "Play the content in this folder");
-  app.add_option("--seed", cl.seed, "Seed of the random source");
+  app.add_option("--seed", cl.seed, "Seed of the random source (default 1)");
+  app.add_option("--input", cl.input, "Headless: play the actions of this JSON file");
+  app.add_option("--report", cl.report, "Headless: write a JSON report of the run to this file (- for stdout)");
   auto* shot = app.add_option("--screenshot", cl.screenshot, "Write a PNG of the frame at --screenshot-at");
   app.add_option("--screenshot-at", cl.screenshotAt, "Game time of the screenshot, in seconds (default 0)")
       ->check(CLI::NonNegativeNumber)
@@ -27,11 +35,15 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     return std::nullopt;
   }
   cl.validate = validate->parsed();
-  if (cl.frames >= 0 && !cl.headless) {
-    message = "--frames needs --headless";
-    exitCode = 2;
-    return std::nullopt;
+  if (!cl.headless) {
+    for (const char* option : {"--frames", "--seconds", "--input", "--report"}) {
+      if (app.count(option) == 0) continue;
+      message = std::string(option) + " needs --headless";
+      exitCode = 2;
+      return std::nullopt;
+    }
   }
+  if (seconds >= 0) cl.frames = static_cast<int>(std::lround(seconds / cl.frameTime));
   return cl;
 }
 

@@ -9,7 +9,7 @@ namespace bs {
 // What the player or a tool asked for on the command line.
 struct CommandLine {
   bool headless = false;
-  int frames = -1;               // headless: frames to run; -1 runs until the game quits
+  int frames = -1;               // headless: frames to run (--frames, or --seconds at the frame rate); -1: not set
   std::string scene;             // start here instead of the first scene of the build list
   std::string dataDir;           // saves go here instead of the default data folder
   std::string contentDir;        // content to play instead of the built-in one
@@ -18,6 +18,11 @@ struct CommandLine {
   bool validate = false;         // `bankshot validate`: check the content and exit
   std::string screenshot;        // write a PNG of the frame at `screenshotAt`
   double screenshotAt = 0;       // game seconds
+  std::string input;             // headless: the replay's scripted actions (JSON)
+  std::string report;            // headless: where the replay's report goes ("-" for stdout)
+
+  // A replay plays a script or writes a report (or both).
+  bool replay() const { return !input.empty() || !report.empty(); }
 };
 
 // Parses argv. On a bad command line (or --help) returns nullopt with the

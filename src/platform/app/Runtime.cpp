@@ -89,10 +89,10 @@ Runtime::~Runtime() {
   if (engine_) engine_->scenes().Shutdown();
   engine_.reset();
   audio_.reset();
+  ui_.reset();  // draws through the render system: goes first
   render_.reset();
   tweens_.reset();
   physics_.reset();
-  ui_.reset();
   input_.reset();
   window_.reset();
 }
@@ -116,18 +116,27 @@ bool Runtime::LoadFirstScene() {
 
 void Runtime::Quit() { engine_->Quit(); }
 
-int Runtime::RunHeadless() {
-  int frames = commandLine_.frames;
+int Runtime::HeadlessFrames(int requested) const {
+  int frames = std::max(requested, 0);
   if (render_ && render_->screenshotPending()) {
     int shotFrame = static_cast<int>(std::ceil(commandLine_.screenshotAt / commandLine_.frameTime - 1e-6)) + 1;
     frames = std::max(frames, shotFrame);
   }
-  if (frames >= 0) engine_->RunFrames(frames, commandLine_.frameTime);
+  return frames;
+}
+
+bool Runtime::EndHeadless() {
   Quit();
   if (render_ && (render_->screenshotPending() || !render_->screenshotOk())) {
     Log::Error("the screenshot was not written");
-    return 1;
+    return false;
   }
+  return true;
+}
+
+int Runtime::RunHeadless() {
+  engine_->RunFrames(HeadlessFrames(commandLine_.frames), commandLine_.frameTime);
+  if (!EndHeadless()) return 1;
   Log::Info("headless run ended after " + std::to_string(Time::FrameCount()) + " frames in scene '" +
             SceneManager::GetActiveScene().name() + "'");
   return 0;

@@ -36,6 +36,12 @@ class Runtime {
   // Headless: runs the requested frames (at least up to a requested
   // screenshot). Returns the exit status.
   int RunHeadless();
+  // Frames a headless run needs: the requested ones, and at least up to a
+  // requested screenshot.
+  int HeadlessFrames(int requested) const;
+  // Ends a headless run: tells the game it is closing. False, with an error
+  // line, when a requested screenshot was not written.
+  bool EndHeadless();
   // Windowed: runs until the window closes. Returns the exit status.
   int RunWindowed();
   // Tells the game it is closing.

@@ -1,0 +1,149 @@
+#include "platform/app/ReplayScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace bs {
+namespace {
+
+using nlohmann::json;
+
+// Thrown inside the parser only; Parse turns it into the error line.
+struct ScriptError {
+  std::string where;
+  std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& where, std::string message) { throw ScriptError{where, std::move(message)}; }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+void OnlyKeys(const json& object, const std::string& where, std::initializer_list<std::string_view> allowed,
+              const char* what) {
+  for (const auto& [key, value] : object.items())
+    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+      Fail(where, "unknown key " + Quoted(key) + " for " + what);
+}
+
+double Number(const json& object, const std::string& where, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end()) Fail(where, std::string("needs ") + Quoted(key));
+  if (!it->is_number()) Fail(where, Quoted(key) + " must be a number");
+  return it->get<double>();
+}
+
+// A day at most, as for --seconds.
+constexpr double kLongestTime = 86400;
+
+double Seconds(const json& object, const std::string& where, const char* key) {
+  double seconds = Number(object, where, key);
+  if (seconds < 0) Fail(where, Quoted(key) + " must not be negative");
+  if (seconds > kLongestTime) Fail(where, Quoted(key) + " must be at most 86400 seconds");
+  return seconds;
+}
+
+Vec2 Point(const json& action, const std::string& where, const char* key) {
+  auto it = action.find(key);
+  if (it == action.end()) Fail(where, std::string("needs ") + Quoted(key) + " with \"x\" and \"y\"");
+  const std::string inner = where + "." + key;
+  if (!it->is_object()) Fail(inner, "expected an object with \"x\" and \"y\"");
+  OnlyKeys(*it, inner, {"x", "y"}, "a point");
+  return {static_cast<float>(Number(*it, inner, "x")), static_cast<float>(Number(*it, inner, "y"))};
+}
+
+TouchPhase Phase(const json& value, const std::string& where) {
+  static constexpr std::pair<std::string_view, TouchPhase> kPhases[] = {
+      {"began", TouchPhase::Began},   {"moved", TouchPhase::Moved},         {"stationary", TouchPhase::Stationary},
+      {"ended", TouchPhase::Ended},   {"cancelled", TouchPhase::Canceled}, {"canceled", TouchPhase::Canceled}};
+  if (value.is_string())
+    for (const auto& [name, phase] : kPhases)
+      if (value.get_ref<const std::string&>() == name) return phase;
+  Fail(where, "\"touch\" must be one of \"began\", \"moved\", \"stationary\", \"ended\", \"cancelled\"; found " +
+                  value.dump());
+}
+
+ReplayAction ReadAction(const json& a, const std::string& where) {
+  if (!a.is_object()) Fail(where, "expected an object, found " + a.dump());
+  const char* kinds[] = {"tap", "shoot", "touch"};
+  const char* kind = nullptr;
+  for (const char* k : kinds) {
+    if (!a.contains(k)) continue;
+    if (kind) Fail(where, "has both " + Quoted(kind) + " and " + Quoted(k) + "; an action does one thing");
+    kind = k;
+  }
+  if (!kind) Fail(where, "needs one of \"tap\", \"shoot\" or \"touch\"");
+
+  ReplayAction action;
+  const std::string_view k = kind;
+  if (k == "tap") {
+    OnlyKeys(a, where, {"at", "tap"}, "a tap");
+    action.kind = ReplayAction::Kind::Tap;
+    const json& name = a["tap"];
+    if (!name.is_string() || name.get_ref<const std::string&>().empty())
+      Fail(where, "\"tap\" must be the name of a button's object");
+    action.button = name.get<std::string>();
+  } else if (k == "shoot") {
+    OnlyKeys(a, where, {"at", "shoot", "hold"}, "a shot");
+    action.kind = ReplayAction::Kind::Shoot;
+    action.world = Point(a, where, "shoot");
+    if (a.contains("hold")) action.hold = Seconds(a, where, "hold");
+  } else {
+    OnlyKeys(a, where, {"at", "touch", "screen"}, "a touch");
+    action.kind = ReplayAction::Kind::Touch;
+    action.phase = Phase(a["touch"], where);
+    action.screen = Point(a, where, "screen");
+  }
+  action.at = Seconds(a, where, "at");
+  return action;
+}
+
+}  // namespace
+
+std::optional<ReplayScript> ReplayScript::Load(const std::filesystem::path& file, std::string& error) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored)) {
+    error = file.string() + ": is a folder, not a replay file";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    error = file.string() + ": cannot be read";
+    return std::nullopt;
+  }
+  return Parse(text.str(), file.string(), error);
+}
+
+std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std::string& source, std::string& error) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    std::string why = e.what();
+    if (auto cut = why.find("] "); cut != std::string::npos) why.erase(0, cut + 2);  // the library's error code
+    error = source + ": not valid JSON: " + why;
+    return std::nullopt;
+  }
+  ReplayScript script;
+  try {
+    if (!doc.is_object()) Fail("", "expected an object {\"actions\": [...]}");
+    OnlyKeys(doc, "", {"actions"}, "a replay");
+    auto list = doc.find("actions");
+    if (list == doc.end()) Fail("", "needs \"actions\", a list of actions");
+    if (!list->is_array()) Fail("", "\"actions\" must be a list");
+    for (std::size_t i = 0; i < list->size(); ++i)
+      script.actions_.push_back(ReadAction((*list)[i], "actions[" + std::to_string(i) + "]"));
+  } catch (const ScriptError& e) {
+    error = source + ": " + (e.where.empty() ? "" : e.where + ": ") + e.message;
+    return std::nullopt;
+  }
+  std::stable_sort(script.actions_.begin(), script.actions_.end(),
+                   [](const ReplayAction& a, const ReplayAction& b) { return a.at < b.at; });
+  return script;
+}
+
+}  // namespace bs

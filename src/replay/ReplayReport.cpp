@@ -1,0 +1,90 @@
+#include "replay/ReplayReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/ReplayReport.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/prefs/SecurePrefs.h"
+#include "player/CharacterBase.h"
+#include "player/PlayerController.h"
+#include "round/CoinManager.h"
+#include "round/EnemyManager.h"
+#include "round/GameManager.h"
+#include "round/StarManager.h"
+#include "round/UIManager.h"
+
+namespace KX {
+namespace {
+
+using nlohmann::ordered_json;
+
+// The active scene first, then the one kept across loads, where an object
+// marked to survive takes its components along.
+template <class T>
+const T* Find() {
+  for (const bs::Scene* scene : bs::SceneManager::LoadedScenes())
+    if (const T* found = scene->FindObjectOfType<T>(true)) return found;
+  return nullptr;
+}
+
+const bs::GameObject* FindObject(const char* name) {
+  for (const bs::Scene* scene : bs::SceneManager::LoadedScenes())
+    if (const bs::GameObject* found = scene->FindObject(name, true)) return found;
+  return nullptr;
+}
+
+bool Open(const bs::Ref<bs::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+const char* Result(const UIManager* hud) {
+  if (hud && Open(hud->_winPanel)) return "won";
+  if (hud && Open(hud->_gameOverPanel)) return "lost";
+  return "playing";
+}
+
+ordered_json Point(bs::Vec3 p) { return {{"x", bs::ReportNumber(p.x)}, {"y", bs::ReportNumber(p.y)}}; }
+
+ordered_json Player() {
+  const auto* shooter = Find<PlayerController>();
+  if (!shooter || !shooter->_shootPosition) return nullptr;
+  return Point(shooter->_shootPosition->transform().position());
+}
+
+// The children of "AllEnemy" in their order, dead or alive.
+ordered_json Enemies() {
+  ordered_json list = ordered_json::array();
+  const bs::GameObject* all = FindObject("AllEnemy");
+  if (!all) return list;
+  for (const bs::Transform* child : all->transform().children()) {
+    const bs::GameObject& enemy = child->gameObject();
+    const auto* character = enemy.GetComponent<CharacterBase>();
+    ordered_json entry = {{"name", enemy.name()}};
+    entry.update(Point(child->position()));
+    entry["dead"] = character && character->_characterIsDead;
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+}  // namespace
+
+void AddReplayReport(ordered_json& report) {
+  const auto* hud = Find<UIManager>();
+  const auto* stars = Find<StarManager>();
+  const auto* coins = Find<CoinManager>();
+  const auto* round = Find<GameManager>();
+  const auto* enemies = Find<EnemyManager>();
+
+  report["result"] = Result(hud);
+  report["stars"] = stars ? stars->lastStars() : 0;
+  report["accuracy"] = bs::ReportNumber(stars ? stars->lastAccuracy() : 0.0f);
+  report["roundCoins"] = coins ? coins->_currentLevelCoin : 0;
+  report["coinBalance"] = bs::SecurePrefs::GetInt("Coin", 0);
+  report["bulletsLeft"] = round ? round->CurrentLevelBullets() : 0;
+  report["enemiesLeft"] = enemies ? enemies->_currentLevelEnemyQuantity : 0;
+  report["player"] = Player();
+  report["enemies"] = Enemies();
+}
+
+}  // namespace KX

@@ -1,0 +1,185 @@
+// The program itself, run headless as tools and designers run it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ReplayHarness.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// Level 1: start the round, then one shot up and to the right.
+constexpr const char* kOneShot = R"({"actions": [
+  {"at": 0.2, "tap": "Start Button"},
+  {"at": 1.5, "shoot": {"x": 2.5, "y": -1.0}, "hold": 0.3}
+]})";
+
+int LevelBudget(const std::string& level) {
+  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/resources/Configs/LevelConfigs/" + level + ".json");
+  return nlohmann::json::parse(in)["playerSettings"]["bulletQuantity"].get<int>();
+}
+
+TEST(ReplayProgramTest, BadInputFilesExitWithStatus2AndSayWhatIsWrong) {
+  struct Case {
+    const char* text;
+    const char* error;  // after "input.json: "
+  };
+  const std::vector<Case> cases = {
+      {R"({"actions": [)", "not valid JSON: parse error at line 1, column 14"},
+      {R"([])", "expected an object {\"actions\": [...]}"},
+      {R"({})", "needs \"actions\", a list of actions"},
+      {R"({"actions": [], "speed": 2})", "unknown key \"speed\" for a replay"},
+      {R"({"actions": {}})", "\"actions\" must be a list"},
+      {R"({"actions": [3]})", "actions[0]: expected an object, found 3"},
+      {R"({"actions": [{"at": 1}]})", "actions[0]: needs one of \"tap\", \"shoot\" or \"touch\""},
+      {R"({"actions": [{"tap": "Start Button"}]})", "actions[0]: needs \"at\""},
+      {R"({"actions": [{"at": "soon", "tap": "Start Button"}]})", "actions[0]: \"at\" must be a number"},
+      {R"({"actions": [{"at": true, "tap": "Start Button"}]})", "actions[0]: \"at\" must be a number"},
+      {R"({"actions": [{"at": -0.5, "tap": "Start Button"}]})", "actions[0]: \"at\" must not be negative"},
+      {R"({"actions": [{"at": 1e6, "tap": "Start Button"}]})", "actions[0]: \"at\" must be at most 86400 seconds"},
+      {R"({"actions": [{"at": 1, "tap": "Start Button", "shoot": {"x": 0, "y": 0}}]})",
+       "actions[0]: has both \"tap\" and \"shoot\"; an action does one thing"},
+      {R"({"actions": [{"at": 1, "tap": ""}]})", "actions[0]: \"tap\" must be the name of a button's object"},
+      {R"({"actions": [{"at": 1, "tap": 7}]})", "actions[0]: \"tap\" must be the name of a button's object"},
+      {R"({"actions": [{"at": 1, "tap": "Start Button", "hold": 0.3}]})", "actions[0]: unknown key \"hold\" for a tap"},
+      {R"({"actions": [{"at": 1, "shoot": [1, 2]}]})", "actions[0].shoot: expected an object with \"x\" and \"y\""},
+      {R"({"actions": [{"at": 1, "shoot": {"x": 1}}]})", "actions[0].shoot: needs \"y\""},
+      {R"({"actions": [{"at": 1, "shoot": {"x": 1, "y": "2"}}]})", "actions[0].shoot: \"y\" must be a number"},
+      {R"({"actions": [{"at": 1, "shoot": {"x": 1, "y": 2, "z": 0}}]})",
+       "actions[0].shoot: unknown key \"z\" for a point"},
+      {R"({"actions": [{"at": 1, "shoot": {"x": 1, "y": 2}, "hold": -1}]})",
+       "actions[0]: \"hold\" must not be negative"},
+      {R"({"actions": [{"at": 1, "touch": "pressed", "screen": {"x": 1, "y": 2}}]})",
+       "actions[0]: \"touch\" must be one of \"began\", \"moved\", \"stationary\", \"ended\", \"cancelled\"; found "
+       "\"pressed\""},
+      {R"({"actions": [{"at": 1, "touch": "began"}]})", "actions[0]: needs \"screen\" with \"x\" and \"y\""},
+      {R"({"actions": [{"at": 1, "touch": "began", "screen": {"x": 1, "y": 2}, "hold": 1}]})",
+       "actions[0]: unknown key \"hold\" for a touch"},
+      // The place of the fault is counted in file order.
+      {R"({"actions": [{"at": 2, "tap": "Start Button"}, {"at": 1, "tap": "Start Button", "x": 0}]})",
+       "actions[1]: unknown key \"x\" for a tap"},
+  };
+  test::ReplayHarness h;
+  for (const Case& c : cases) {
+    auto run = h.Replay("Level 1", c.text, 1);
+    EXPECT_EQ(run.exitCode, 2) << c.text;
+    // One line that says where and what.
+    const std::string start = "[error] " + (h.folder() / "input.json").string() + ": " + c.error;
+    EXPECT_EQ(run.errors.substr(0, start.size()), start) << c.text;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_TRUE(run.report.is_null()) << c.text;
+  }
+}
+
+TEST(ReplayProgramTest, AMissingInputFileOrAnUnknownSceneExitsWithStatus2) {
+  test::ReplayHarness h;
+  auto run = h.Run({"--scene", "Level 1", "--input", "nowhere.json"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("nowhere.json: cannot be read"), std::string::npos) << run.errors;
+
+  run = h.Replay("Level 99", R"({"actions": []})", 1);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("[error] unknown scene 'Level 99'"), std::string::npos) << run.errors;
+  EXPECT_TRUE(run.report.is_null());
+}
+
+TEST(ReplayProgramTest, AReplayOnLevel1ReportsEveryFieldAndTheShot) {
+  test::ReplayHarness h;
+  auto run = h.Replay("Level 1", kOneShot, 3);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const ordered_json& r = run.report;
+  ASSERT_TRUE(r.is_object()) << run.reportText;
+
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : r.items()) keys.push_back(key);
+  const std::vector<std::string> expectedKeys = {
+      "scene",      "activeScene", "seconds",     "frames",      "seed",   "result",  "stars",     "accuracy",
+      "roundCoins", "coinBalance", "bulletsLeft", "enemiesLeft", "player", "enemies", "log",       "analytics",
+      "events"};
+  EXPECT_EQ(keys, expectedKeys);
+
+  EXPECT_EQ(r["scene"], "Level 1");
+  EXPECT_EQ(r["activeScene"], "Level 1");
+  EXPECT_EQ(r["seconds"], 3);
+  EXPECT_EQ(r["frames"], 180);
+  EXPECT_EQ(r["seed"], 1);
+  EXPECT_EQ(r["result"], "playing");
+  EXPECT_EQ(r["stars"], 0);  // not rated before a win
+  EXPECT_EQ(r["accuracy"], 0);
+  EXPECT_EQ(r["coinBalance"], 0);  // fresh saves
+  EXPECT_TRUE(r["roundCoins"].is_number_integer());
+  EXPECT_EQ(r["bulletsLeft"], LevelBudget("Level 1") - 1);
+  ASSERT_TRUE(r["player"].is_object());
+  EXPECT_TRUE(r["player"]["x"].is_number() && r["player"]["y"].is_number());
+
+  ASSERT_EQ(r["enemies"].size(), 2u);
+  int alive = 0;
+  for (const auto& e : r["enemies"]) {
+    EXPECT_TRUE(e["name"].is_string() && e["x"].is_number() && e["y"].is_number()) << e.dump();
+    alive += e["dead"].get<bool>() ? 0 : 1;
+  }
+  EXPECT_EQ(r["enemiesLeft"], alive);
+
+  double last = 0;
+  for (const auto& line : r["log"]) {
+    EXPECT_GE(line["t"].get<double>(), last) << line.dump();
+    last = line["t"].get<double>();
+    EXPECT_TRUE(line["level"] == "log" || line["level"] == "warning" || line["level"] == "error") << line.dump();
+    EXPECT_TRUE(line["text"].is_string());
+  }
+  const ordered_json start = {{"id", "Level 1"}, {"kind", "progression"}, {"status", "start"}};
+  ASSERT_FALSE(r["analytics"].empty());
+  EXPECT_EQ(r["analytics"][0]["status"], start["status"]);
+  EXPECT_EQ(r["analytics"][0]["id"], start["id"]);
+
+  // Pressed at 1.5 s, released (and fired) after the 0.3 s hold.
+  EXPECT_DOUBLE_EQ(run.firstEvent("OnTouchBegin"), 1.5);
+  EXPECT_DOUBLE_EQ(run.firstEvent("OnBulletShot"), 1.8);
+}
+
+TEST(ReplayProgramTest, TheSameReplayGivesTheSameReportAndLeavesThePlayersSavesAlone) {
+  test::ReplayHarness h;
+  auto first = h.Replay("Level 1", kOneShot, 3);
+  auto second = h.Replay("Level 1", kOneShot, 3);
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  ASSERT_FALSE(first.reportText.empty());
+  EXPECT_EQ(first.reportText, second.reportText);
+  // Without --data-dir the run kept its saves in a folder of its own.
+  EXPECT_FALSE(std::filesystem::exists(h.folder() / "xdg" / "bankshot"));
+
+  // With --data-dir the saves go there.
+  auto kept = h.Replay("Level 1", kOneShot, 3, {"--data-dir", (h.folder() / "saves").string()});
+  ASSERT_EQ(kept.exitCode, 0) << kept.errors;
+  EXPECT_TRUE(std::filesystem::exists(h.folder() / "saves" / "analytics.jsonl"));
+}
+
+TEST(ReplayProgramTest, ATapThatFindsNoButtonIsAWarningAndTheRunGoesOn) {
+  test::ReplayHarness h;
+  auto run = h.Replay("Level 1", R"({"actions": [{"at": 0.5, "tap": "Shop Button"}]})", 1);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  // Written as the tap is due, just before the frame it would have come in.
+  const std::string warning = "replay: tap \"Shop Button\" at 0.5 s skipped: no button has that name";
+  int found = 0;
+  for (const auto& line : run.report["log"]) {
+    if (line["text"] != warning) continue;
+    ++found;
+    EXPECT_EQ(line["level"], "warning");
+    EXPECT_NEAR(line["t"].get<double>(), 0.5, 0.02);
+  }
+  EXPECT_EQ(found, 1) << run.report["log"].dump(1);
+  EXPECT_EQ(run.report["seconds"], 1);
+}
+
+TEST(ReplayProgramTest, AScreenshotIsTakenAtItsMomentOfTheReplay) {
+  test::ReplayHarness h;
+  auto run = h.Replay("Level 1", kOneShot, 2, {"--screenshot", "shot.png", "--screenshot-at", "1.6"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_GT(std::filesystem::file_size(h.folder() / "shot.png"), 0u);
+  EXPECT_EQ(run.report["seconds"], 2);
+}
+
+}  // namespace
