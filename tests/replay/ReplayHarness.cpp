@@ -60,7 +60,8 @@ std::filesystem::path ReplayHarness::Write(const std::string& name, const std::s
   return file;
 }
 
-ProgramRun ReplayHarness::Run(const std::vector<std::string>& args, std::map<std::string, std::string> environment) const {
+ProgramRun ReplayHarness::Run(const std::vector<std::string>& args,
+                              std::map<std::string, std::string> environment) const {
   const std::filesystem::path report = folder_ / "report.json";
   const std::filesystem::path errors = folder_ / "stderr.txt";
   std::filesystem::remove(report);
@@ -85,8 +86,8 @@ ProgramRun ReplayHarness::Run(const std::vector<std::string>& args, std::map<std
 
 ProgramRun ReplayHarness::Replay(const std::string& scene, const std::string& script, double seconds,
                                  std::vector<std::string> moreArgs) const {
-  std::vector<std::string> args = {"--scene", scene, "--input", Write("input.json", script).string(), "--seconds",
-                                   std::to_string(seconds)};
+  std::vector<std::string> args = {
+      "--scene", scene, "--input", Write("input.json", script).string(), "--seconds", std::to_string(seconds)};
   args.insert(args.end(), moreArgs.begin(), moreArgs.end());
   return Run(args);
 }

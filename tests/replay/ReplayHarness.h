@@ -11,8 +11,8 @@ namespace test {
 // What one run of the program left behind.
 struct ProgramRun {
   int exitCode = -1;
-  std::string errors;      // everything it wrote to stderr
-  std::string reportText;  // the report's bytes; empty when none was written
+  std::string errors;             // everything it wrote to stderr
+  std::string reportText;         // the report's bytes; empty when none was written
   nlohmann::ordered_json report;  // parsed; null when none was written
 
   // The names of the events raised, in order.

@@ -1,11 +1,10 @@
-#include "platform/app/ReplayInput.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/app/ReplayInput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -125,9 +124,9 @@ TEST(ReplayInputTest, EachTouchComesInTheFirstFrameThatReachesItsTime) {
                              70);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
   const std::vector<Seen> expected = {
-      {1, TouchPhase::Began, {10, 20}},  {6, TouchPhase::Moved, {30, 40}}, {12, TouchPhase::Ended, {30, 40}},
-      {30, TouchPhase::Began, aim},      {48, TouchPhase::Ended, aim},
-      {60, TouchPhase::Began, aim},      {61, TouchPhase::Ended, aim},  // a hold of 0 still lifts a frame later
+      {1, TouchPhase::Began, {10, 20}}, {6, TouchPhase::Moved, {30, 40}}, {12, TouchPhase::Ended, {30, 40}},
+      {30, TouchPhase::Began, aim},     {48, TouchPhase::Ended, aim},     {60, TouchPhase::Began, aim},
+      {61, TouchPhase::Ended, aim},  // a hold of 0 still lifts a frame later
   };
   EXPECT_EQ(stage.seen, expected);
   EXPECT_EQ(stage.lastFrame, 61);
@@ -154,10 +153,14 @@ TEST(ReplayInputTest, ATapOnAButtonThatCannotBePressedIsSkippedWithAWarning) {
       {"unknown name", "Shop Button", [](ReplayStage&) {}, "no button has that name"},
       {"hidden", "Start Button", [](ReplayStage& s) { s.button->gameObject().SetActive(false); },
        "the button is not visible"},
-      {"switched off", "Start Button", [](ReplayStage& s) { s.button->SetEnabled(false); }, "the button is switched off"},
+      {"switched off", "Start Button", [](ReplayStage& s) { s.button->SetEnabled(false); },
+       "the button is switched off"},
       {"not interactable", "Start Button", [](ReplayStage& s) { s.button->interactable = false; },
        "the button is not interactable"},
-      {"covered", "Start Button", [](ReplayStage& s) { s.Element("Curtain", {1080, 1920}); },
+      {"covered", "Start Button",
+       [](ReplayStage& s) {
+         s.Element("Curtain", {1080, 1920});
+       },
        "the button is covered by \"Curtain\""},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
-#include "platform/app/ReplayScript.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/app/ReplayScript.h"
 
 namespace {
 

@@ -10,7 +10,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   double seconds = -1;
   CLI::App app{"Bankshot: a physics puzzle shooter", "bankshot"};
   app.add_flag("--headless", cl.headless, "Run without a window or sound, at a fixed frame time");
-  auto* frames = app.add_option("--frames", cl.frames, "Headless: number of frames to run")->check(CLI::NonNegativeNumber);
+  auto* frames =
+      app.add_option("--frames", cl.frames, "Headless: number of frames to run")->check(CLI::NonNegativeNumber);
   // A day of game time at most, so that the frame count stays an int.
   app.add_option("--seconds", seconds, "Headless: seconds of game time to run, at 60 frames per second")
       ->check(CLI::Range(0.0, 86400.0))

@@ -25,8 +25,7 @@ namespace {
 // Empty saves for one run, in a folder that goes with it.
 class ScratchDataDir {
  public:
-  ScratchDataDir()
-      : dir_(std::filesystem::temp_directory_path() / ("bankshot-replay-" + std::to_string(::getpid()))) {
+  ScratchDataDir() : dir_(std::filesystem::temp_directory_path() / ("bankshot-replay-" + std::to_string(::getpid()))) {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
     Paths::SetDataDir(dir_);

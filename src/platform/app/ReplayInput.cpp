@@ -59,7 +59,8 @@ std::optional<Vec2> ButtonCentre(const std::string& name, std::string& why) {
   Vec2 centre = button->transform().TransformPoint(rect->rect().center());
   Graphic* hit = UISystem::Raycast(centre);
   if (!hit || hit->gameObject().GetComponentInParent<Button>() != button) {
-    why = hit ? "the button is covered by \"" + hit->gameObject().name() + "\"" : "nothing of the button catches the pointer";
+    why = hit ? "the button is covered by \"" + hit->gameObject().name() + "\""
+              : "nothing of the button catches the pointer";
     return std::nullopt;
   }
   return centre;

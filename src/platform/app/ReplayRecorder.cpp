@@ -36,7 +36,8 @@ std::string ReplayRecorder::Report(const ReplayRun& run) const {
 
   // After the game's fields, so that what its reporter logs is listed too.
   ordered_json& log = report["log"] = ordered_json::array();
-  for (const Line& l : log_) log.push_back({{"t", ReportTime(l.t)}, {"level", LogLevelName(l.level)}, {"text", l.text}});
+  for (const Line& l : log_)
+    log.push_back({{"t", ReportTime(l.t)}, {"level", LogLevelName(l.level)}, {"text", l.text}});
   ordered_json& analytics = report["analytics"] = ordered_json::array();
   if (const LocalAnalytics* local = Analytics::Local()) {
     const auto& lines = local->lines();

@@ -56,8 +56,8 @@ Vec2 Point(const json& action, const std::string& where, const char* key) {
 
 TouchPhase Phase(const json& value, const std::string& where) {
   static constexpr std::pair<std::string_view, TouchPhase> kPhases[] = {
-      {"began", TouchPhase::Began},   {"moved", TouchPhase::Moved},         {"stationary", TouchPhase::Stationary},
-      {"ended", TouchPhase::Ended},   {"cancelled", TouchPhase::Canceled}, {"canceled", TouchPhase::Canceled}};
+      {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved},        {"stationary", TouchPhase::Stationary},
+      {"ended", TouchPhase::Ended}, {"cancelled", TouchPhase::Canceled}, {"canceled", TouchPhase::Canceled}};
   if (value.is_string())
     for (const auto& [name, phase] : kPhases)
       if (value.get_ref<const std::string&>() == name) return phase;

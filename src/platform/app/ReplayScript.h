@@ -17,11 +17,11 @@ struct ReplayAction {
 
   double at = 0;
   Kind kind = Kind::Tap;
-  std::string button;                   // tap: the name of the button's object
-  Vec2 world;                           // shoot: where the finger goes down and up, world units
-  double hold = 0.2;                    // shoot: seconds between the press and the release
-  TouchPhase phase = TouchPhase::Began; // touch
-  Vec2 screen;                          // touch: screen pixels, origin bottom left
+  std::string button;                    // tap: the name of the button's object
+  Vec2 world;                            // shoot: where the finger goes down and up, world units
+  double hold = 0.2;                     // shoot: seconds between the press and the release
+  TouchPhase phase = TouchPhase::Began;  // touch
+  Vec2 screen;                           // touch: screen pixels, origin bottom left
 };
 
 // The actions of a replay's input file, {"actions": [...]}, in the order
