@@ -1,0 +1,95 @@
+// The first levels, played headless through the real program from the
+// replay inputs in tests/fixtures/replays.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "replay/ReplayHarness.h"
+
+namespace {
+
+std::string Input(const std::string& name) {
+  std::ifstream in(std::string(BANKSHOT_TEST_FIXTURES) + "/replays/" + name + ".json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int Count(const std::vector<std::string>& names, const std::string& name) {
+  return static_cast<int>(std::count(names.begin(), names.end(), name));
+}
+
+bool SentAnalytics(const nlohmann::ordered_json& report, const std::string& kind, const std::string& id,
+                   const std::string& status = "") {
+  for (const auto& line : report["analytics"])
+    if (line["kind"] == kind && line["id"] == id && (status.empty() || line["status"] == status)) return true;
+  return false;
+}
+
+struct LevelReplayTest : ::testing::Test {
+  test::ReplayHarness harness;
+};
+
+TEST_F(LevelReplayTest, LevelOneIsWonWithThreeStarsAndItsCoinsCredited) {
+  auto run = harness.Replay("Level 1", Input("level1-win"), 6);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto& r = run.report;
+  EXPECT_EQ(r["result"], "won");
+  EXPECT_EQ(r["stars"], 3);
+  EXPECT_EQ(r["accuracy"], 100);
+  EXPECT_EQ(r["roundCoins"], 4);  // two kills at 2 coins
+  EXPECT_EQ(r["coinBalance"], 4);
+  EXPECT_EQ(r["enemiesLeft"], 0);
+  auto names = run.eventNames();
+  EXPECT_EQ(Count(names, "enemyDead"), 2);
+  EXPECT_EQ(Count(names, "OnLevelCompleted"), 1);
+  EXPECT_EQ(Count(names, "onBulletMissed"), 0);
+  EXPECT_TRUE(SentAnalytics(r, "progression", "Level 1", "complete"));
+  EXPECT_TRUE(SentAnalytics(r, "design", "Stars:Level 1:3"));
+}
+
+TEST_F(LevelReplayTest, ShootingIntoTheFloorUntilTheBulletsRunOutLosesTheRound) {
+  auto run = harness.Replay("Level 1", Input("level1-lose"), 7);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto& r = run.report;
+  EXPECT_EQ(r["result"], "lost");
+  EXPECT_EQ(r["bulletsLeft"], 0);
+  EXPECT_EQ(r["enemiesLeft"], 2);
+  EXPECT_EQ(r["coinBalance"], 0);
+  EXPECT_EQ(Count(run.eventNames(), "onBulletMissed"), 3);
+  EXPECT_TRUE(SentAnalytics(r, "progression", "Level 1", "fail"));
+}
+
+TEST_F(LevelReplayTest, LevelTwoFallsOnlyToTheShotBankedOffTheBeam) {
+  auto direct = harness.Replay("Level 2", Input("level2-direct"), 10);
+  ASSERT_EQ(direct.exitCode, 0) << direct.errors;
+  EXPECT_EQ(direct.report["result"], "lost");
+  for (const auto& e : direct.report["enemies"])
+    if (e["name"] == "Hidden Enemy") EXPECT_FALSE(e["dead"]);
+
+  auto banked = harness.Replay("Level 2", Input("level2-beam"), 6);
+  ASSERT_EQ(banked.exitCode, 0) << banked.errors;
+  EXPECT_EQ(banked.report["result"], "won");
+  EXPECT_EQ(banked.report["stars"], 3);
+}
+
+TEST_F(LevelReplayTest, LevelThreeGivesADoubleKillAndTheShooterFallsToo) {
+  auto run = harness.Replay("Level 3", Input("level3-double"), 6);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto& r = run.report;
+  EXPECT_EQ(r["result"], "won");
+  EXPECT_EQ(r["stars"], 3);
+  EXPECT_EQ(Count(run.eventNames(), "onDoubleKill"), 1);
+  EXPECT_EQ(r["roundCoins"], 10);  // three kills and the double-kill bonus
+}
+
+TEST_F(LevelReplayTest, TheSameInputAndSeedGiveTheSameReport) {
+  auto a = harness.Replay("Level 3", Input("level3-double"), 4, {"--seed", "7"});
+  auto b = harness.Replay("Level 3", Input("level3-double"), 4, {"--seed", "7"});
+  ASSERT_FALSE(a.reportText.empty());
+  EXPECT_EQ(a.reportText, b.reportText);
+}
+
+}  // namespace
