@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/PhysicsOverlay.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/Content.h"
 #include "platform/content/ContentLibrary.h"
@@ -77,7 +78,16 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
   engine_->AddSystem(*ui_);
   engine_->AddSystem(*physics_);
   engine_->AddSystem(*tweens_);
-  if (render_) engine_->AddSystem(*render_);
+  if (render_) {
+    // The physics debug view: F3 in the window.
+    overlay_ = std::make_unique<PhysicsOverlay>(*physics_);
+    engine_->AddSystem(*overlay_);
+    if (window_)
+      window_->SetFunctionKeyHandler([this](int key) {
+        if (key == 3) overlay_->Toggle();
+      });
+    engine_->AddSystem(*render_);
+  }
   engine_->AddSystem(*audio_);
   if (render_ && !commandLine_.screenshot.empty())
     render_->RequestScreenshot(commandLine_.screenshot, commandLine_.screenshotAt);
@@ -90,6 +100,7 @@ Runtime::~Runtime() {
   engine_.reset();
   audio_.reset();
   ui_.reset();  // draws through the render system: goes first
+  overlay_.reset();
   render_.reset();
   tweens_.reset();
   physics_.reset();

@@ -15,6 +15,7 @@ class PhysicsSystem;
 class TweenSystem;
 class RenderSystem;
 class AudioSystem;
+class PhysicsOverlay;
 
 // The engine with every system the game needs, set up from the command line
 // and the content's project settings: input, UI, physics, tweens, drawing
@@ -62,6 +63,7 @@ class Runtime {
   std::unique_ptr<UISystem> ui_;
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<TweenSystem> tweens_;
+  std::unique_ptr<PhysicsOverlay> overlay_;
   std::unique_ptr<RenderSystem> render_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Engine> engine_;
