@@ -85,6 +85,18 @@ TEST_F(LevelReplayTest, LevelThreeGivesADoubleKillAndTheShooterFallsToo) {
   EXPECT_EQ(r["roundCoins"], 10);  // three kills and the double-kill bonus
 }
 
+TEST_F(LevelReplayTest, TheGameStartsInTheLoadingSceneAndPlaysTheFirstLevel) {
+  auto run = harness.Replay("Loading", R"({"actions": [
+      {"at": 1.5, "tap": "Start Button"},
+      {"at": 2.5, "shoot": {"x": 3.4, "y": -2.5}}]})", 4);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.report["activeScene"], "Level 1");
+  EXPECT_GE(run.firstEvent("enemyDead"), 2.5);
+  // One analytics manager for the launch, in the scene kept across loads.
+  EXPECT_TRUE(SentAnalytics(run.report, "progression", "Loading", "start"));
+  EXPECT_FALSE(SentAnalytics(run.report, "progression", "Level 1", "start"));
+}
+
 TEST_F(LevelReplayTest, TheSameInputAndSeedGiveTheSameReport) {
   auto a = harness.Replay("Level 3", Input("level3-double"), 4, {"--seed", "7"});
   auto b = harness.Replay("Level 3", Input("level3-double"), 4, {"--seed", "7"});
