@@ -9,6 +9,7 @@
 #include "ContentFixture.h"
 #include "platform/content/AnimationFiles.h"
 #include "platform/content/builtin/EngineComponents.h"
+#include "platform/core/Reflection.h"
 #include "platform/render/Animator.h"
 
 namespace {
@@ -306,6 +307,118 @@ TEST_F(AnimationFileOnDiskTest, AControllerFieldThatCannotBeUsedSaysWhy) {
     auto* animator = test::Find(scene, "a")->GetComponent<bs::Animator>();
     ASSERT_TRUE(animator);
     EXPECT_FALSE(animator->controller) << c.value;
+  }
+}
+
+// The game's own animation files, played on an Animator as the characters'
+// code drives them: every trigger the code sets is taken, reactions come back
+// to rest by themselves, death is final, timeline events reach their methods,
+// and effects switch their object off so that the pool can hand it out again.
+
+// Takes the calls the characters' animations make.
+class Listener : public bs::Component {
+ public:
+  void ShootAnimationEvent(int mode) { calls.push_back("ShootAnimationEvent " + std::to_string(mode)); }
+  void ShootAtPlayer() { calls.push_back("ShootAtPlayer"); }
+  void PlayWoohoo() { calls.push_back("PlayWoohoo"); }
+  std::vector<std::string> calls;
+};
+
+struct GameAnimationTest : AnimationFilesTest {
+  static void SetUpTestSuite() {
+    bs::Reflection::RegisterMethod<Listener, int>("Listener", "ShootAnimationEvent", &Listener::ShootAnimationEvent);
+    bs::Reflection::RegisterMethod<Listener>("Listener", "ShootAtPlayer", &Listener::ShootAtPlayer);
+    bs::Reflection::RegisterMethod<Listener>("Listener", "PlayWoohoo", &Listener::PlayWoohoo);
+  }
+  void SetUp() override {
+    AnimationFilesTest::SetUp();
+    game = bs::content::ContentLibrary::Open(BANKSHOT_CONTENT_DIR, opening);
+    ASSERT_TRUE(game);
+    game->SetCheckOnly(true);  // nothing is drawn
+  }
+  // A character with the objects its tracks move, running the file's controller.
+  bs::Animator& Character(const std::string& file) {
+    object = &engine.scenes().active().CreateObject("character");
+    for (const char* child : {"Body", "Sprite"}) engine.scenes().active().CreateObject(child, &object->transform());
+    engine.scenes().active().CreateObject("Arm", object->transform().Find("Body"));
+    listener = &object->AddComponent<Listener>();
+    bs::Animator& animator = object->AddComponent<bs::Animator>();
+    Diagnostics d;
+    animator.controller = LoadAnimationFile(*game, file, d);
+    EXPECT_TRUE(animator.controller) << Lines(d);
+    object->SetActive(false);  // enabled again with its controller, as content would have it
+    object->SetActive(true);
+    return animator;
+  }
+  void Run(float seconds) { engine.RunFrames(static_cast<int>(seconds / 0.02f), 0.02f); }
+
+  std::unique_ptr<bs::content::ContentLibrary> game;
+  bs::GameObject* object = nullptr;
+  Listener* listener = nullptr;
+};
+
+struct Reaction {
+  const char* file;
+  const char* trigger;
+  enum Then { Returns, Stays, Absorbed } then;
+  std::vector<std::string> calls;  // what the reaction calls, in order
+};
+
+const Reaction kReactions[] = {
+    {"animations/player.anim.json", "SlingshotIde", Reaction::Absorbed, {}},
+    {"animations/player.anim.json", "SlingshotIdle", Reaction::Returns, {"ShootAnimationEvent 0"}},
+    {"animations/player.anim.json", "PlayerHurt", Reaction::Returns, {}},
+    {"animations/player.anim.json", "die", Reaction::Stays, {}},
+    {"animations/enemy_yellow.anim.json", "EnemyVictory", Reaction::Returns, {"PlayWoohoo"}},
+    {"animations/enemy_yellow.anim.json", "EnemyLaugh", Reaction::Returns, {}},
+    {"animations/enemy_yellow.anim.json", "die", Reaction::Stays, {}},
+    {"animations/enemy_green.anim.json", "EnemyVictory", Reaction::Returns, {"PlayWoohoo"}},
+    {"animations/enemy_green.anim.json", "EnemyLaugh", Reaction::Returns, {}},
+    {"animations/enemy_green.anim.json", "EnemyAttack", Reaction::Returns, {"ShootAtPlayer"}},
+    {"animations/enemy_green.anim.json", "die", Reaction::Stays, {}},
+};
+
+TEST_F(GameAnimationTest, CharactersTakeTheTriggersTheirCodeSets) {
+  for (const Reaction& r : kReactions) {
+    SCOPED_TRACE(std::string(r.file) + " " + r.trigger);
+    bs::Animator& animator = Character(r.file);
+    Run(0.5f);
+    const std::string rest = animator.currentStateName();
+    animator.SetTrigger(r.trigger);
+    Run(0.04f);
+    EXPECT_FALSE(animator.IsTriggerSet(r.trigger));  // used up, so it cannot fire again later
+    if (r.then == Reaction::Absorbed)
+      EXPECT_EQ(animator.currentStateName(), rest);
+    else
+      EXPECT_NE(animator.currentStateName(), rest);
+    const std::string reacting = animator.currentStateName();
+    Run(4);
+    EXPECT_EQ(listener->calls, r.calls);
+    if (r.then == Reaction::Stays) {
+      EXPECT_EQ(animator.currentStateName(), reacting);
+      for (const Reaction& other : kReactions)
+        if (std::string(other.file) == r.file) animator.SetTrigger(other.trigger);
+      Run(2);
+      EXPECT_EQ(animator.currentStateName(), reacting) << "the dead come back";
+    } else {
+      EXPECT_EQ(animator.currentStateName(), rest);
+    }
+    object->SetActive(false);
+  }
+}
+
+TEST_F(GameAnimationTest, EffectsPlayOnceAndSwitchThemselvesOffEveryTime) {
+  for (const char* file : {"animations/enemy_ghost.anim.json", "animations/contact_spark.anim.json"}) {
+    SCOPED_TRACE(file);
+    Character(file);
+    for (int use = 1; use <= 2; ++use) {
+      Run(0.1f);
+      EXPECT_TRUE(object->activeSelf()) << "use " << use;
+      Run(3);
+      EXPECT_FALSE(object->activeSelf()) << "use " << use;
+      EXPECT_EQ(object->transform().Find("Sprite")->localPosition(), (bs::Vec3{0, 0, 0})) << "put back for the next use";
+      object->SetActive(true);  // the pool hands it out again
+    }
   }
 }
 
