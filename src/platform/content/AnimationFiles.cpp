@@ -89,7 +89,8 @@ class AnimationReader {
     std::size_t before = d_.count();
     auto controller = std::make_shared<AnimatorController>();
     controller->name = DefaultName(file_);
-    if (!Keys(root, "", "an animation file", {"name", "defaultState", "states", "transitions", "clips"})) return nullptr;
+    if (!Keys(root, "", "an animation file", {"name", "defaultState", "states", "transitions", "clips"}))
+      return nullptr;
     if (root.contains("name")) Text(root["name"], "/name", controller->name);
     if (root.contains("clips")) Clips(root["clips"]);
     if (!root.contains("states"))
@@ -177,8 +178,8 @@ class AnimationReader {
       if (value["sprite"].is_string())
         clip.spritePath = value["sprite"].get<std::string>();
       else
-        Error(Child(at, "sprite"), "expected the path of an object (\"\" for the Animator's own), found " +
-                                       Show(value["sprite"]));
+        Error(Child(at, "sprite"),
+              "expected the path of an object (\"\" for the Animator's own), found " + Show(value["sprite"]));
     }
     if (value.contains("frames")) Frames(value["frames"], Child(at, "frames"), clip);
     if (value.contains("tracks")) Tracks(value["tracks"], Child(at, "tracks"), clip);
@@ -221,8 +222,8 @@ class AnimationReader {
         TransformKey key;
         if (!Key(keys[i], Child(here, i), clip, key)) continue;
         if (!track.keys.empty() && key.time < track.keys.back().time)
-          Error(Child(Child(here, i), "time"), "keys are in time order: " + Shortest(key.time) + " follows " +
-                                                   Shortest(track.keys.back().time));
+          Error(Child(Child(here, i), "time"),
+                "keys are in time order: " + Shortest(key.time) + " follows " + Shortest(track.keys.back().time));
         track.keys.push_back(key);
       }
       clip.tracks.push_back(std::move(track));
@@ -272,8 +273,7 @@ class AnimationReader {
     std::vector<ArgKind> kinds;
     if (event.method == "SetActive") kinds.push_back(ArgKind::Bool);
     for (const Reflection::MethodEntry& m : Reflection::Methods())
-      if (m.name == event.method && std::find(kinds.begin(), kinds.end(), m.arg) == kinds.end())
-        kinds.push_back(m.arg);
+      if (m.name == event.method && std::find(kinds.begin(), kinds.end(), m.arg) == kinds.end()) kinds.push_back(m.arg);
     if (kinds.empty()) return Error(Child(event_at, "method"), "no component has a method " + Quote(event.method));
     for (ArgKind kind : kinds)
       if (auto converted = ConvertArg(arg, kind)) {

@@ -127,9 +127,7 @@ const char* kTwoStates = R"([{"name": "Idle", "clip": "idle"}, {"name": "Run", "
 std::string WithTransition(const std::string& transition) {
   return WithStates(kTwoStates, R"(, "transitions": [)" + transition + "]");
 }
-std::string WithEvent(const std::string& event) {
-  return WithClip(R"({"length": 1, "events": [)" + event + "]}");
-}
+std::string WithEvent(const std::string& event) { return WithClip(R"({"length": 1, "events": [)" + event + "]}"); }
 
 const BrokenCase kBroken[] = {
     {"NotJson", "{\"states\": [", "hero.anim.json: not valid JSON"},
@@ -149,8 +147,7 @@ const BrokenCase kBroken[] = {
      "/states/0/speed: a state's speed is 0 or more"},
     {"PosesWithoutBlend", WithStates(R"([{"name": "Aim", "poses": [{"threshold": 0, "clip": "idle"}]}])"),
      "/states/0: a state with poses needs the \"blend\" parameter"},
-    {"ThresholdsOutOfOrder",
-     WithStates(R"([{"name": "Aim", "blend": "A", "poses": [{"threshold": 0.5, "clip": "idle"},
+    {"ThresholdsOutOfOrder", WithStates(R"([{"name": "Aim", "blend": "A", "poses": [{"threshold": 0.5, "clip": "idle"},
                                                               {"threshold": 0.5, "clip": "run"}]}])"),
      "/states/0/poses/1/threshold: thresholds rise from pose to pose: 0.5 follows 0.5"},
     {"PoseWithoutThreshold", WithStates(R"([{"name": "Aim", "blend": "A", "poses": [{"clip": "idle"}]}])"),
@@ -416,7 +413,8 @@ TEST_F(GameAnimationTest, EffectsPlayOnceAndSwitchThemselvesOffEveryTime) {
       EXPECT_TRUE(object->activeSelf()) << "use " << use;
       Run(3);
       EXPECT_FALSE(object->activeSelf()) << "use " << use;
-      EXPECT_EQ(object->transform().Find("Sprite")->localPosition(), (bs::Vec3{0, 0, 0})) << "put back for the next use";
+      EXPECT_EQ(object->transform().Find("Sprite")->localPosition(), (bs::Vec3{0, 0, 0}))
+          << "put back for the next use";
       object->SetActive(true);  // the pool hands it out again
     }
   }

@@ -375,8 +375,9 @@ void Loader::ApplyValue(const Json& value, const FieldType& type, FieldSite& sit
       if (type.readAsset) {
         // Reading is the check, so it happens when checking too.
         if (!type.readAsset(field, path, library, diagnostics))
-          Error(file, at, std::string(AssetKindName(type.asset)) + " " + Quote(path) + " has problems (listed under " +
-                              library.DisplayName(library.contentDir() / path) + ")");
+          Error(file, at,
+                std::string(AssetKindName(type.asset)) + " " + Quote(path) + " has problems (listed under " +
+                    library.DisplayName(library.contentDir() / path) + ")");
         return;
       }
       if (!library.checkOnly()) type.setAsset(field, path);  // checking loads nothing
