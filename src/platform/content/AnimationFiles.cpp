@@ -113,12 +113,14 @@ class AnimationReader {
       Error(at, std::string(what) + " is an object, found " + KindOf(value));
       return false;
     }
-    for (auto& [key, v] : value.items())
+    for (const auto& item : value.items()) {
+      const std::string& key = item.key();
       if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
         std::string names;
         for (const char* k : known) names += (names.empty() ? "" : ", ") + std::string(k);
         Error(Child(at, key), "unknown key " + Quote(key) + " (" + what + " has " + names + ")");
       }
+    }
     return true;
   }
 

@@ -13,7 +13,7 @@ class Transform;
 class Scene;
 class Routine;
 class Collider2D;
-class Collision2D;
+struct Collision2D;
 namespace inject {
 class Container;
 }
