@@ -41,45 +41,6 @@ std::string DefaultName(const std::string& file) {
   return name;
 }
 
-// The argument as the method takes it: a method of that name registered by any
-// component type, or the object's own SetActive.
-std::optional<MethodArg> ConvertArg(const Json& arg, ArgKind kind) {
-  switch (kind) {
-    case ArgKind::None:
-      if (arg.is_null()) return MethodArg{};
-      break;
-    case ArgKind::Int:
-      if (auto i = detail::AsInt(arg)) return MethodArg{*i};
-      break;
-    case ArgKind::Float:
-      if (auto f = detail::AsFloat(arg)) return MethodArg{*f};
-      break;
-    case ArgKind::Bool:
-      if (arg.is_boolean()) return MethodArg{arg.get<bool>()};
-      break;
-    case ArgKind::String:
-      if (arg.is_string()) return MethodArg{arg.get<std::string>()};
-      break;
-  }
-  return std::nullopt;
-}
-
-const char* ArgKindName(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::None:
-      return "no argument";
-    case ArgKind::Int:
-      return "an int";
-    case ArgKind::Float:
-      return "a float";
-    case ArgKind::Bool:
-      return "a bool";
-    case ArgKind::String:
-      return "a string";
-  }
-  return "?";
-}
-
 class AnimationReader {
  public:
   AnimationReader(const ContentLibrary& library, std::string file, Diagnostics& diagnostics)
@@ -278,12 +239,12 @@ class AnimationReader {
       if (m.name == event.method && std::find(kinds.begin(), kinds.end(), m.arg) == kinds.end()) kinds.push_back(m.arg);
     if (kinds.empty()) return Error(Child(event_at, "method"), "no component has a method " + Quote(event.method));
     for (ArgKind kind : kinds)
-      if (auto converted = ConvertArg(arg, kind)) {
+      if (auto converted = detail::ConvertArg(arg, kind)) {
         event.arg = std::move(*converted);
         return;
       }
     std::string takes;
-    for (ArgKind kind : kinds) takes += (takes.empty() ? "" : " or ") + std::string(ArgKindName(kind));
+    for (ArgKind kind : kinds) takes += (takes.empty() ? "" : " or ") + std::string(detail::ArgKindName(kind));
     Error(at, event.method + " takes " + takes + ", not " + (arg.is_null() ? "nothing" : Show(arg)));
   }
 

@@ -142,4 +142,41 @@ std::optional<float> AsFloat(const Json& value) {
   return static_cast<float>(d);
 }
 
+const char* ArgKindName(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::Bool:
+      return "a bool";
+    case ArgKind::String:
+      return "a string";
+  }
+  return "?";
+}
+
+std::optional<MethodArg> ConvertArg(const Json& arg, ArgKind kind) {
+  switch (kind) {
+    case ArgKind::None:
+      if (arg.is_null()) return MethodArg{};
+      break;
+    case ArgKind::Int:
+      if (auto i = AsInt(arg)) return MethodArg{*i};
+      break;
+    case ArgKind::Float:
+      if (auto f = AsFloat(arg)) return MethodArg{*f};
+      break;
+    case ArgKind::Bool:
+      if (arg.is_boolean()) return MethodArg{arg.get<bool>()};
+      break;
+    case ArgKind::String:
+      if (arg.is_string()) return MethodArg{arg.get<std::string>()};
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace bs::content::detail

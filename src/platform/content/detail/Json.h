@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/content/Diagnostics.h"
+#include "platform/core/Reflection.h"
 
 namespace bs::content::detail {
 
@@ -38,5 +39,11 @@ std::string Child(const std::string& location, std::size_t index);
 // A number that fits the type, or nullopt.
 std::optional<int> AsInt(const Json& value);
 std::optional<float> AsFloat(const Json& value);
+
+// A data argument as a method that takes `kind` receives it; nullopt when it
+// does not fit.
+std::optional<MethodArg> ConvertArg(const Json& arg, ArgKind kind);
+// "no argument", "an int", ... for messages.
+const char* ArgKindName(ArgKind kind);
 
 }  // namespace bs::content::detail
