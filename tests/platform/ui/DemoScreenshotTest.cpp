@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -64,7 +65,8 @@ class DemoScreenshot : public test::UIFixture {
  protected:
   void SetUp() override {
     UIFixture::SetUp();
-    bs::Paths::SetContentDir(BANKSHOT_CONTENT_DIR);
+    // Art of its own, so that redrawing the game's pictures leaves this test be.
+    bs::Paths::SetContentDir(std::string(BANKSHOT_TEST_FIXTURES) + "/demo");
     auto& s = scene();
     auto& cam = s.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
@@ -142,7 +144,7 @@ class DemoScreenshot : public test::UIFixture {
 };
 
 TEST_F(DemoScreenshot, HeadlessRunWritesWhatTheSceneShows) {
-  auto file = std::filesystem::temp_directory_path() / "bankshot-demo" / "demo.png";
+  auto file = std::filesystem::temp_directory_path() / ("bankshot-demo-" + std::to_string(::getpid())) / "demo.png";
   std::filesystem::remove(file);
   render->RequestScreenshot(file, 0.1);
   engine.RunFrames(12);
