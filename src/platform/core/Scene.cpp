@@ -10,7 +10,6 @@ namespace bs {
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
-  tearingDown_ = true;
   // Disabling hooks first, then destruction hooks, as for a destroyed object;
   // objects made by these hooks are torn down with the rest.
   for (std::size_t i = 0; i < components_.size(); ++i) {

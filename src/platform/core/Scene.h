@@ -115,7 +115,6 @@ class Scene {
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::unique_ptr<inject::Container> container_;
   int constructionDepth_ = 0;
-  bool tearingDown_ = false;
 };
 
 }  // namespace bs

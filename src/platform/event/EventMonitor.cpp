@@ -10,7 +10,6 @@ EventMonitor::Watcher& TheWatcher() {
 
 void EventMonitor::SetWatcher(Watcher watcher) { TheWatcher() = std::move(watcher); }
 void EventMonitor::ClearWatcher() { TheWatcher() = nullptr; }
-bool EventMonitor::active() { return static_cast<bool>(TheWatcher()); }
 void EventMonitor::Raised(const char* eventName) {
   if (auto& w = TheWatcher()) w(eventName);
 }

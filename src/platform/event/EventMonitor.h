@@ -12,7 +12,6 @@ class EventMonitor {
   static void SetWatcher(Watcher watcher);
   static void ClearWatcher();
   static void Raised(const char* eventName);
-  static bool active();
 };
 
 }  // namespace bs
