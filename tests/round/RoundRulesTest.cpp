@@ -170,6 +170,24 @@ TEST_F(RoundFixture, SkipAsksForAVideoOnceThenShowsTheNoAdsPanel) {
   EXPECT_EQ(std::count(ids.begin(), ids.end(), "Level 1 Skipped "), 1);
 }
 
+TEST_F(RoundFixture, TheDoubleKillEffectShowsHalfASecondLaterAndGoesAfterPlaying) {
+  bs::CodeTemplate effect{"Double Kill", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& {
+                            return s.CreateObject("Double Kill", parent);
+                          }};
+  Open("Level 1");
+  Find<KX::GameManager>()._doubleKill = &effect;
+  auto& scene = bs::SceneManager::GetActiveScene();
+  KX::PlayerBullet::onDoubleKill.Raise();
+  Seconds(0.45);
+  EXPECT_EQ(scene.FindObject("Double Kill"), nullptr);
+  Seconds(0.1);
+  bs::GameObject* shown = scene.FindObject("Double Kill");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->transform().position(), (bs::Vec3{0, 0, 0}));
+  Seconds(3.1);
+  EXPECT_EQ(scene.FindObject("Double Kill"), nullptr);
+}
+
 TEST_F(RoundFixture, NextSceneLoadsTheFollowingLevelAsynchronously) {
   Open("Level 1");
   bs::LogCapture log;
