@@ -188,6 +188,12 @@ TEST_F(RoundFixture, TheDoubleKillEffectShowsHalfASecondLaterAndGoesAfterPlaying
   EXPECT_EQ(scene.FindObject("Double Kill"), nullptr);
 }
 
+TEST_F(RoundFixture, QuittingTheGameSendsTheQuitEvent) {
+  Open("Level 2");
+  engine.Quit();
+  EXPECT_EQ(AnalyticsIds().back(), "Level 2 OnQuit");
+}
+
 TEST_F(RoundFixture, NextSceneLoadsTheFollowingLevelAsynchronously) {
   Open("Level 1");
   bs::LogCapture log;
