@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/app/CommandLine.h"
 #include "platform/app/Replay.h"
 #include "platform/app/Runtime.h"
 #include "platform/content/Content.h"
@@ -21,9 +22,6 @@ int Run(const CommandLine& cl) {
 }
 
 }  // namespace
-
-int RunHeadless(const CommandLine& cl) { return Run(cl); }
-int RunWindowed(const CommandLine& cl) { return Run(cl); }
 
 int RunApplication(int argc, const char* const* argv) {
   std::string message;
