@@ -1,5 +1,6 @@
 #include "round/EnemyManager.h"
 
+#include "enemies/EnemyBase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/inject/Container.h"
@@ -26,8 +27,13 @@ void EnemyManager::Start() {
   _currentLevelEnemyQuantity = parent->transform().childCount();
 }
 
+void EnemyManager::OnEnable() { EnemyBase::enemyDead.Subscribe<&EnemyManager::EnemyDied>(this); }
+
+void EnemyManager::OnDisable() { EnemyBase::enemyDead.Unsubscribe<&EnemyManager::EnemyDied>(this); }
+
 bs::Routine EnemyManager::IECheckEnemies() {
   co_await bs::Wait::NextFrame();
+  if (dyingEnemies_ > 0) --dyingEnemies_;
   _currentLevelEnemyQuantity -= 1;
   if (_currentLevelEnemyQuantity <= 0 && _levelManager) _levelManager->LevelComplete();
 }

@@ -21,9 +21,15 @@ class EnemyManager : public bs::Component {
 
   int _currentLevelEnemyQuantity = 0;  // enemies not yet counted out
 
+  // Enemies that have died and wait for their count-out; the round is not
+  // decided while any does.
+  int dyingEnemies() const { return dyingEnemies_; }
+
   void Constructor(LevelManager* levelManager, UIManager* uiManager);
   void Inject(bs::inject::Container& container) override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   bs::Routine IECheckEnemies();
   void CheckAllEnemiesDefeated();
@@ -32,6 +38,9 @@ class EnemyManager : public bs::Component {
   bs::Ref<bs::GameObject> _allEnemiesParent;
   LevelManager* _levelManager = nullptr;
   UIManager* _uiManager = nullptr;
+  int dyingEnemies_ = 0;
+
+  void EnemyDied() { ++dyingEnemies_; }
 };
 
 }  // namespace KX

@@ -133,8 +133,17 @@ void GameManager::SimpleBarrelDestory(bs::Vec3 position) {
   if (bs::GameObject* fx = _objectPooling->ActivatePooledObjectByTag("FxTemporaire")) fx->transform().SetPosition(position);
 }
 
+bool GameManager::RoundStillInPlay() const {
+  const bool bulletInFlight = _objectPooling && _objectPooling->AnyInUseWithTag("Player Bullet");
+  const bool enemyDying = _enemyManager && _enemyManager->dyingEnemies() > 0;
+  return bulletInFlight || enemyDying;
+}
+
 bs::Routine GameManager::IEGameOver() {
   co_await bs::Wait::Seconds(3.0f);
+  // A round has one outcome: a bullet still flying may yet kill the last
+  // enemy, and a killed enemy still to be counted out wins the round.
+  co_await bs::Wait::Until([this] { return !RoundStillInPlay(); });
   if (_enemyManager && _enemyManager->_currentLevelEnemyQuantity <= 0) {
     _enemyManager->StartRoutine(_enemyManager->IECheckEnemies());
     co_return;

@@ -60,6 +60,7 @@ class GameManager : public bs::Component {
   bs::Routine PlayDoubleKill();
   bs::Routine LoadNextSceneAsync();
   void ReloadActiveScene();
+  bool RoundStillInPlay() const;
 
   int _currentLevelBullets = 0;
   bool gameOver_ = false;

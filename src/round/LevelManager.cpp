@@ -95,6 +95,10 @@ void LevelManager::LevelComplete() {
   // A round is won once: a late count-out after the win must not pay coins
   // and report stars a second time.
   if (completed_) return;
+  if (_gameManager && _gameManager->_gameOver()) {
+    bs::Log::Warning("the round is already lost; the late count-out does not win it");
+    return;
+  }
   completed_ = true;
   OnLevelCompleted.Raise();
   StartRoutine(IELevelComplete());

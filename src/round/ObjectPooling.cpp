@@ -86,6 +86,13 @@ bs::GameObject* ObjectPooling::ActivatePooledObjectByTag(const std::string& tag)
   return nullptr;
 }
 
+bool ObjectPooling::AnyInUseWithTag(const std::string& tag) const {
+  for (const auto& [key, list] : pools)
+    for (const auto& ref : list)
+      if (const bs::GameObject* o = ref.get(); o && o->activeInHierarchy() && o->CompareTag(tag)) return true;
+  return false;
+}
+
 bs::GameObject* ObjectPooling::ExpandPool(const bs::ObjectTemplate* tmpl) {
   auto* list = FindPool(tmpl);
   if (!list) {

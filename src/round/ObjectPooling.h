@@ -33,6 +33,8 @@ class ObjectPooling : public bs::Component {
   bs::GameObject* GetPooledObject(const bs::ObjectTemplate* tmpl);
   // A free pooled object with the tag, already activated, or null.
   bs::GameObject* ActivatePooledObjectByTag(const std::string& tag);
+  // Whether any pooled object with the tag is out of the pool (in use).
+  bool AnyInUseWithTag(const std::string& tag) const;
 
   // Instances of each template in creation order, pools in storing order.
   using Pool = std::pair<const bs::ObjectTemplate*, std::vector<bs::Ref<bs::GameObject>>>;

@@ -59,7 +59,24 @@ TEST_F(LevelReplayTest, ShootingIntoTheFloorUntilTheBulletsRunOutLosesTheRound) 
   EXPECT_EQ(r["enemiesLeft"], 2);
   EXPECT_EQ(r["coinBalance"], 0);
   EXPECT_EQ(Count(run.eventNames(), "onBulletMissed"), 3);
+  EXPECT_EQ(Count(run.eventNames(), "OnLevelCompleted"), 0);
   EXPECT_TRUE(SentAnalytics(r, "progression", "Level 1", "fail"));
+  EXPECT_FALSE(SentAnalytics(r, "progression", "Level 1", "complete"));
+}
+
+TEST_F(LevelReplayTest, ALastBulletStillFlyingWhenTheWaitEndsWinsTheRoundAndNeverLosesIt) {
+  auto run = harness.Replay("Level 1", Input("level1-late-win"), 9);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto& r = run.report;
+  double lastKill = 0;
+  for (const auto& e : r["events"])
+    if (e["name"] == "enemyDead") lastKill = e["t"].get<double>();
+  ASSERT_GT(lastKill, 2.2 + 3.0) << "the third shot must still be flying when the 3 s wait ends";
+  EXPECT_EQ(r["result"], "won");
+  EXPECT_EQ(Count(run.eventNames(), "OnLevelCompleted"), 1);
+  EXPECT_TRUE(SentAnalytics(r, "progression", "Level 1", "complete"));
+  EXPECT_FALSE(SentAnalytics(r, "progression", "Level 1", "fail"));
+  EXPECT_EQ(r["coinBalance"], 4);  // credited once
 }
 
 TEST_F(LevelReplayTest, LevelTwoFallsOnlyToTheShotBankedOffTheBeam) {

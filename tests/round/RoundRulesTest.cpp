@@ -116,12 +116,47 @@ TEST_F(RoundFixture, TheLastShotKillingTheLastEnemyIsNoLoss) {
   Open("Level 1");
   Seconds(1.0);
   auto& hud = Hud();
+  int completions = 0;
+  auto id = KX::LevelManager::OnLevelCompleted.Subscribe(std::function<void()>([&] { ++completions; }));
+  Find<KX::CoinManager>().AddCoinDuringLevel(2);
   hud.StartRoutine(Find<KX::GameManager>().IEGameOver());
   Find<KX::EnemyManager>().CheckAllEnemiesDefeated();
-  Seconds(3.5);
+  Seconds(3.5);  // the game-over wait ends after the count-out and checks the roster once more
   EXPECT_FALSE(hud._gameOverPanel->activeSelf());
   EXPECT_TRUE(hud._winPanel->activeSelf());
-  EXPECT_TRUE(Find<KX::LevelManager>().completed());
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 2);  // the round's coins credited once
+  KX::LevelManager::OnLevelCompleted.Unsubscribe(id);
+}
+
+TEST_F(RoundFixture, TheRoundIsDecidedOnlyOnceNoBulletFliesAndNoEnemyIsDying) {
+  enemies = 2;
+  AddLevelScene("Level 1");
+  Open("Level 1");
+  Seconds(1.0);
+  auto& hud = Hud();
+  auto& pool = Find<KX::ObjectPooling>();
+  auto& bullet = bs::SceneManager::GetActiveScene().CreateObject("Bullet");
+  bullet.SetTag("Player Bullet");
+  pool.pools.push_back({nullptr, {&bullet}});
+  hud.StartRoutine(Find<KX::GameManager>().IEGameOver());
+
+  Seconds(3.5);  // past the wait, the bullet still flying
+  EXPECT_FALSE(hud._gameOverPanel->activeSelf());
+  KX::EnemyBase::enemyDead.Raise();  // it kills one enemy...
+  bullet.SetActive(false);           // ...and ends
+  Seconds(0.5);
+  EXPECT_FALSE(hud._gameOverPanel->activeSelf()) << "an enemy still dying holds the outcome";
+  Find<KX::EnemyManager>().CheckAllEnemiesDefeated();  // its count-out; one enemy remains
+  Seconds(0.1);
+  EXPECT_TRUE(hud._gameOverPanel->activeSelf());
+  EXPECT_TRUE(Find<KX::GameManager>()._gameOver());
+
+  // A lost round stays lost: a later count-out of the last enemy does not win it.
+  Find<KX::EnemyManager>().CheckAllEnemiesDefeated();
+  Seconds(0.5);
+  EXPECT_FALSE(hud._winPanel->activeSelf());
+  EXPECT_FALSE(Find<KX::LevelManager>().completed());
 }
 
 TEST_F(RoundFixture, PlayedCounterThroughLostRoundsAndRestarts) {
