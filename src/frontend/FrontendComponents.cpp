@@ -26,7 +26,12 @@ void RegisterFrontendComponents() {
         .Method("LoadScene", &MenuUIManager::LoadScene)
         .Injected();
   });
-  RegisterComponent<RoadmapButton>("RoadmapButton", [](TypeBuilder<RoadmapButton>&) {});
+  RegisterComponent<RoadmapButton>("RoadmapButton", [](TypeBuilder<RoadmapButton>& d) {
+    d.Field("_numberTxt", &RoadmapButton::_numberTxt)
+        .Field("_lock", &RoadmapButton::_lock)
+        .Field("_stars", &RoadmapButton::_stars)
+        .Field("_currentMarker", &RoadmapButton::_currentMarker);
+  });
 }
 
 }  // namespace KX

@@ -8,6 +8,9 @@
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "round/LevelAssets.h"
+#include "round/LevelProgress.h"
 
 namespace KX {
 namespace {
@@ -18,9 +21,8 @@ void RoadmapButton::Start() {
   _buttonName = gameObject().name();
   _currentButton = gameObject().GetComponent<bs::Button>();
   if (bs::PlainPrefs::GetInt(kIndexKey) == 0) bs::PlainPrefs::SetInt(kIndexKey, 1);
-  const int reached = bs::PlainPrefs::GetInt(kIndexKey);
   if (_buttonName == "Back") {
-    _levelNumber = reached;
+    _levelNumber = bs::PlainPrefs::GetInt(kIndexKey);
   } else {
     int number = 0;
     auto [ptr, ec] = std::from_chars(_buttonName.data(), _buttonName.data() + _buttonName.size(), number);
@@ -29,9 +31,21 @@ void RoadmapButton::Start() {
       return;
     }
     _levelNumber = number;
-    if (_currentButton) _currentButton->interactable = reached >= _levelNumber;
+    ShowLevel();
   }
   if (_currentButton) _currentButton->onClick.AddListener([this] { LoadLevel(); });
+}
+
+void RoadmapButton::ShowLevel() {
+  const bool open = LevelProgress::HighestLevelReached() >= _levelNumber;
+  if (_currentButton) _currentButton->interactable = open;
+  if (bs::Text* number = _numberTxt.get()) number->text = std::to_string(_levelNumber);
+  if (bs::GameObject* lock = _lock.get()) lock->SetActive(!open);
+  const int best = LevelProgress::BestStars(_levelNumber);
+  for (std::size_t i = 0; i < _stars.size(); ++i)
+    if (bs::GameObject* star = _stars[i].get()) star->SetActive(static_cast<int>(i) < best);
+  const bool playing = LevelNumberOf(bs::SceneManager::GetActiveScene().name()) == _levelNumber;
+  if (bs::GameObject* marker = _currentMarker.get()) marker->SetActive(playing);
 }
 
 void RoadmapButton::LoadLevel() {

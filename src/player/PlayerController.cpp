@@ -54,10 +54,10 @@ void PlayerController::Shoot() {
     }
   }
   if (!_gameManager) return;
-  // The count stops at 0; the label shows the bare number, over the HUD's "X n".
+  // The count stops at 0; the label keeps the HUD's "X n" form.
   _gameManager->SetCurrentLevelBullets(_gameManager->CurrentLevelBullets() - 1);
   if (_uiManager && _uiManager->_bulletTxt)
-    _uiManager->_bulletTxt->text = std::to_string(_gameManager->CurrentLevelBullets());
+    _uiManager->_bulletTxt->text = "X " + std::to_string(_gameManager->CurrentLevelBullets());
 }
 
 }  // namespace KX

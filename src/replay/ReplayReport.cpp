@@ -38,7 +38,7 @@ const bs::GameObject* FindObject(const char* name) {
 bool Open(const bs::Ref<bs::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
 
 const char* Result(const UIManager* hud) {
-  if (hud && Open(hud->_winPanel)) return "won";
+  if (hud && (Open(hud->_winPanel) || Open(hud->_endingPanel))) return "won";
   if (hud && Open(hud->_gameOverPanel)) return "lost";
   return "playing";
 }

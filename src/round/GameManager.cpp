@@ -167,6 +167,11 @@ void GameManager::CheckForAds() {
 
 void GameManager::NextScene() {
   bs::Log::Info("NextScene method called");
+  if (bs::SceneManager::SceneNameByBuildIndex(bs::SceneManager::GetActiveScene().buildIndex() + 1).empty()) {
+    // Past the last level there is nothing to load: the player gets the ending.
+    if (_uiManager) _uiManager->ShowEnding();
+    return;
+  }
   StartRoutine(LoadNextSceneAsync());
 }
 
@@ -176,6 +181,10 @@ bs::Routine GameManager::LoadNextSceneAsync() {
   auto op = bs::SceneManager::LoadSceneAsync(next);
   op->allowSceneActivation = false;
   for (;;) {
+    if (op->failed()) {
+      bs::Log::Error("Scene " + std::to_string(next) + " could not be loaded; staying in this one.");
+      co_return;
+    }
     if (op->isDone()) {
       bs::Log::Info("Scene loaded successfully: " + std::to_string(next));
       co_return;

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "round/GameManager.h"
 #include "round/LevelAssets.h"
+#include "round/LevelProgress.h"
 #include "round/UIManager.h"
 
 namespace KX {
@@ -34,6 +35,8 @@ void LevelManager::AddAllScenesToArray() {
     else
       bs::Log::Error("no content is open: the level has no Level assets");
   }
+  // Settled from the saved index before this scene rewrites it.
+  LevelProgress::HighestLevelReached();
   _currentLevelIndex = LoadCurrentLevelIndex();
 }
 
@@ -55,6 +58,10 @@ const Level* LevelManager::FindAsset(int levelNumber) const {
   for (const Level& level : _levelAssets)
     if (LevelNumberOf(level.name) == levelNumber) return &level;
   return nullptr;
+}
+
+int LevelManager::RunningLevelNumber() const {
+  return LevelNumberOf(bs::SceneManager::GetActiveScene().name()).value_or(_currentLevelIndex);
 }
 
 const Level* LevelManager::CurrentLevelAsset() {
@@ -83,8 +90,7 @@ const Level* LevelManager::CurrentLevelAsset() {
 }
 
 void LevelManager::SettingPrimarySetting() {
-  int number = LevelNumberOf(bs::SceneManager::GetActiveScene().name()).value_or(_currentLevelIndex);
-  if (!FindAsset(number)) return;
+  if (!FindAsset(RunningLevelNumber())) return;
   const Level* level = CurrentLevelAsset();
   if (_gameManager) _gameManager->SetCurrentLevelBullets(level->playerSettings.bulletQuantity);
   if (_uiManager && _uiManager->_bulletTxt)
@@ -100,6 +106,8 @@ void LevelManager::LevelComplete() {
     return;
   }
   completed_ = true;
+  // The way on is open from the moment of the win, whatever happens next.
+  if (const int next = RunningLevelNumber() + 1; FindAsset(next)) LevelProgress::RecordReached(next);
   OnLevelCompleted.Raise();
   StartRoutine(IELevelComplete());
 }

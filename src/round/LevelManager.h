@@ -43,6 +43,8 @@ class LevelManager : public bs::Component {
   // Whether the level of this number has an asset.
   const Level* FindAsset(int levelNumber) const;
   bool completed() const { return completed_; }
+  // The number of the level being played: the scene's, else the last worked out.
+  int RunningLevelNumber() const;
 
  private:
   void AddAllScenesToArray();

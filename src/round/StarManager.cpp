@@ -11,6 +11,7 @@
 #include "player/PlayerBullet.h"
 #include "round/EnemyManager.h"
 #include "round/LevelManager.h"
+#include "round/LevelProgress.h"
 #include "round/UIManager.h"
 #include "services/GameAnalyticsManager.h"
 
@@ -78,6 +79,7 @@ void StarManager::OnCalculateStars() {
   int stars = StarsFor(accuracy);
   _lastStars = stars;
   _lastAccuracy = accuracy;
+  if (_levelManager) LevelProgress::RecordStars(_levelManager->RunningLevelNumber(), stars);
   if (auto* analytics = GameAnalyticsManager::Instance())
     analytics->LevelComplete(static_cast<float>(stars), accuracy);
   UpdateStarsUI(stars);

@@ -1,6 +1,7 @@
 #include "round/UIManager.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/inject/Container.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "platform/ui/Text.h"
@@ -23,6 +24,13 @@ void UIManager::Inject(bs::inject::Container& container) { container.Call(this, 
 void UIManager::Awake() {
   if (_winPanel) _winPanel->SetActive(false);
   if (_gameOverPanel) _gameOverPanel->SetActive(false);
+  if (_endingPanel) _endingPanel->SetActive(false);
+}
+
+void UIManager::Start() {
+  // Right from the first frame; the delayed set-up writes it again.
+  if (_leveNumberInGameTXT && _levelManager)
+    _leveNumberInGameTXT->text = "Level " + std::to_string(_levelManager->RunningLevelNumber());
 }
 
 void UIManager::OnEnable() {
@@ -63,6 +71,16 @@ void UIManager::StayTuned() {
   _leveNumberCompleteTXT->text = 
       "Congrats! You've completed all levels. New levels coming soon. Check for updates regularly!";
   _leveNumberCompleteTXT->fontSize = 19;
+}
+
+void UIManager::ShowEnding() {
+  bs::GameObject* ending = _endingPanel.get();
+  if (!ending) {
+    bs::Log::Warning("the HUD has no ending panel to show after the last level");
+    return;
+  }
+  if (_winPanel) _winPanel->SetActive(false);
+  ending->SetActive(true);
 }
 
 void UIManager::OpenClosePanelWithDelay(bs::GameObject* panel) { StartRoutine(IEOpenWithDelay(panel)); }

@@ -34,6 +34,7 @@ class UIManager : public bs::Component {
   bs::Ref<bs::GameObject> _nAvailableAds;   // "no advertisement available"
   bs::Ref<bs::GameObject> _winPanel;
   bs::Ref<bs::GameObject> _skipButton;   // carries a pulse
+  bs::Ref<bs::GameObject> _endingPanel;  // every level done; leads to the roadmap
   std::vector<bs::Ref<bs::GameObject>> _star;   // star images of the win panel, in order
   float _closeDuration = 0.1f;                // seconds, delay of OpenClosePanelWithDelay
 
@@ -42,12 +43,15 @@ class UIManager : public bs::Component {
   void Constructor(LevelManager* levelManager, PlayerInput* playerInput, GameManager* gameManager);
   void Inject(bs::inject::Container& container) override;
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 
   void UpdateBulletQty();
   void GameOverUI();
   void StayTuned();
+  // After the last level: the ending panel in place of the win panel.
+  void ShowEnding();
   void OpenClosePanelWithDelay(bs::GameObject* panel);
   bs::Routine IEOpenWithDelay(bs::Ref<bs::GameObject> panel);
 

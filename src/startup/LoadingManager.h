@@ -24,6 +24,8 @@ class LoadingManager : public bs::Component {
 
   void LoadScene() { StartRoutine(LoadSceneAsync()); }
   bs::Routine LoadSceneAsync();
+  // The highest level reached, repaired to a level the build has.
+  static int LevelToOpen();
 
  private:
   LoadingUIManager* _uiLoading = nullptr;

@@ -24,7 +24,7 @@ struct ShooterTest : ::testing::Test, test::PlayerLevel {
   std::string label() { return hud()._bulletTxt->text; }
 };
 
-TEST_F(ShooterTest, EachShotCostsOneBulletOfTheRoundAndTheLabelShowsTheBareCount) {
+TEST_F(ShooterTest, EachShotCostsOneBulletOfTheRoundAndTheLabelKeepsItsForm) {
   pooledBullets = 1;
   Open();
   StartPlay();
@@ -33,7 +33,7 @@ TEST_F(ShooterTest, EachShotCostsOneBulletOfTheRoundAndTheLabelShowsTheBareCount
   Tap({1, 0});
   EXPECT_EQ(gameManager().CurrentLevelBullets(), 9);
   EXPECT_EQ(hud().bulletUICounter(), 9);
-  EXPECT_EQ(label(), "9");
+  EXPECT_EQ(label(), "X 9");
   EXPECT_EQ(Played(launchClip), 1);
 
   // The only bullet is still in flight: the shot finds none and still costs one.
@@ -42,12 +42,12 @@ TEST_F(ShooterTest, EachShotCostsOneBulletOfTheRoundAndTheLabelShowsTheBareCount
   EXPECT_TRUE(log.Contains(bs::LogLevel::Warning, "No available inactive object found for tag: Player Bullet"));
   EXPECT_EQ(events.shot, 1);
   EXPECT_EQ(gameManager().CurrentLevelBullets(), 8);
-  EXPECT_EQ(label(), "8");
+  EXPECT_EQ(label(), "X 8");
 
   gameManager().SetCurrentLevelBullets(0);
   Fire({0, 1});
   EXPECT_EQ(gameManager().CurrentLevelBullets(), 0);
-  EXPECT_EQ(label(), "0");
+  EXPECT_EQ(label(), "X 0");
 }
 
 TEST_F(ShooterTest, AReusedBulletStartsItsFlightAtRestFromTheMuzzle) {

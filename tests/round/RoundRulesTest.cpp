@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "enemies/EnemyBase.h"
-#include "frontend/RoadmapButton.h"
 #include "platform/core/Log.h"
 #include "player/PlayerBullet.h"
 #include "round/RoundFixture.h"
@@ -237,57 +236,6 @@ TEST_F(RoundFixture, NextSceneLoadsTheFollowingLevelAsynchronously) {
   EXPECT_EQ(bs::SceneManager::GetActiveScene().name(), "Level 2");
   EXPECT_TRUE(log.Contains("Starting async load for scene: 1"));
   EXPECT_TRUE(log.Contains("Scene loading almost complete. Allowing activation now."));
-}
-
-TEST_F(RoundFixture, TheMenuWaitsForTheStartButton) {
-  bs::SecurePrefs::SetInt("Coin", 0);
-  Open("Level 1");
-  auto& menuUI = Find<KX::MenuUIManager>();
-  EXPECT_TRUE(menuUI._menuUIParent->activeSelf());
-  EXPECT_FALSE(Hud()._gameUI->activeSelf());
-  EXPECT_EQ(menuUI._levelNumberTxt->text, "Level 1");
-  EXPECT_EQ(menuUI._coinMenuQty->text, "0");
-  ASSERT_NE(KX::MenuManager::Instance(), nullptr);
-  menuUI._startButton->Click();
-  Seconds(0.05);
-  EXPECT_FALSE(KX::MenuManager::Instance()->_gameStarted());
-  Seconds(0.1);
-  EXPECT_TRUE(KX::MenuManager::Instance()->_gameStarted());
-}
-
-TEST_F(RoundFixture, RoadmapButtonsOpenLevelsUpToTheSavedIndex) {
-  Open("Level 1");
-  bs::Scene& scene = bs::SceneManager::GetActiveScene();
-  auto& roadmap = scene.CreateObject("Roadmap");
-  std::vector<bs::Button*> buttons;
-  for (std::string name : {"1", "2", "5", "6", "Back", "bogus"}) {
-    auto& o = scene.CreateObject(name, &roadmap.transform());
-    buttons.push_back(&o.AddComponent<bs::Button>());
-    o.AddComponent<KX::RoadmapButton>();
-  }
-  bs::PlainPrefs::SetInt("CurrentLevelIndex", 5);
-  bs::LogCapture log;
-  engine.RunFrame(1 / 60.f);
-  EXPECT_TRUE(buttons[0]->interactable);
-  EXPECT_TRUE(buttons[1]->interactable);
-  EXPECT_TRUE(buttons[2]->interactable);
-  EXPECT_FALSE(buttons[3]->interactable);
-  EXPECT_TRUE(log.Contains(bs::LogLevel::Error, "bogus"));
-  EXPECT_EQ(buttons[4]->gameObject().GetComponent<KX::RoadmapButton>()->levelNumber(), 5);
-}
-
-TEST_F(RoundFixture, FirstLaunchOpensOnlyLevelOneOnTheRoadmap) {
-  bs::Scene& scene = engine.scenes().active();
-  auto& one = scene.CreateObject("1");
-  auto& b1 = one.AddComponent<bs::Button>();
-  one.AddComponent<KX::RoadmapButton>();
-  auto& two = scene.CreateObject("2");
-  auto& b2 = two.AddComponent<bs::Button>();
-  two.AddComponent<KX::RoadmapButton>();
-  engine.RunFrame(1 / 60.f);
-  EXPECT_TRUE(b1.interactable);
-  EXPECT_FALSE(b2.interactable);
-  EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), 1);
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/ui/Text.h"
+#include "round/LevelProgress.h"
 #include "startup/LoadingInstaller.h"
 #include "startup/LoadingUIManager.h"
 
@@ -30,7 +33,7 @@ struct LoadingManagerTest : ::testing::Test {
       startup.AddComponent<KX::LoadingManager>()._bg = &s.CreateObject("Background");
       return true;
     });
-    for (std::string name : {"Level 1", "Level 2", "Level 12"})
+    for (std::string name : {"Level 1", "Level 2", "Level 3"})
       engine.scenes().AddScene(name, [](bs::Scene&, std::string&) { return true; });
   }
   void TearDown() override {
@@ -40,28 +43,43 @@ struct LoadingManagerTest : ::testing::Test {
   }
 };
 
-TEST_F(LoadingManagerTest, OpensTheSavedLevelOrLevelOne) {
+TEST_F(LoadingManagerTest, OpensTheHighestLevelReachedThatHasAScene) {
   struct Case {
-    std::optional<int> stored;
-    const char* scene;
-    const char* status;
+    std::optional<int> index;    // "CurrentLevelIndex" as stored
+    std::optional<int> highest;  // "HighestLevelReached" as stored
+    int opened;
+    bool repaired;
   };
-  for (Case c : {Case{std::nullopt, "Level 1", "Loading Level 0"}, Case{1, "Level 1", "Loading Level 1"},
-                 Case{0, "Level 1", "Loading Level 0"}, Case{-4, "Level 1", "Loading Level -4"},
-                 Case{2, "Level 2", "Loading Level 2"}, Case{12, "Level 12", "Loading Level 12"}}) {
+  // Stores from before the highest level was kept take it from the saved index.
+  for (Case c : {Case{std::nullopt, std::nullopt, 1, false}, Case{0, std::nullopt, 1, false},
+                 Case{-4, std::nullopt, 1, false}, Case{1, std::nullopt, 1, false}, Case{2, std::nullopt, 2, false},
+                 Case{3, std::nullopt, 3, false}, Case{12, std::nullopt, 3, true}, Case{5000, std::nullopt, 3, true},
+                 Case{1, 3, 3, false}, Case{2, 40, 3, true}}) {
+    SCOPED_TRACE(testing::Message() << "index " << c.index.value_or(-99) << " highest " << c.highest.value_or(-99));
     bs::PlainPrefs::Restart();
     std::filesystem::remove_all(dir);
-    if (c.stored) bs::PlainPrefs::SetInt("CurrentLevelIndex", *c.stored);
+    if (c.index) bs::PlainPrefs::SetInt("CurrentLevelIndex", *c.index);
+    if (c.highest) bs::PlainPrefs::SetInt(KX::LevelProgress::kHighestKey, *c.highest);
+    bs::PlainPrefs::Save();
+    bs::LogCapture log;
     ASSERT_TRUE(engine.scenes().LoadNow("Loading"));
     auto* status = bs::GameObject::Find("Status")->GetComponent<bs::Text>();
     EXPECT_EQ(status->text, "Loading...");
     engine.RunFor(0.45);
     EXPECT_EQ(bs::SceneManager::GetActiveScene().name(), "Loading");
     for (int i = 0; i < 10 && status->text == "Loading..."; ++i) engine.RunFrame(1 / 60.f);
-    EXPECT_EQ(status->text, c.status);
+    const std::string level = "Level " + std::to_string(c.opened);
+    EXPECT_EQ(status->text, "Loading " + level);
     EXPECT_EQ(bs::GameObject::Find("Background"), nullptr);  // gone when the load begins
     engine.RunFrames(5);
-    EXPECT_EQ(bs::SceneManager::GetActiveScene().name(), c.scene);
+    EXPECT_EQ(bs::SceneManager::GetActiveScene().name(), level);
+    EXPECT_EQ(log.Contains(bs::LogLevel::Warning, "has no scene; opening " + level), c.repaired);
+
+    // The repair is saved, so the next start opens the same level without one.
+    bs::PlainPrefs::Restart();
+    EXPECT_EQ(bs::PlainPrefs::GetInt(KX::LevelProgress::kHighestKey), c.opened);
+    EXPECT_LE(bs::PlainPrefs::GetInt("CurrentLevelIndex"), c.opened);
+    EXPECT_EQ(KX::LoadingManager::LevelToOpen(), c.opened);
   }
 }
 

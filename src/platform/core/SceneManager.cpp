@@ -57,7 +57,7 @@ void SceneManager::LoadScene(int buildIndex) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
   auto op = std::make_shared<AsyncOperation>();
-  if (!Current().Request(name, op)) op->done_ = true;
+  if (!Current().Request(name, op)) op->Fail();
   return op;
 }
 
@@ -66,7 +66,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   if (name.empty()) {
     Log::Error("Scene with build index " + std::to_string(buildIndex) + " cannot be loaded.");
     auto op = std::make_shared<AsyncOperation>();
-    op->done_ = true;
+    op->Fail();
     return op;
   }
   return LoadSceneAsync(name);
@@ -111,7 +111,9 @@ bool SceneManager::ApplyPendingLoad() {
   pendingName_.clear();
   auto op = std::move(pendingAsync_);
   bool loaded = LoadNow(name);
-  if (op) {
+  if (op && !loaded) {
+    op->Fail();
+  } else if (op) {
     op->progress_ = 1.0f;
     op->done_ = true;
   }

@@ -12,18 +12,26 @@
 namespace bs {
 
 // Progress of an asynchronous scene load. With activation held back the load
-// stops at 0.9 until `allowSceneActivation` is set.
+// stops at 0.9 until `allowSceneActivation` is set. A load that cannot happen
+// is done at once and failed, its progress left at 0.
 class AsyncOperation {
  public:
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
+  bool failed() const { return failed_; }
   bool allowSceneActivation = true;
 
  private:
   friend class SceneManager;
+  void Fail() {
+    done_ = true;
+    failed_ = true;
+  }
+
   std::string sceneName_;
   float progress_ = 0;
   bool done_ = false;
+  bool failed_ = false;
 };
 
 // The build list, the active scene and the scene kept across loads. Loads take

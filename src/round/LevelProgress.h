@@ -1,0 +1,28 @@
+#pragma once
+
+namespace KX {
+
+// How far the player has come, kept beside the saved level index: that index
+// follows the level last opened, so replaying an early level lowers it, while
+// the highest level reached and each level's best stars only ever go up.
+class LevelProgress {
+ public:
+  static constexpr const char* kHighestKey = "HighestLevelReached";
+
+  // At least 1. A store from before this key takes it from the saved level
+  // index, so it must be asked before a level scene rewrites that index.
+  static int HighestLevelReached();
+  // Raises the highest level reached to `levelNumber`, saved at once; a lower
+  // number changes nothing.
+  static void RecordReached(int levelNumber);
+  // Lowers the highest level reached to `levelNumber` (a level that exists),
+  // saved at once: a repair, never a step of play.
+  static void RepairHighest(int levelNumber);
+
+  // 0 for a level never won.
+  static int BestStars(int levelNumber);
+  // Keeps the better of the stored and the new rating, saved at once.
+  static void RecordStars(int levelNumber, int stars);
+};
+
+}  // namespace KX
