@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -112,6 +113,75 @@ TEST_F(LevelReplayTest, TheGameStartsInTheLoadingSceneAndPlaysTheFirstLevel) {
   // One analytics manager for the launch, in the scene kept across loads.
   EXPECT_TRUE(SentAnalytics(run.report, "progression", "Loading", "start"));
   EXPECT_FALSE(SentAnalytics(run.report, "progression", "Level 1", "start"));
+}
+
+// A data folder of the test's own holding a plain store, as a player's would.
+std::filesystem::path SavesWith(const test::ReplayHarness& harness, const std::string& prefs) {
+  std::filesystem::path saves = harness.folder() / "saves";
+  std::filesystem::create_directories(saves);
+  std::ofstream(saves / "prefs.json") << prefs;
+  return saves;
+}
+
+nlohmann::json Prefs(const std::filesystem::path& saves) {
+  std::ifstream in(saves / "prefs.json");
+  return nlohmann::json::parse(in);
+}
+
+TEST_F(LevelReplayTest, ReplayingAnEarlyLevelKeepsTheLaterOnesOpen) {
+  // Reached Level 3, saved before the highest level reached was kept.
+  auto saves = SavesWith(harness, R"({"CurrentLevelIndex": 3})");
+  auto run = harness.Replay("Level 1", R"({"actions": [
+      {"at": 0.3, "tap": "Levels Button"},
+      {"at": 0.8, "tap": "3"}]})", 1.5, {"--data-dir", saves.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.report["activeScene"], "Level 3");
+  EXPECT_EQ(Prefs(saves)["HighestLevelReached"], 3);
+}
+
+TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
+  std::string script = Input("level3-double");
+  script.replace(script.rfind(']'), 1, R"(,
+      {"at": 4.5, "tap": "Next Button"},
+      {"at": 5.0, "tap": "All Levels Button"},
+      {"at": 5.5, "tap": "1"}])");
+  auto run = harness.Replay("Level 3", script, 6.2);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.report["activeScene"], "Level 1");
+  for (const auto& line : run.report["log"]) {
+    EXPECT_NE(line["level"], "error") << line["text"];
+    EXPECT_EQ(line["text"].get<std::string>().find("Scene loaded successfully"), std::string::npos);
+  }
+}
+
+TEST_F(LevelReplayTest, ASavedLevelWithoutASceneOpensTheHighestThereIsOnce) {
+  auto saves = SavesWith(harness, R"({"CurrentLevelIndex": 12})");
+  auto repairs = [](const test::ProgramRun& run) {
+    int n = 0;
+    for (const auto& line : run.report["log"])
+      if (line["text"].get<std::string>().find("has no scene") != std::string::npos) ++n;
+    return n;
+  };
+  auto first = harness.Replay("Loading", R"({"actions": []})", 1.5, {"--data-dir", saves.string()});
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  EXPECT_EQ(first.report["activeScene"], "Level 3");
+  EXPECT_EQ(repairs(first), 1);
+  auto second = harness.Replay("Loading", R"({"actions": []})", 1.5, {"--data-dir", saves.string()});
+  EXPECT_EQ(second.report["activeScene"], "Level 3");
+  EXPECT_EQ(repairs(second), 0);
+}
+
+TEST_F(LevelReplayTest, TheRestartButtonStartsTheLevelOverAndCountsARestart) {
+  auto saves = SavesWith(harness, "{}");
+  auto run = harness.Replay("Level 2", R"({"actions": [
+      {"at": 0.3, "tap": "Start Button"},
+      {"at": 1.0, "shoot": {"x": 3.5, "y": 5.5}},
+      {"at": 1.5, "tap": "Restart Button"}]})", 2.0, {"--data-dir", saves.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.report["activeScene"], "Level 2");
+  EXPECT_EQ(run.report["bulletsLeft"], 4);  // a fresh round
+  EXPECT_TRUE(SentAnalytics(run.report, "design", "Level 2 Restarted"));
+  EXPECT_EQ(Prefs(saves)["PlayedCounter"], 1);
 }
 
 TEST_F(LevelReplayTest, TheSameInputAndSeedGiveTheSameReport) {

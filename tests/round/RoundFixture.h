@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct RoundFixture : ::testing::Test {
   bs::Engine engine;
   std::vector<KX::Level> assets;
   int enemies = 2;
+  // Runs at the end of every build of a level scene, reloads included.
+  std::function<void(bs::Scene&, KX::UIManager&)> decorate;
   bs::CodeTemplate menuTemplate{"Menu Manager", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& {
                                   auto& o = s.CreateObject("Menu Manager", parent);
                                   o.AddComponent<KX::MenuManager>();
@@ -118,6 +121,7 @@ struct RoundFixture : ::testing::Test {
       ui._nAvailableAds = &s.CreateObject("No Ads Panel", &hud.transform());
       ui._nAvailableAds->SetActive(false);
       ui._skipButton = &s.CreateObject("Skip Button", &ui._gameOverPanel->transform());
+      ui._endingPanel = &s.CreateObject("Ending Panel", &hud.transform());
 
       auto& coinUI = s.CreateObject("Coin Reward").AddComponent<KX::CoinRewardUI>();
       coinUI.startPoint = &s.CreateObject("Coin Start", &ui._winPanel->transform());
@@ -132,6 +136,7 @@ struct RoundFixture : ::testing::Test {
 
       auto& all = s.CreateObject("AllEnemy");
       for (int i = 0; i < enemies; ++i) s.CreateObject("Enemy " + std::to_string(i), &all.transform());
+      if (decorate) decorate(s, ui);
       return true;
     });
   }

@@ -4,7 +4,9 @@
 
 #include "enemies/EnemyBase.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "player/PlayerBullet.h"
+#include "round/LevelProgress.h"
 #include "round/RoundFixture.h"
 
 using ::testing::ElementsAre;
@@ -83,15 +85,45 @@ TEST_F(RoundFixture, CoinsForKillsADoubleKillAndARewardedVideo) {
   EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 130);  // saved at once
 }
 
-TEST_F(RoundFixture, TheHudCountsDownFromTheBudgetAndStartsTheGameOver) {
-  assets[0].playerSettings.bulletQuantity = 3;
-  AddLevelScene("Level 1");
+TEST_F(RoundFixture, EachCoinOfTheFlightIsRemovedOnceItHasLanded) {
+  bs::CodeTemplate coin{"Coin", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& {
+                          return s.CreateObject("Coin", parent);
+                        }};
   Open("Level 1");
+  auto& flight = Find<KX::CoinRewardUI>();
+  flight.coinTemplate = &coin;
+  flight._coinQty = 3;
+  flight.moveDuration = 0.2f;
+  auto& scene = bs::SceneManager::GetActiveScene();
+  auto coinsInScene = [&] {
+    int n = 0;
+    for (bs::Transform* t : flight.startPoint->transform().children())
+      if (t->gameObject().name() == "Coin") ++n;
+    return n;
+  };
+  flight.MoveCoinsAnimation();
+  std::vector<int> counts;
+  for (int i = 0; i < 4; ++i) {
+    counts.push_back(coinsInScene());
+    Seconds(0.21);
+  }
+  // One coin in the air at a time, and none left behind.
+  EXPECT_THAT(counts, ElementsAre(1, 1, 1, 0));
+  EXPECT_EQ(scene.FindObject("Coin", true), nullptr);
+}
+
+TEST_F(RoundFixture, TheHudCountsDownFromTheBudgetAndStartsTheGameOver) {
+  assets[1].playerSettings.bulletQuantity = 3;
+  AddLevelScene("Level 2");
+  Open("Level 2");
+  // Both labels are right from the first frame, before the delayed set-up.
+  EXPECT_EQ(Hud()._leveNumberInGameTXT->text, "Level 2");
+  EXPECT_EQ(Hud()._bulletTxt->text, "X 3");
   KX::PlayerBullet::OnBulletShot.Raise();  // before the delayed set-up: not counted
   EXPECT_EQ(Hud().bulletUICounter(), 0);
   Seconds(1.0);
   EXPECT_EQ(Hud().bulletUICounter(), 3);
-  EXPECT_EQ(Hud()._leveNumberInGameTXT->text, "Level 1");
+  EXPECT_EQ(Hud()._leveNumberInGameTXT->text, "Level 2");
   std::vector<std::string> labels;
   for (int i = 0; i < 3; ++i) {
     KX::PlayerBullet::OnBulletShot.Raise();
@@ -106,7 +138,7 @@ TEST_F(RoundFixture, TheHudCountsDownFromTheBudgetAndStartsTheGameOver) {
   Seconds(0.2);
   EXPECT_TRUE(Hud()._gameOverPanel->activeSelf());
   EXPECT_TRUE(Find<KX::GameManager>()._gameOver());
-  EXPECT_EQ(AnalyticsIds().back(), "Level 1");  // the failure reported
+  EXPECT_EQ(AnalyticsIds().back(), "Level 2");  // the failure reported
 }
 
 TEST_F(RoundFixture, TheLastShotKillingTheLastEnemyIsNoLoss) {
@@ -179,17 +211,79 @@ TEST_F(RoundFixture, PlayedCounterThroughLostRoundsAndRestarts) {
   EXPECT_THAT(AnalyticsIds(), ::testing::Contains("Level 1 Restarted"));
 }
 
-TEST_F(RoundFixture, RetriesCarryTheFailCountAcrossReloads) {
+// Stands in for the skip button's pulse, found by its registered name.
+struct PulseDouble : bs::Component {};
+
+TEST_F(RoundFixture, RetriesCarryTheFailCountAcrossReloadsAndTheThirdSwitchesOnThePulse) {
+  if (!bs::Reflection::FindType("PunchScaleButton")) bs::Reflection::RegisterType<PulseDouble>("PunchScaleButton");
+  const auto* pulseType = bs::Reflection::FindType("PunchScaleButton");
+  decorate = [pulseType](bs::Scene&, KX::UIManager& ui) { pulseType->add(*ui._skipButton)->SetEnabled(false); };
+  AddLevelScene("Level 2");
   Open("Level 2");
-  std::vector<std::string> events;
+  std::vector<bool> pulsing;
   for (int i = 0; i < 3; ++i) {
     Find<KX::GameManager>().ResetFailedScene();
     engine.RunFrame(1 / 60.f);  // the reload
     engine.RunFrame(1 / 60.f);
+    pulsing.push_back(pulseType->find(*Hud()._skipButton)->enabled());
   }
+  EXPECT_THAT(pulsing, ElementsAre(false, false, true));
+  std::vector<std::string> events;
   for (auto& id : AnalyticsIds())
     if (id.find("Failed") != std::string::npos) events.push_back(id);
   EXPECT_THAT(events, ElementsAre("Level 2 Failed 1", "Level 2 Failed 2", "Level 2 Failed 0"));
+}
+
+TEST_F(RoundFixture, AWinRaisesTheHighestLevelAndTheBestStarsButNeverLowersThem) {
+  struct Case {
+    int highestBefore, bestBefore, level, misses;
+    int highestAfter, bestAfter, savedIndexAfter;
+  };
+  // Budget 10: no miss is three stars, six misses two, nine one.
+  for (Case c : {Case{1, 0, 1, 0, 2, 3, 2}, Case{3, 3, 1, 6, 3, 3, 2}, Case{3, 1, 1, 0, 3, 3, 2},
+                 Case{2, 0, 2, 9, 3, 1, 3}, Case{3, 2, 3, 0, 3, 3, 3}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " highest " << c.highestBefore);
+    bs::PlainPrefs::Restart();
+    std::filesystem::remove_all(dataDir);
+    bs::PlainPrefs::SetInt(KX::LevelProgress::kHighestKey, c.highestBefore);
+    KX::LevelProgress::RecordStars(c.level, c.bestBefore);
+    Open("Level " + std::to_string(c.level));
+    Seconds(0.1);
+    for (int i = 0; i < c.misses; ++i) KX::PlayerBullet::onBulletMissed.Raise();
+    Find<KX::LevelManager>().LevelComplete();
+    Seconds(0.4);
+    bs::PlainPrefs::Restart();  // what reached the disk
+    EXPECT_EQ(KX::LevelProgress::HighestLevelReached(), c.highestAfter);
+    EXPECT_EQ(KX::LevelProgress::BestStars(c.level), c.bestAfter);
+    EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), c.savedIndexAfter);
+  }
+}
+
+TEST_F(RoundFixture, AStoreFromBeforeTheHighestLevelTakesItFromTheSavedIndexBeforeTheSceneRewritesIt) {
+  bs::PlainPrefs::SetInt("CurrentLevelIndex", 3);
+  bs::PlainPrefs::Save();
+  bs::PlainPrefs::Restart();
+  Open("Level 1");
+  Seconds(1.1);  // the HUD and the menu have re-derived the index by now
+  EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), 1);
+  EXPECT_EQ(KX::LevelProgress::HighestLevelReached(), 3);
+}
+
+TEST_F(RoundFixture, AfterTheLastLevelNextShowsTheEndingAndLoadsNothing) {
+  Open("Level 3");
+  Find<KX::LevelManager>().LevelComplete();
+  Seconds(0.4);
+  auto& hud = Hud();
+  ASSERT_TRUE(hud._winPanel->activeSelf());
+  EXPECT_THAT(hud._leveNumberCompleteTXT->text, ::testing::StartsWith("Congrats!"));
+  bs::LogCapture log;
+  Find<KX::GameManager>().NextScene();
+  Seconds(0.2);
+  EXPECT_EQ(bs::SceneManager::GetActiveScene().name(), "Level 3");
+  EXPECT_TRUE(hud._endingPanel->activeSelf());
+  EXPECT_FALSE(hud._winPanel->activeSelf());
+  EXPECT_FALSE(log.Contains("Scene loaded successfully"));
+  EXPECT_EQ(log.Count(bs::LogLevel::Error), 0);
 }
 
 TEST_F(RoundFixture, SkipAsksForAVideoOnceThenShowsTheNoAdsPanel) {

@@ -122,12 +122,20 @@ TEST_F(AudioSourceTest, DeactivatingTheObjectStopsItsSoundsAndKeepsItQuiet) {
   EXPECT_FALSE(s.isPlaying()) << "no play on awake: it stays quiet";
 }
 
-TEST_F(AudioSourceTest, DestroyingAPlayingSourceAndThenTheSystemIsSafe) {
+TEST_F(AudioSourceTest, DestroyingAPlayingSourceStopsItsSoundAndTheSystemMayGoFirst) {
   auto& s = Source(tune);
   s.Play();
+  ASSERT_TRUE(s.isPlaying());
+  const bs::VoiceId first = 1;  // the silent backend numbers voices from 1
+  ASSERT_TRUE(audio.silent()->IsPlaying(first));
   scene.Destroy(s.gameObject());
   Run(0.1);
-  Source(tune).Play();  // still playing when the audio system goes first
+  EXPECT_FALSE(audio.silent()->IsPlaying(first)) << "a one-second tune outlived its source";
+  auto& last = Source(tune);
+  last.Play();
+  EXPECT_TRUE(last.isPlaying());
+  // The fixture ends the audio system before the scene: this source, still
+  // playing, must not reach back into it (the sanitizer build holds that).
 }
 
 TEST_F(AudioSourceTest, AOneShotWithoutAClipIsAWarning) {

@@ -101,4 +101,29 @@ TEST_F(SceneManagerTest, BadRequestsAreErrorsAndKeepTheScene) {
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "half built.Awake"), 0);
 }
 
+TEST_F(SceneManagerTest, AnAsyncLoadThatCannotHappenIsDoneAndFailedNeverLoaded) {
+  engine.scenes().LoadNow("Level 1");
+  engine.scenes().AddScene("Broken", [](bs::Scene&, std::string& error) {
+    error = "the map is missing";
+    return false;
+  });
+  bs::LogCapture log;
+  auto pastTheEnd = bs::SceneManager::LoadSceneAsync(bs::SceneManager::sceneCountInBuildSettings());
+  auto unknown = bs::SceneManager::LoadSceneAsync("Nowhere");
+  for (const auto& op : {pastTheEnd, unknown}) {
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    EXPECT_EQ(op->progress(), 0.0f);
+  }
+  auto broken = bs::SceneManager::LoadSceneAsync("Broken");  // fails only when it is built
+  for (int i = 0; i < 6 && !broken->isDone(); ++i) engine.RunFrame(1 / 60.f);
+  EXPECT_TRUE(broken->isDone());
+  EXPECT_TRUE(broken->failed());
+  EXPECT_EQ(bs::SceneManager::GetActiveScene().name(), "Level 1");
+
+  auto good = bs::SceneManager::LoadSceneAsync("Level 2");
+  for (int i = 0; i < 6 && !good->isDone(); ++i) engine.RunFrame(1 / 60.f);
+  EXPECT_FALSE(good->failed());
+}
+
 }  // namespace
