@@ -3,8 +3,8 @@
 #include "frontend/MenuUIManager.h"
 #include "frontend/RoadmapButton.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "platform/ui/Text.h"
 
 namespace KX {
@@ -13,8 +13,8 @@ using bs::content::RegisterComponent;
 using bs::content::TypeBuilder;
 
 void RegisterFrontendComponents() {
-  RegisterComponent<MenuManager>("MenuManager",
-                                 [](TypeBuilder<MenuManager>& d) { d.Method("GameStarted", &MenuManager::GameStarted); });
+  RegisterComponent<MenuManager>(
+      "MenuManager", [](TypeBuilder<MenuManager>& d) { d.Method("GameStarted", &MenuManager::GameStarted); });
   RegisterComponent<MenuUIManager>("MenuUIManager", [](TypeBuilder<MenuUIManager>& d) {
     d.Field("_menuUIParent", &MenuUIManager::_menuUIParent)
         .Field("_levelNumberTxt", &MenuUIManager::_levelNumberTxt)

@@ -6,8 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlainPrefs.h"
-#include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "platform/ui/Text.h"
 #include "round/LevelAssets.h"
 #include "round/LevelProgress.h"

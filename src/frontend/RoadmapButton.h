@@ -18,10 +18,10 @@ namespace KX {
 // best stars, and a mark on the level being played.
 class RoadmapButton : public bs::Component {
  public:
-  bs::Ref<bs::Text> _numberTxt;               // shows the level number
-  bs::Ref<bs::GameObject> _lock;              // shown while the level is closed
+  bs::Ref<bs::Text> _numberTxt;                 // shows the level number
+  bs::Ref<bs::GameObject> _lock;                // shown while the level is closed
   std::vector<bs::Ref<bs::GameObject>> _stars;  // the best rating's stars, in order
-  bs::Ref<bs::GameObject> _currentMarker;     // shown on the level being played
+  bs::Ref<bs::GameObject> _currentMarker;       // shown on the level being played
 
   void Start() override;
   int levelNumber() const { return _levelNumber; }

@@ -1,5 +1,8 @@
 #include "round/CoinManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/inject/Container.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "platform/ui/Text.h"
@@ -37,10 +40,19 @@ void CoinManager::GainedCoinUI() {
   if (_coinRewardUI) _coinRewardUI->StartRoutine(_coinRewardUI->Move());
 }
 
+int CoinManager::SaturatingAdd(long long a, long long b) {
+  return static_cast<int>(std::clamp(a + b, 0LL, static_cast<long long>(std::numeric_limits<int>::max())));
+}
+
+void CoinManager::CreditBalance(int coins, int times) {
+  bs::SecurePrefs::SetInt("Coin",
+                          SaturatingAdd(bs::SecurePrefs::GetInt("Coin"), static_cast<long long>(coins) * times));
+  bs::SecurePrefs::Save();
+}
+
 void CoinManager::CoinCalculation() {
   GainedCoinUI();
-  bs::SecurePrefs::SetInt("Coin", bs::SecurePrefs::GetInt("Coin") + _currentLevelCoin);
-  bs::SecurePrefs::Save();
+  CreditBalance(_currentLevelCoin);
 }
 
 }  // namespace KX

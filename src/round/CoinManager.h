@@ -25,13 +25,20 @@ class CoinManager : public bs::Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  void AddCoinDuringLevel(int addCoinRate) { _currentLevelCoin += addCoinRate; }
+  void AddCoinDuringLevel(int addCoinRate) { _currentLevelCoin = SaturatingAdd(_currentLevelCoin, addCoinRate); }
   void DisplayCoin();
   void GainedCoinUI();
   int GetCurrentLvlCoin() const { return _currentLevelCoin; }
 
+  // a + b held within 0 and the largest balance: a store can be forged (its
+  // key ships with the game), and a forged balance must never wrap or go
+  // below nothing.
+  static int SaturatingAdd(long long a, long long b);
+  // Adds `coins` (times `times`) to the saved balance, saturating, and saves.
+  static void CreditBalance(int coins, int times = 1);
+
  private:
-  void DoubleKillCoin() { _currentLevelCoin += kDoubleKillBonus; }
+  void DoubleKillCoin() { AddCoinDuringLevel(kDoubleKillBonus); }
   void CoinCalculation();
 
   CoinRewardUI* _coinRewardUI = nullptr;

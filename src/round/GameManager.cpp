@@ -130,7 +130,8 @@ bs::Routine GameManager::PlayDoubleKill() {
 
 void GameManager::SimpleBarrelDestory(bs::Vec3 position) {
   if (!_objectPooling) return;
-  if (bs::GameObject* fx = _objectPooling->ActivatePooledObjectByTag("FxTemporaire")) fx->transform().SetPosition(position);
+  if (bs::GameObject* fx = _objectPooling->ActivatePooledObjectByTag("FxTemporaire"))
+    fx->transform().SetPosition(position);
 }
 
 bool GameManager::RoundStillInPlay() const {
@@ -213,9 +214,7 @@ void GameManager::WatchAdsForCoin() {
 }
 
 void GameManager::GiveUserReward() {
-  int roundCoins = _coinManager ? _coinManager->_currentLevelCoin : 0;
-  bs::SecurePrefs::SetInt("Coin", bs::SecurePrefs::GetInt("Coin") + 2 * roundCoins);
-  bs::SecurePrefs::Save();
+  CoinManager::CreditBalance(_coinManager ? _coinManager->_currentLevelCoin : 0, 2);
   if (_coinManager) _coinManager->GainedCoinUI();
 }
 

@@ -23,8 +23,7 @@ bool* ObjectPooling::FindExpandability(const bs::ObjectTemplate* tmpl) {
 
 bs::GameObject* ObjectPooling::MakeInstance(const bs::ObjectTemplate& tmpl, bool injected) {
   bs::Scene& scene = gameObject().scene();
-  bs::GameObject& instance =
-      injected && diContainer ? diContainer->Instantiate(tmpl) : scene.Instantiate(tmpl);
+  bs::GameObject& instance = injected && diContainer ? diContainer->Instantiate(tmpl) : scene.Instantiate(tmpl);
   instance.SetActive(false);
   return &instance;
 }

@@ -80,8 +80,7 @@ void StarManager::OnCalculateStars() {
   _lastStars = stars;
   _lastAccuracy = accuracy;
   if (_levelManager) LevelProgress::RecordStars(_levelManager->RunningLevelNumber(), stars);
-  if (auto* analytics = GameAnalyticsManager::Instance())
-    analytics->LevelComplete(static_cast<float>(stars), accuracy);
+  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->LevelComplete(static_cast<float>(stars), accuracy);
   UpdateStarsUI(stars);
 }
 

@@ -68,7 +68,7 @@ void UIManager::GameOverUI() {
 
 void UIManager::StayTuned() {
   if (!_leveNumberCompleteTXT) return;
-  _leveNumberCompleteTXT->text = 
+  _leveNumberCompleteTXT->text =
       "Congrats! You've completed all levels. New levels coming soon. Check for updates regularly!";
   _leveNumberCompleteTXT->fontSize = 19;
 }

@@ -24,19 +24,19 @@ class GameManager;
 // of the round write into its labels and switch its panels directly.
 class UIManager : public bs::Component {
  public:
-  bs::Ref<bs::Text> _totalCoinWinPanelTxt;  // coin balance on the win panel
-  bs::Ref<bs::Text> _gainedCoinsTxt;   // coins won in the round
-  bs::Ref<bs::Text> _bulletTxt;   // bullets left
-  bs::Ref<bs::Text> _leveNumberCompleteTXT; // win panel's level-complete text
-  bs::Ref<bs::Text> _leveNumberInGameTXT;   // level label during play
-  bs::Ref<bs::GameObject> _gameUI;   // group of the in-game controls
+  bs::Ref<bs::Text> _totalCoinWinPanelTxt;   // coin balance on the win panel
+  bs::Ref<bs::Text> _gainedCoinsTxt;         // coins won in the round
+  bs::Ref<bs::Text> _bulletTxt;              // bullets left
+  bs::Ref<bs::Text> _leveNumberCompleteTXT;  // win panel's level-complete text
+  bs::Ref<bs::Text> _leveNumberInGameTXT;    // level label during play
+  bs::Ref<bs::GameObject> _gameUI;           // group of the in-game controls
   bs::Ref<bs::GameObject> _gameOverPanel;
-  bs::Ref<bs::GameObject> _nAvailableAds;   // "no advertisement available"
+  bs::Ref<bs::GameObject> _nAvailableAds;  // "no advertisement available"
   bs::Ref<bs::GameObject> _winPanel;
-  bs::Ref<bs::GameObject> _skipButton;   // carries a pulse
-  bs::Ref<bs::GameObject> _endingPanel;  // every level done; leads to the roadmap
-  std::vector<bs::Ref<bs::GameObject>> _star;   // star images of the win panel, in order
-  float _closeDuration = 0.1f;                // seconds, delay of OpenClosePanelWithDelay
+  bs::Ref<bs::GameObject> _skipButton;         // carries a pulse
+  bs::Ref<bs::GameObject> _endingPanel;        // every level done; leads to the roadmap
+  std::vector<bs::Ref<bs::GameObject>> _star;  // star images of the win panel, in order
+  float _closeDuration = 0.1f;                 // seconds, delay of OpenClosePanelWithDelay
 
   int bulletUICounter() const { return _bulletUICounter; }
 

@@ -106,7 +106,8 @@ TEST_F(LevelReplayTest, LevelThreeGivesADoubleKillAndTheShooterFallsToo) {
 TEST_F(LevelReplayTest, TheGameStartsInTheLoadingSceneAndPlaysTheFirstLevel) {
   auto run = harness.Replay("Loading", R"({"actions": [
       {"at": 1.5, "tap": "Start Button"},
-      {"at": 2.5, "shoot": {"x": 3.4, "y": -2.5}}]})", 4);
+      {"at": 2.5, "shoot": {"x": 3.4, "y": -2.5}}]})",
+                            4);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.report["activeScene"], "Level 1");
   EXPECT_GE(run.firstEvent("enemyDead"), 2.5);
@@ -133,7 +134,8 @@ TEST_F(LevelReplayTest, ReplayingAnEarlyLevelKeepsTheLaterOnesOpen) {
   auto saves = SavesWith(harness, R"({"CurrentLevelIndex": 3})");
   auto run = harness.Replay("Level 1", R"({"actions": [
       {"at": 0.3, "tap": "Levels Button"},
-      {"at": 0.8, "tap": "3"}]})", 1.5, {"--data-dir", saves.string()});
+      {"at": 0.8, "tap": "3"}]})",
+                            1.5, {"--data-dir", saves.string()});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.report["activeScene"], "Level 3");
   EXPECT_EQ(Prefs(saves)["HighestLevelReached"], 3);
@@ -176,7 +178,8 @@ TEST_F(LevelReplayTest, TheRestartButtonStartsTheLevelOverAndCountsARestart) {
   auto run = harness.Replay("Level 2", R"({"actions": [
       {"at": 0.3, "tap": "Start Button"},
       {"at": 1.0, "shoot": {"x": 3.5, "y": 5.5}},
-      {"at": 1.5, "tap": "Restart Button"}]})", 2.0, {"--data-dir", saves.string()});
+      {"at": 1.5, "tap": "Restart Button"}]})",
+                            2.0, {"--data-dir", saves.string()});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.report["activeScene"], "Level 2");
   EXPECT_EQ(run.report["bulletsLeft"], 4);  // a fresh round

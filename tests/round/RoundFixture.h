@@ -10,14 +10,14 @@
 #include "frontend/MenuManager.h"
 #include "frontend/MenuUIManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/Paths.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "platform/services/Analytics.h"
-#include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/AimingLine.h"
@@ -43,8 +43,9 @@ namespace test {
 // labels and panels, a menu overlay, and `enemies` children under "AllEnemy".
 // Saves go to a fresh data folder per test.
 struct RoundFixture : ::testing::Test {
-  std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                  ("bankshot-round-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() /
+      ("bankshot-round-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   bs::Engine engine;
   std::vector<KX::Level> assets;
   int enemies = 2;

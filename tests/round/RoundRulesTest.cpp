@@ -2,6 +2,8 @@
 // controller and menu, on a small level scene built in code.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "enemies/EnemyBase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
@@ -40,7 +42,7 @@ TEST(StarRatingTest, AccuracyAndStarsInSinglePrecision) {
   };
   const Case cases[] = {{10, 0, 100, 3}, {10, 3, 70, 3}, {10, 4, 61, 3}, {10, 6, 40, 2}, {10, 7, 31, 2},
                         {10, 8, 20, 1},  {20, 8, 61, 3}, {20, 9, 55, 2}, {3, 1, 67, 3},  {3, 2, 34, 2},
-                        {10, 12, 0, 1},  {0, 0, 0, 1}};
+                        {10, 12, 0, 1},  {0, 0, 0, 1},   {22, 9, 60, 2}, {17, 12, 30, 1}};  // the boundaries themselves
   for (const Case& c : cases) {
     float accuracy = KX::StarManager::Accuracy(c.budget, c.missed);
     EXPECT_EQ(accuracy, c.accuracy) << c.budget << " " << c.missed;
@@ -86,9 +88,8 @@ TEST_F(RoundFixture, CoinsForKillsADoubleKillAndARewardedVideo) {
 }
 
 TEST_F(RoundFixture, EachCoinOfTheFlightIsRemovedOnceItHasLanded) {
-  bs::CodeTemplate coin{"Coin", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& {
-                          return s.CreateObject("Coin", parent);
-                        }};
+  bs::CodeTemplate coin{
+      "Coin", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& { return s.CreateObject("Coin", parent); }};
   Open("Level 1");
   auto& flight = Find<KX::CoinRewardUI>();
   flight.coinTemplate = &coin;
@@ -110,6 +111,27 @@ TEST_F(RoundFixture, EachCoinOfTheFlightIsRemovedOnceItHasLanded) {
   // One coin in the air at a time, and none left behind.
   EXPECT_THAT(counts, ElementsAre(1, 1, 1, 0));
   EXPECT_EQ(scene.FindObject("Coin", true), nullptr);
+}
+
+TEST_F(RoundFixture, CoinSumsStopAtTheLimitAndNeverGoBelowNothing) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int balance, roundCoins, afterWin, afterVideo;
+  };
+  // A forged store may hold any balance; the sums never wrap.
+  for (Case c : {Case{kMax - 3, 10, kMax, kMax}, Case{kMax, 2, kMax, kMax}, Case{-50, 10, 0, 20},
+                 Case{kMax - 30, 10, kMax - 20, kMax}, Case{5, kMax, kMax, kMax}}) {
+    SCOPED_TRACE(testing::Message() << "balance " << c.balance << " round " << c.roundCoins);
+    bs::SecurePrefs::SetInt("Coin", c.balance);
+    Open("Level 1");
+    auto& coins = Find<KX::CoinManager>();
+    coins.AddCoinDuringLevel(c.roundCoins);
+    Find<KX::LevelManager>().LevelComplete();
+    EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), c.afterWin);
+    Find<KX::GameManager>().GiveUserReward();
+    EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), c.afterVideo);
+  }
+  EXPECT_EQ(KX::CoinManager::SaturatingAdd(kMax, kMax), kMax);
 }
 
 TEST_F(RoundFixture, TheHudCountsDownFromTheBudgetAndStartsTheGameOver) {

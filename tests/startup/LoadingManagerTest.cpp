@@ -1,5 +1,3 @@
-#include "startup/LoadingManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "round/LevelProgress.h"
 #include "startup/LoadingInstaller.h"
+#include "startup/LoadingManager.h"
 #include "startup/LoadingUIManager.h"
 
 namespace {
