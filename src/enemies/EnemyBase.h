@@ -2,7 +2,7 @@
 
 #include "platform/event/Event.h"
 #include "platform/routine/Routine.h"
-#include "player/CharacterBase.h"
+#include "shared/CharacterBase.h"
 
 namespace bs {
 class Collider2D;

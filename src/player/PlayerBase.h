@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "player/CharacterBase.h"
+#include "shared/CharacterBase.h"
 
 namespace KX {
 

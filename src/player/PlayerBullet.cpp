@@ -12,12 +12,12 @@
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/TrailRenderer.h"
-#include "player/IEffectPlayer.h"
 #include "player/PlayerBulletSFX.h"
 #include "round/GameManager.h"
-#include "round/Level.h"
 #include "round/LevelManager.h"
 #include "round/UIManager.h"
+#include "shared/IEffectPlayer.h"
+#include "shared/Level.h"
 
 namespace KX {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "player/IShooter.h"
 #include "player/PlayerBase.h"
+#include "shared/IShooter.h"
 
 namespace bs::inject {
 class Container;

@@ -7,13 +7,13 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/SecurePrefs.h"
-#include "player/CharacterBase.h"
 #include "player/PlayerController.h"
 #include "round/CoinManager.h"
 #include "round/EnemyManager.h"
 #include "round/GameManager.h"
 #include "round/StarManager.h"
 #include "round/UIManager.h"
+#include "shared/CharacterBase.h"
 
 namespace KX {
 namespace {

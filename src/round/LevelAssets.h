@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/content/ConfigAssets.h"
-#include "round/Level.h"
+#include "shared/Level.h"
 
 namespace bs::content {
 class ContentLibrary;
@@ -40,7 +40,8 @@ inline std::optional<int> LevelNumberOf(std::string_view name) { return bs::cont
 // Every Level asset of the content (one JSON file each, named after the
 // asset), sorted by level number, equal numbers keeping their loading order.
 // Problems are logged, and added to `problems` when given.
-std::vector<Level> LoadLevelAssets(const bs::content::ContentLibrary& library, std::vector<std::string>* problems = nullptr);
+std::vector<Level> LoadLevelAssets(const bs::content::ContentLibrary& library,
+                                   std::vector<std::string>* problems = nullptr);
 
 // The folder the project keeps its Level assets in.
 std::string LevelAssetFolder(const bs::content::ContentLibrary& library);

@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/event/Event.h"
 #include "platform/routine/Routine.h"
-#include "round/Level.h"
+#include "shared/Level.h"
 
 namespace bs::inject {
 class Container;

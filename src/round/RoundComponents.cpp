@@ -4,7 +4,6 @@
 #include "round/CoinManager.h"
 #include "round/CoinRewardUI.h"
 #include "round/EnemyManager.h"
-#include "round/GameInstaller.h"
 #include "round/GameManager.h"
 #include "round/LevelAssets.h"
 #include "round/LevelManager.h"
@@ -32,9 +31,6 @@ using bs::content::TypeBuilder;
 
 void RegisterRoundComponents() {
   bs::content::RegisterConfigAsset<Level>("Level");
-  RegisterComponent<GameInstaller>("GameInstaller", [](TypeBuilder<GameInstaller>& d) {
-    d.Field("_menuManagerTemplate", &GameInstaller::_menuManagerTemplate);
-  });
   RegisterComponent<GameManager>("GameManager", [](TypeBuilder<GameManager>& d) {
     d.Field("_doubleKill", &GameManager::_doubleKill)
         .Method("NextScene", &GameManager::NextScene)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "GameInstaller.h"
 #include "frontend/MenuManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -33,7 +34,6 @@
 #include "round/CoinManager.h"
 #include "round/CoinRewardUI.h"
 #include "round/EnemyManager.h"
-#include "round/GameInstaller.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
 #include "round/ObjectPooling.h"

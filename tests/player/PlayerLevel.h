@@ -14,8 +14,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "player/IEffectPlayer.h"
-#include "round/Level.h"
+#include "shared/IEffectPlayer.h"
+#include "shared/Level.h"
 
 namespace bs {
 class Animator;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameInstaller.h"
 #include "frontend/MenuManager.h"
 #include "frontend/MenuUIManager.h"
 #include "platform/core/Engine.h"
@@ -25,7 +26,6 @@
 #include "round/CoinManager.h"
 #include "round/CoinRewardUI.h"
 #include "round/EnemyManager.h"
-#include "round/GameInstaller.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
 #include "round/ObjectPooling.h"

@@ -1,4 +1,4 @@
-#include "round/GameInstaller.h"
+#include "GameInstaller.h"
 
 #include "frontend/MenuManager.h"
 #include "frontend/MenuUIManager.h"

@@ -1,4 +1,4 @@
-#include "player/CharacterBase.h"
+#include "shared/CharacterBase.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
