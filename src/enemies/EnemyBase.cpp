@@ -15,13 +15,14 @@
 #include "round/EnemyManager.h"
 #include "round/LevelManager.h"
 #include "round/ObjectPooling.h"
+#include "shared/Tags.h"
 
 namespace KX {
 namespace {
 
 // What kills an enemy on touch; a TNT blast kills by calling Die() itself.
-constexpr std::array<std::string_view, 6> kKillingTags = {"Player Bullet", "Barrel",      "Boulder",
-                                                          "Boxing Glove",  "Hung Object", "Hung Barrel"};
+constexpr std::array<std::string_view, 6> kKillingTags = {Tags::PlayerBullet, Tags::Barrel,     Tags::Boulder,
+                                                          Tags::BoxingGlove,  Tags::HungObject, Tags::HungBarrel};
 
 }  // namespace
 
@@ -72,7 +73,7 @@ void EnemyBase::Die() {
 bs::Routine EnemyBase::IEDead() {
   co_await bs::Wait::Seconds(1.5f);
   // An empty pool only costs the ghost; the enemy still goes.
-  if (bs::GameObject* ghost = _objectPooling ? _objectPooling->ActivatePooledObjectByTag("Enemy Ghost") : nullptr)
+  if (bs::GameObject* ghost = _objectPooling ? _objectPooling->ActivatePooledObjectByTag(Tags::EnemyGhost) : nullptr)
     ghost->transform().SetPosition(transform().position());
   if (_enemyManager) _enemyManager->StartRoutine(_enemyManager->IECheckEnemies());
   // Ends this routine too, and the subscriptions through OnDisable.

@@ -2,6 +2,7 @@
 
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "shared/Tags.h"
 
 namespace KX {
 
@@ -20,7 +21,7 @@ bs::Routine EnemyBullet::Deactivate() {
 
 void EnemyBullet::OnCollisionEnter2D(const bs::Collision2D& collision) {
   // The player's own contact rule plays his death; the bullet only goes.
-  if (collision.gameObject && collision.gameObject->CompareTag("Player")) gameObject().SetActive(false);
+  if (collision.gameObject && collision.gameObject->CompareTag(Tags::Player)) gameObject().SetActive(false);
 }
 
 }  // namespace KX

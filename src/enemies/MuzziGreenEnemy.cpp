@@ -9,6 +9,7 @@
 #include "platform/inject/Container.h"
 #include "platform/render/Animator.h"
 #include "round/ObjectPooling.h"
+#include "shared/Tags.h"
 
 namespace KX {
 
@@ -55,7 +56,7 @@ void MuzziGreenEnemy::ShootAtPlayer() {
   const float theta = (alpha + tau + delta) * 0.017453292f;
   const bs::Vec2 v{std::cos(theta), std::sin(theta)};
 
-  bs::GameObject* bullet = _objectPooling ? _objectPooling->ActivatePooledObjectByTag("Enemy Bullet") : nullptr;
+  bs::GameObject* bullet = _objectPooling ? _objectPooling->ActivatePooledObjectByTag(Tags::EnemyBullet) : nullptr;
   if (!bullet) return;
   bullet->transform().SetPosition(from);
   if (auto* b = bullet->GetComponent<EnemyBullet>()) {

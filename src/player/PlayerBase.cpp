@@ -4,6 +4,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "player/PlayerBullet.h"
+#include "shared/Tags.h"
 
 namespace KX {
 
@@ -23,7 +24,7 @@ void PlayerBase::PlayHurtAnimation() {
 }
 
 void PlayerBase::OnCollisionEnter2D(const bs::Collision2D& collision) {
-  if (collision.gameObject && collision.gameObject->CompareTag("Enemy Bullet")) Die();
+  if (collision.gameObject && collision.gameObject->CompareTag(Tags::EnemyBullet)) Die();
 }
 
 bs::Vec3 PlayerBase::ConvertScreenToWorldPoint(bs::Vec3 screen) {

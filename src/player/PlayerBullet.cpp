@@ -18,13 +18,14 @@
 #include "round/UIManager.h"
 #include "shared/IEffectPlayer.h"
 #include "shared/Level.h"
+#include "shared/Tags.h"
 
 namespace KX {
 namespace {
 
 bool IsBounceSurface(const bs::GameObject& other) {
-  return other.name().find("Wooden Beam") != std::string::npos ||
-         other.layer() == bs::ProjectSettings::NameToLayer("BouncyLayer");
+  return other.name().find(Names::WoodenBeam) != std::string::npos ||
+         other.layer() == bs::ProjectSettings::NameToLayer(Layers::BouncyLayer);
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ bs::Routine PlayerBullet::IEDeactivate() {
 }
 
 void PlayerBullet::OnTriggerEnter2D(bs::Collider2D& other) {
-  if (!other.gameObject().CompareTag("Muzzi Yellow")) return;
+  if (!other.gameObject().CompareTag(Tags::MuzziYellow)) return;
   if (std::any_of(_collidedEnemies.begin(), _collidedEnemies.end(),
                   [&](const bs::Ref<bs::Collider2D>& seen) { return seen.Is(&other); }))
     return;
@@ -92,15 +93,15 @@ void PlayerBullet::OnCollisionEnter2D(const bs::Collision2D& collision) {
   const bs::GameObject& other = *collision.gameObject;
   // Each rule stands on its own: ending the flight in one does not skip the
   // rules after it (a "TNT" contact shows its effect twice).
-  if (other.CompareTag("OutOfScreen")) {
+  if (other.CompareTag(Tags::OutOfScreen)) {
     if (!_collidedWithEnemy) OnBulletMissed();
     DeactiveBullet();
   }
-  if (other.CompareTag("Barrel")) {
+  if (other.CompareTag(Tags::Barrel)) {
     OnBulletMissed();
     DeactiveBullet();
   }
-  if (other.CompareTag("TNT")) {
+  if (other.CompareTag(Tags::TNT)) {
     BulletPositionForVFX(collision);
     DeactiveBullet();
   }
@@ -111,7 +112,7 @@ void PlayerBullet::OnCollisionEnter2D(const bs::Collision2D& collision) {
       DeactiveBullet();
     }
   }
-  if (other.CompareTag("Player")) {
+  if (other.CompareTag(Tags::Player)) {
     onSelfShoot.Raise();
     DeactiveBullet();
   }
@@ -123,7 +124,7 @@ int PlayerBullet::RicochetLimit() const {
 }
 
 void PlayerBullet::BulletPositionForVFX(const bs::Collision2D& collision) {
-  if (collision.gameObject->layer() == bs::ProjectSettings::NameToLayer("Borders")) return;
+  if (collision.gameObject->layer() == bs::ProjectSettings::NameToLayer(Layers::Borders)) return;
   if (collision.contacts.empty()) return;
   const bs::Vec2 p = collision.GetContact(0).point;
   if (auto* effects = gameObject().scene().FindObjectOfType<IEffectPlayer>()) effects->PlayEffect({p.x, p.y, 0});

@@ -13,6 +13,7 @@
 #include "round/LevelManager.h"
 #include "round/ObjectPooling.h"
 #include "round/UIManager.h"
+#include "shared/Tags.h"
 
 namespace KX {
 
@@ -43,7 +44,7 @@ void PlayerController::Shoot() {
   if (_animator) _animator->SetTrigger("SlingshotIdle");
   if (_playerAim) _playerAim->UpdateShootPositionTransform();
   // Activating the bullet raises OnBulletShot, which counts the HUD down.
-  bs::GameObject* bullet = _objectPooling ? _objectPooling->ActivatePooledObjectByTag("Player Bullet") : nullptr;
+  bs::GameObject* bullet = _objectPooling ? _objectPooling->ActivatePooledObjectByTag(Tags::PlayerBullet) : nullptr;
   bs::GameObject* muzzle = _shootPosition.get();
   if (bullet && muzzle) {
     bullet->transform().SetPosition(muzzle->transform().position());

@@ -1,6 +1,7 @@
 #include "replay/ReplayReport.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/app/ReplayReport.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "round/StarManager.h"
 #include "round/UIManager.h"
 #include "shared/CharacterBase.h"
+#include "shared/Tags.h"
 
 namespace KX {
 namespace {
@@ -29,7 +31,7 @@ const T* Find() {
   return nullptr;
 }
 
-const bs::GameObject* FindObject(const char* name) {
+const bs::GameObject* FindObject(std::string_view name) {
   for (const bs::Scene* scene : bs::SceneManager::LoadedScenes())
     if (const bs::GameObject* found = scene->FindObject(name, true)) return found;
   return nullptr;
@@ -54,7 +56,7 @@ ordered_json Player() {
 // The children of "AllEnemy" in their order, dead or alive.
 ordered_json Enemies() {
   ordered_json list = ordered_json::array();
-  const bs::GameObject* all = FindObject("AllEnemy");
+  const bs::GameObject* all = FindObject(Names::AllEnemy);
   if (!all) return list;
   for (const bs::Transform* child : all->transform().children()) {
     const bs::GameObject& enemy = child->gameObject();

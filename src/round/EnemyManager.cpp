@@ -6,6 +6,7 @@
 #include "platform/inject/Container.h"
 #include "round/LevelManager.h"
 #include "round/UIManager.h"
+#include "shared/Tags.h"
 
 namespace KX {
 
@@ -17,7 +18,7 @@ void EnemyManager::Constructor(LevelManager* levelManager, UIManager* uiManager)
 void EnemyManager::Inject(bs::inject::Container& container) { container.Call(this, &EnemyManager::Constructor); }
 
 void EnemyManager::Start() {
-  bs::GameObject* parent = bs::GameObject::Find("AllEnemy");
+  bs::GameObject* parent = bs::GameObject::Find(Names::AllEnemy);
   _allEnemiesParent = parent;
   if (!parent) {
     bs::Log::Error("no scene object named \"AllEnemy\": the level has no enemies to count");

@@ -24,6 +24,7 @@
 #include "services/AdmobOpenApp.h"
 #include "services/AdmobRewardedVideo.h"
 #include "services/GameAnalyticsManager.h"
+#include "shared/Tags.h"
 
 namespace KX {
 namespace {
@@ -130,12 +131,12 @@ bs::Routine GameManager::PlayDoubleKill() {
 
 void GameManager::SimpleBarrelDestory(bs::Vec3 position) {
   if (!_objectPooling) return;
-  if (bs::GameObject* fx = _objectPooling->ActivatePooledObjectByTag("FxTemporaire"))
+  if (bs::GameObject* fx = _objectPooling->ActivatePooledObjectByTag(Tags::FxTemporaire))
     fx->transform().SetPosition(position);
 }
 
 bool GameManager::RoundStillInPlay() const {
-  const bool bulletInFlight = _objectPooling && _objectPooling->AnyInUseWithTag("Player Bullet");
+  const bool bulletInFlight = _objectPooling && _objectPooling->AnyInUseWithTag(Tags::PlayerBullet);
   const bool enemyDying = _enemyManager && _enemyManager->dyingEnemies() > 0;
   return bulletInFlight || enemyDying;
 }

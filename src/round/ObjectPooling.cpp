@@ -69,7 +69,7 @@ bs::GameObject* ObjectPooling::GetPooledObject(const bs::ObjectTemplate* tmpl) {
   return nullptr;
 }
 
-bs::GameObject* ObjectPooling::ActivatePooledObjectByTag(const std::string& tag) {
+bs::GameObject* ObjectPooling::ActivatePooledObjectByTag(std::string_view tag) {
   for (auto& [key, list] : pools) {
     for (auto& ref : list) {
       bs::GameObject* o = ref.get();
@@ -81,11 +81,11 @@ bs::GameObject* ObjectPooling::ActivatePooledObjectByTag(const std::string& tag)
   }
   for (const PoolItem& item : poolItems)
     if (item.shouldExpand && item.template_ && item.template_->tag() == tag) return ExpandPool(item.template_);
-  bs::Log::Warning("No available inactive object found for tag: " + tag);
+  bs::Log::Warning("No available inactive object found for tag: " + std::string(tag));
   return nullptr;
 }
 
-bool ObjectPooling::AnyInUseWithTag(const std::string& tag) const {
+bool ObjectPooling::AnyInUseWithTag(std::string_view tag) const {
   for (const auto& [key, list] : pools)
     for (const auto& ref : list)
       if (const bs::GameObject* o = ref.get(); o && o->activeInHierarchy() && o->CompareTag(tag)) return true;

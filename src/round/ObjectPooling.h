@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,9 @@ class ObjectPooling : public bs::Component {
   // A free instance of the template, already activated, or null.
   bs::GameObject* GetPooledObject(const bs::ObjectTemplate* tmpl);
   // A free pooled object with the tag, already activated, or null.
-  bs::GameObject* ActivatePooledObjectByTag(const std::string& tag);
+  bs::GameObject* ActivatePooledObjectByTag(std::string_view tag);
   // Whether any pooled object with the tag is out of the pool (in use).
-  bool AnyInUseWithTag(const std::string& tag) const;
+  bool AnyInUseWithTag(std::string_view tag) const;
 
   // Instances of each template in creation order, pools in storing order.
   using Pool = std::pair<const bs::ObjectTemplate*, std::vector<bs::Ref<bs::GameObject>>>;

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/ProjectSettings.h"
 #include "platform/core/Transform.h"
 
 namespace bs {
@@ -26,7 +27,13 @@ class GameObject final : public Object {
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag);
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  // A tag the project does not declare is a typo that would never match: the
+  // first comparison against it says so.
+  bool CompareTag(std::string_view tag) const {
+    if (tag_ == tag) return true;
+    ProjectSettings::NoteComparedTag(tag);
+    return false;
+  }
   int layer() const { return layer_; }
   void SetLayer(int layer);
 

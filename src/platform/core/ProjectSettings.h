@@ -14,11 +14,17 @@ class ProjectSettings {
 
   static void SetTags(std::vector<std::string> tags);
   static bool IsTag(std::string_view tag);
+  // Warns once per name when code compares against a tag not declared.
+  static void NoteComparedTag(std::string_view tag);
   static const std::vector<std::string>& Tags();
 
   // Layer names by index; empty names are unused layers. Layer 0 is "Default".
   static void SetLayers(std::vector<std::string> names);
-  static int NameToLayer(std::string_view name);  // -1 when unknown
+  // -1 when unknown, with one warning per unknown name: code that asks for a
+  // layer the project does not have has a typo.
+  static int NameToLayer(std::string_view name);
+  // The same without the warning, for loaders that report their own errors.
+  static int FindLayer(std::string_view name);
   static const std::string& LayerToName(int layer);
   // A bit per named layer, for masks; unknown names are ignored.
   static unsigned GetMask(std::initializer_list<std::string_view> names);

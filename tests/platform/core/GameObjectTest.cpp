@@ -190,4 +190,23 @@ TEST_F(GameObjectTest, LayersByName) {
   bs::ProjectSettings::Reset();
 }
 
+TEST_F(GameObjectTest, ComparingAgainstAnUndeclaredTagOrLayerIsReportedOnceByName) {
+  bs::ProjectSettings::SetTags({"Player", "Barrel"});
+  bs::ProjectSettings::SetLayers({"Default", "Ground"});
+  auto& go = scene.CreateObject("p");
+  go.SetTag("Player");
+  bs::LogCapture log;
+  EXPECT_TRUE(go.CompareTag("Player"));
+  EXPECT_FALSE(go.CompareTag("Barrel"));  // declared: a plain miss
+  EXPECT_EQ(log.Count(bs::LogLevel::Warning), 0);
+  EXPECT_FALSE(go.CompareTag("Barel"));
+  EXPECT_FALSE(go.CompareTag("Barel"));
+  EXPECT_EQ(bs::ProjectSettings::NameToLayer("Grund"), -1);
+  EXPECT_EQ(bs::ProjectSettings::NameToLayer("Grund"), -1);
+  EXPECT_EQ(log.Count(bs::LogLevel::Warning), 2);
+  EXPECT_TRUE(log.Contains(bs::LogLevel::Warning, "'Barel'"));
+  EXPECT_TRUE(log.Contains(bs::LogLevel::Warning, "'Grund'"));
+  bs::ProjectSettings::Reset();
+}
+
 }  // namespace

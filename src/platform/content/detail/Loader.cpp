@@ -516,7 +516,7 @@ bool Loader::SetLayer(GameObject& object, const Json& layer, const std::string& 
     Error(file, at, "a layer is named by a string, found " + Show(layer));
     return false;
   }
-  int index = ProjectSettings::NameToLayer(layer.get<std::string>());
+  int index = ProjectSettings::FindLayer(layer.get<std::string>());
   if (index < 0) {
     Error(file, at, "unknown layer " + Quote(layer.get<std::string>()) + " (layers are listed in project.json)");
     return false;
