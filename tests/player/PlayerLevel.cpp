@@ -97,8 +97,7 @@ bs::GameObject& BuildBullet(bs::Scene& s, bs::Transform* parent, const bs::Audio
 }  // namespace
 
 PlayerLevel::PlayerLevel()
-    : dataDir_(std::filesystem::temp_directory_path() / ("bankshot-player-" + std::to_string(::getpid()))),
-      menuTemplate_("Menu Manager",
+    : menuTemplate_("Menu Manager",
                     [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& {
                       auto& o = s.CreateObject("Menu Manager", parent);
                       o.AddComponent<KX::MenuManager>();
@@ -108,11 +107,6 @@ PlayerLevel::PlayerLevel()
           "Player Bullet",
           [this](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& { return BuildBullet(s, parent, launchClip); },
           "Player Bullet") {
-  std::filesystem::remove_all(dataDir_);
-  bs::Paths::SetDataDir(dataDir_);
-  bs::PlainPrefs::Restart();
-  bs::SecurePrefs::Restart();
-  bs::SecurePrefs::Setup("0123456789abcdefghijkl", "0123456789abcdefghi");
   bs::Analytics::SetProvider(nullptr);
   bs::Input::Reset();
   bs::ProjectSettings::SetLayers({"Default", "BouncyLayer", "Borders"});
@@ -132,10 +126,6 @@ PlayerLevel::~PlayerLevel() {
   engine.scenes().Shutdown();
   bs::Input::Reset();
   bs::ProjectSettings::Reset();
-  bs::PlainPrefs::Restart();
-  bs::SecurePrefs::Restart();
-  bs::Paths::SetDataDir({});
-  std::filesystem::remove_all(dataDir_);
 }
 
 void PlayerLevel::Open() {

@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "shared/IEffectPlayer.h"
 #include "shared/Level.h"
+#include "support/SavesFolder.h"
 
 namespace bs {
 class Animator;
@@ -79,6 +80,7 @@ class PlayerLevel {
   KX::Level level;
   int pooledBullets = 3;
 
+  SavesFolder saves{"player"};
   bs::Engine engine;
   bs::PhysicsSystem physics;
   bs::InputSystem input;
@@ -123,7 +125,6 @@ class PlayerLevel {
   int Played(const bs::AudioClipPtr& clip);
 
  private:
-  std::filesystem::path dataDir_;
   bs::CodeTemplate menuTemplate_;
   bs::CodeTemplate bulletTemplate_;
 };

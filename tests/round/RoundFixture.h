@@ -36,6 +36,7 @@
 #include "services/AdmobOpenApp.h"
 #include "services/AdmobRewardedVideo.h"
 #include "services/GameAnalyticsManager.h"
+#include "support/SavesFolder.h"
 
 namespace test {
 
@@ -43,9 +44,8 @@ namespace test {
 // labels and panels, a menu overlay, and `enemies` children under "AllEnemy".
 // Saves go to a fresh data folder per test.
 struct RoundFixture : ::testing::Test {
-  std::filesystem::path dataDir =
-      std::filesystem::temp_directory_path() /
-      ("bankshot-round-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  SavesFolder saves{"round-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+  const std::filesystem::path& dataDir = saves.path();
   bs::Engine engine;
   std::vector<KX::Level> assets;
   int enemies = 2;
@@ -58,11 +58,6 @@ struct RoundFixture : ::testing::Test {
                                 }};
 
   void SetUp() override {
-    std::filesystem::remove_all(dataDir);
-    bs::Paths::SetDataDir(dataDir);
-    bs::PlainPrefs::Restart();
-    bs::SecurePrefs::Restart();
-    bs::SecurePrefs::Setup("0123456789abcdefghijkl", "0123456789abcdefghi");
     bs::Analytics::SetProvider(nullptr);
     for (int n : {1, 2, 3}) {
       KX::Level level;
@@ -72,13 +67,6 @@ struct RoundFixture : ::testing::Test {
     }
     for (int n : {1, 2, 3}) AddLevelScene("Level " + std::to_string(n));
   }
-  void TearDown() override {
-    bs::PlainPrefs::Restart();
-    bs::SecurePrefs::Restart();
-    bs::Paths::SetDataDir({});
-    std::filesystem::remove_all(dataDir);
-  }
-
   static bs::Text* Label(bs::Scene& s, const std::string& name, bs::Transform* parent) {
     return &s.CreateObject(name, parent).AddComponent<bs::Text>();
   }

@@ -82,8 +82,7 @@ TEST_F(RoundFixture, CoinsForKillsADoubleKillAndARewardedVideo) {
   Find<KX::GameManager>().GiveUserReward();
   EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 130);
   EXPECT_EQ(Hud()._gainedCoinsTxt->text, "10");
-  bs::SecurePrefs::Restart();
-  bs::SecurePrefs::Setup("0123456789abcdefghijkl", "0123456789abcdefghi");
+  test::SavesFolder::Restart();
   EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 130);  // saved at once
 }
 

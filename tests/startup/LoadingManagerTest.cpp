@@ -13,17 +13,16 @@
 #include "startup/LoadingInstaller.h"
 #include "startup/LoadingManager.h"
 #include "startup/LoadingUIManager.h"
+#include "support/SavesFolder.h"
 
 namespace {
 
 struct LoadingManagerTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "bankshot-loading";
+  test::SavesFolder saves{"loading"};
+  const std::filesystem::path& dir = saves.path();
   bs::Engine engine;
 
   void SetUp() override {
-    std::filesystem::remove_all(dir);
-    bs::Paths::SetDataDir(dir);
-    bs::PlainPrefs::Restart();
     engine.scenes().AddScene("Loading", [](bs::Scene& s, std::string&) {
       auto& startup = s.CreateObject("Start-up");
       startup.AddComponent<KX::LoadingInstaller>();
@@ -34,11 +33,6 @@ struct LoadingManagerTest : ::testing::Test {
     });
     for (std::string name : {"Level 1", "Level 2", "Level 3"})
       engine.scenes().AddScene(name, [](bs::Scene&, std::string&) { return true; });
-  }
-  void TearDown() override {
-    bs::PlainPrefs::Restart();
-    bs::Paths::SetDataDir({});
-    std::filesystem::remove_all(dir);
   }
 };
 
