@@ -15,6 +15,7 @@ void RegisterGameComponents() {
   RegisterRoundComponents();
   RegisterPlayerComponents();
   RegisterEnemyComponents();
+  RegisterPropComponents();
   RegisterFrontendComponents();
   RegisterServiceComponents();
   RegisterStartupComponents();

@@ -9,6 +9,7 @@ void RegisterGameComponents();
 void RegisterRoundComponents();
 void RegisterPlayerComponents();
 void RegisterEnemyComponents();
+void RegisterPropComponents();
 void RegisterFrontendComponents();
 void RegisterServiceComponents();
 void RegisterStartupComponents();

@@ -16,6 +16,7 @@
 #include "player/AimingLine.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerInput.h"
+#include "props/SimpleBarrel.h"
 #include "round/CoinManager.h"
 #include "round/EnemyManager.h"
 #include "round/ObjectPooling.h"
@@ -96,6 +97,7 @@ void GameManager::OnEnable() {
   PlayerInput::OnTouchBegin.Subscribe<&GameManager::PlayerOnTouchBegin>(this);
   PlayerInput::OnTouchEnd.Subscribe<&GameManager::PlayerOnTouchEnd>(this);
   PlayerBullet::onDoubleKill.Subscribe<&GameManager::DoubleKillParticle>(this);
+  SimpleBarrel::onSimpleBarrelDestoryed.Subscribe<&GameManager::SimpleBarrelDestory>(this);
   _sceneRefreshed = false;
   AdmobRewardedVideo::OnRewarded.Subscribe<&GameManager::GiveUserReward>(this);
 }
@@ -104,6 +106,7 @@ void GameManager::OnDisable() {
   PlayerInput::OnTouchBegin.Unsubscribe<&GameManager::PlayerOnTouchBegin>(this);
   PlayerInput::OnTouchEnd.Unsubscribe<&GameManager::PlayerOnTouchEnd>(this);
   PlayerBullet::onDoubleKill.Unsubscribe<&GameManager::DoubleKillParticle>(this);
+  SimpleBarrel::onSimpleBarrelDestoryed.Unsubscribe<&GameManager::SimpleBarrelDestory>(this);
   AdmobRewardedVideo::OnRewarded.Unsubscribe<&GameManager::GiveUserReward>(this);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/content/builtin/EngineComponents.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Lifetime.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -12,6 +13,9 @@
 namespace bs::content {
 
 void RegisterRenderComponents() {
+  RegisterComponent<Lifetime>("Lifetime", [](TypeBuilder<Lifetime>& d) {
+    d.Field("seconds", &Lifetime::seconds).Field("destroy", &Lifetime::destroy);
+  });
   RegisterComponent<Camera>("Camera", [](TypeBuilder<Camera>& d) {
     d.Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace bs {
+class AudioSource;
+}
+
+namespace KX {
+
+// Plays the explosion on every TNT blast, from an object that outlives the
+// barrel (whose own sound player goes with it).
+class AmbientSFX : public bs::Component {
+ public:
+  bs::AudioClipPtr _explosionClip;
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void ExplosionClip(bs::Vec3 placement);
+
+  bs::Ref<bs::AudioSource> _audioSource;
+};
+
+}  // namespace KX

@@ -1,0 +1,24 @@
+#include "props/BarrelSFX.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "shared/Tags.h"
+
+namespace KX {
+
+void BarrelSFX::OnEnable() {
+  if (!_audioSource) _audioSource = GetComponent<bs::AudioSource>();
+  PlayRopeSFX();
+}
+
+void BarrelSFX::PlayOnce(const bs::AudioClipPtr& clip) {
+  if (bs::AudioSource* source = _audioSource.get(); source && clip) source->PlayOneShot(clip);
+}
+
+void BarrelSFX::PlayRopeSFX() {
+  if (gameObject().CompareTag(Tags::HungBarrel)) PlayOnce(_tensionRope);
+}
+
+void BarrelSFX::PlayWoodSmash() { PlayOnce(_crushBarrel); }
+
+}  // namespace KX
