@@ -179,6 +179,14 @@ TEST(ContactHandlers, MayChangeEitherPartyInsideTheCallback) {
          EXPECT_EQ(ball->GetComponent<Rigidbody2D>()->velocity(), Vec2{});
          EXPECT_NEAR(ball->transform().position().y, touchedAt.y, 1e-4f);
        }},
+      {"make the other heavy",
+       [](PhysicsScene&, GameObject&, GameObject& ball) { ball.GetComponent<Rigidbody2D>()->SetMass(100); },
+       [](PhysicsScene&, GameObject*, GameObject* ball, Vec2) {
+         EXPECT_EQ(ball->GetComponent<Rigidbody2D>()->mass(), 100.0f);
+         // The same push moves a hundredfold mass a hundredth as fast.
+         ball->GetComponent<Rigidbody2D>()->AddForce({100, 0}, ForceMode2D::Impulse);
+         EXPECT_NEAR(ball->GetComponent<Rigidbody2D>()->velocity().x, 1.0f, 0.01f);
+       }},
       {"push the other away",
        [](PhysicsScene&, GameObject&, GameObject& ball) { ball.GetComponent<Rigidbody2D>()->AddForce({6, 0}, ForceMode2D::Impulse); },
        [](PhysicsScene&, GameObject*, GameObject* ball, Vec2) { EXPECT_GT(ball->transform().position().x, 1.0f); }},

@@ -89,6 +89,37 @@ TEST_F(PhysicsTest, AHingeBetweenTwoBodiesHoldsThemTogetherUntilOneGoes) {
   EXPECT_LT(lamp.transform().position().y, -3.0f);
 }
 
+TEST_F(HingeTest, AHingeSwitchedOffInsideATriggerCallbackLetsGoAfterTheStep) {
+  // A rope cut by a shot: a ball flies through a trigger, whose handler
+  // releases the hanging barrel while the world is still being stepped.
+  auto& rope = Block("rope", {-2, -0.5f}, {0.1f, 1});
+  rope.GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+  auto& log = rope.AddComponent<ContactLog>();
+  log.onTriggerEnter = [&](Collider2D&) { hinge->SetEnabled(false); };
+  auto& shot = Ball("shot", {-4, -0.5f}, 0.1f);
+  shot.GetComponent<Rigidbody2D>()->SetGravityScale(0);
+  shot.GetComponent<Rigidbody2D>()->AddForce({8, 0}, ForceMode2D::Impulse);
+  Step(30);
+  ASSERT_EQ(log.Count("TriggerEnter"), 1);
+  EXPECT_FALSE(hinge->isConnected());
+  Step(30);
+  EXPECT_LT(barrel.transform().position().y, -2.0f);
+}
+
+TEST_F(PhysicsTest, ATriggerSwitchedOnAtRunTimeHearsWhatAlreadyOverlapsIt) {
+  // A boxing glove shown over an enemy.
+  auto& enemy = Ball("enemy", {0, 0});
+  enemy.GetComponent<Rigidbody2D>()->SetGravityScale(0);
+  auto& glove = Block("glove", {0, 0}, {1, 1});
+  glove.GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+  auto& log = glove.AddComponent<ContactLog>();
+  glove.SetActive(false);
+  Step(5);
+  glove.SetActive(true);
+  Step(2);
+  EXPECT_EQ(log.Count("TriggerEnter"), 1);
+}
+
 TEST_F(PhysicsTest, AHingeMadeBeforeItsBodyConnectsOnceTheBodyWakes) {
   auto& barrel = scene.CreateObject("barrel");
   HingeJoint2D* hinge = nullptr;
