@@ -1,7 +1,7 @@
+#include <gmock/gmock.h>
+
 #include <cmath>
 #include <functional>
-
-#include <gmock/gmock.h>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/Physics2D.h"
@@ -129,7 +129,8 @@ std::vector<std::string> PlayRain() {
   gate.GetComponent<BoxCollider2D>()->SetIsTrigger(true);
   gate.AddComponent<ContactLog>(&journal);
   for (int i = 0; i < 6; ++i) {
-    auto& ball = world.Ball("ball" + std::to_string(i), {-2.0f + 0.8f * static_cast<float>(i), 1.0f + 0.3f * static_cast<float>(i)});
+    auto& ball = world.Ball("ball" + std::to_string(i),
+                            {-2.0f + 0.8f * static_cast<float>(i), 1.0f + 0.3f * static_cast<float>(i)});
     ball.GetComponent<CircleCollider2D>()->SetSharedMaterial(Material(0.2f, 0.6f));
     ball.AddComponent<ContactLog>(&journal);
   }
@@ -153,28 +154,26 @@ struct HandlerCase {
 
 TEST(ContactHandlers, MayChangeEitherPartyInsideTheCallback) {
   const HandlerCase cases[] = {
-      {"switch the other off",
-       [](PhysicsScene&, GameObject&, GameObject& ball) { ball.SetActive(false); },
+      {"switch the other off", [](PhysicsScene&, GameObject&, GameObject& ball) { ball.SetActive(false); },
        [](PhysicsScene&, GameObject*, GameObject* ball, Vec2 touchedAt) {
          ASSERT_TRUE(ball);
          EXPECT_FALSE(ball->GetComponent<Rigidbody2D>()->IsSimulated());
          EXPECT_EQ(ball->transform().position().xy(), touchedAt);
          EXPECT_TRUE(Physics2D::OverlapCircleAll(touchedAt, 0.3f).size() == 1);  // the ground only
        }},
-      {"destroy the other",
-       [](PhysicsScene& w, GameObject&, GameObject& ball) { w.scene.Destroy(ball); },
+      {"destroy the other", [](PhysicsScene& w, GameObject&, GameObject& ball) { w.scene.Destroy(ball); },
        [](PhysicsScene&, GameObject*, GameObject* ball, Vec2) { EXPECT_EQ(ball, nullptr); }},
-      {"destroy itself",
-       [](PhysicsScene& w, GameObject& ground, GameObject&) { w.scene.Destroy(ground); },
+      {"destroy itself", [](PhysicsScene& w, GameObject& ground, GameObject&) { w.scene.Destroy(ground); },
        [](PhysicsScene&, GameObject* ground, GameObject* ball, Vec2) {
          EXPECT_EQ(ground, nullptr);
          EXPECT_LT(ball->transform().position().y, -2.0f);  // nothing holds it now
        }},
-      {"switch itself off",
-       [](PhysicsScene&, GameObject& ground, GameObject&) { ground.SetActive(false); },
+      {"switch itself off", [](PhysicsScene&, GameObject& ground, GameObject&) { ground.SetActive(false); },
        [](PhysicsScene&, GameObject*, GameObject* ball, Vec2) { EXPECT_LT(ball->transform().position().y, -2.0f); }},
       {"make the other static",
-       [](PhysicsScene&, GameObject&, GameObject& ball) { ball.GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static); },
+       [](PhysicsScene&, GameObject&, GameObject& ball) {
+         ball.GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+       },
        [](PhysicsScene&, GameObject*, GameObject* ball, Vec2 touchedAt) {
          EXPECT_EQ(ball->GetComponent<Rigidbody2D>()->velocity(), Vec2{});
          EXPECT_NEAR(ball->transform().position().y, touchedAt.y, 1e-4f);
@@ -188,10 +187,14 @@ TEST(ContactHandlers, MayChangeEitherPartyInsideTheCallback) {
          EXPECT_NEAR(ball->GetComponent<Rigidbody2D>()->velocity().x, 1.0f, 0.01f);
        }},
       {"push the other away",
-       [](PhysicsScene&, GameObject&, GameObject& ball) { ball.GetComponent<Rigidbody2D>()->AddForce({6, 0}, ForceMode2D::Impulse); },
+       [](PhysicsScene&, GameObject&, GameObject& ball) {
+         ball.GetComponent<Rigidbody2D>()->AddForce({6, 0}, ForceMode2D::Impulse);
+       },
        [](PhysicsScene&, GameObject*, GameObject* ball, Vec2) { EXPECT_GT(ball->transform().position().x, 1.0f); }},
       {"move the other",
-       [](PhysicsScene&, GameObject&, GameObject& ball) { ball.transform().SetPosition({5, 0}); },
+       [](PhysicsScene&, GameObject&, GameObject& ball) {
+         ball.transform().SetPosition({5, 0});
+       },
        [](PhysicsScene&, GameObject*, GameObject* ball, Vec2) {
          EXPECT_EQ(ball->transform().position().x, 5.0f);
          EXPECT_LT(ball->transform().position().y, -2.0f);  // fell from there, past the ground's end

@@ -1,0 +1,107 @@
+// The scene's contact effect and the camera shake.
+#include <gmock/gmock.h>
+
+#include <optional>
+
+#include "platform/core/ObjectTemplate.h"
+#include "platform/prefs/PlainPrefs.h"
+#include "platform/render/Lifetime.h"
+#include "props/Boulder.h"
+#include "props/CameraShake.h"
+#include "props/PropFixture.h"
+#include "props/VFXSFXManager.h"
+#include "round/ObjectPooling.h"
+
+namespace {
+
+using test::PropFixture;
+
+struct EffectsTest : PropFixture {
+  bs::CodeTemplate spark{"Spark", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& {
+                           auto& o = s.CreateObject("Spark", parent);
+                           o.AddComponent<bs::Lifetime>().seconds = 0.3f;  // goes back to its pool
+                           o.SetActive(false);
+                           return o;
+                         }};
+  int Sparks(bool activeOnly = true) const {
+    int n = 0;
+    for (const auto& o : scene.objects())
+      n += o->name() == "Spark" && !o->isDestroyed() && (!activeOnly || o->activeSelf());
+    return n;
+  }
+  KX::VFXSFXManager& Manager(int pooled, bool grows) {
+    auto& pooling = Object("pool", {0, 0});
+    pooling.SetActive(false);
+    auto& pool = pooling.AddComponent<KX::ObjectPooling>();
+    pool.poolItems.push_back({&spark, pooled, grows});
+    pooling.SetActive(true);
+    auto& o = Object("effects", {0, 0});
+    o.SetActive(false);
+    auto& manager = o.AddComponent<KX::VFXSFXManager>();
+    manager.Constructor(&pool);
+    manager.effect.VFX = &spark;
+    manager.effect.SFX = clipA;
+    manager.effect.localPosOffset = {0, 0.5f, 0};
+    o.SetActive(true);
+    Frame();  // the pool fills
+    return manager;
+  }
+};
+
+TEST_F(EffectsTest, EachContactTakesItsOwnPooledEffectAtItsPointAndASound) {
+  auto& manager = Manager(2, false);
+  EXPECT_EQ(manager.GetComponent<bs::AudioSource>()->volume, KX::VFXSFXManager::kAddedPlayerVolume);
+  manager.PlayEffect({1, 1, 0});
+  manager.PlayEffect({-2, 0, 0});
+  std::vector<bs::Vec3> at;
+  for (const auto& o : scene.objects())
+    if (o->name() == "Spark" && o->activeSelf()) at.push_back(o->transform().position());
+  EXPECT_THAT(at, testing::UnorderedElementsAre(bs::Vec3{1, 1.5f, 0}, bs::Vec3{-2, 0.5f, 0}));
+  EXPECT_EQ(Played("a"), 2);
+  Seconds(0.5);
+  EXPECT_EQ(Sparks(), 0) << "back in the pool once played";
+  EXPECT_EQ(Sparks(false), 2);
+}
+
+TEST_F(EffectsTest, AnEffectThePoolCannotGiveIsMadeAndGoesOnceItHasPlayed) {
+  auto& manager = Manager(1, false);
+  for (int i = 0; i < 50; ++i) manager.PlayEffect({0, 0, 0});
+  EXPECT_EQ(Sparks(), 50);
+  Seconds(0.5);
+  EXPECT_EQ(Sparks(false), 1) << "only the pooled one is left";
+}
+
+struct ShakeTest : PropFixture {
+  KX::CameraShake* shake = nullptr;
+  ShakeTest() {
+    auto& camera = Object("camera", {1, 2});
+    shake = &camera.AddComponent<KX::CameraShake>();
+    Frame();
+  }
+};
+
+TEST_F(ShakeTest, TwoGroundContactsCloseTogetherShakeOnceOnAndVibrateTwiceUnlessSwitchedOff) {
+  struct Case {
+    std::optional<int> stored;  // "Shake"
+    int vibrations;
+  };
+  for (Case c : {Case{std::nullopt, 2}, Case{0, 2}, Case{1, 0}}) {
+    SCOPED_TRACE(c.stored.value_or(-1));
+    bs::Device::Reset();
+    bs::Device::SetHeadless(true);
+    if (c.stored) bs::PlainPrefs::SetInt("Shake", *c.stored);
+    KX::Boulder::onBoulderCollision.Raise();
+    Seconds(0.3);
+    EXPECT_TRUE(shake->shaking());
+    KX::Boulder::onBoulderCollision.Raise();
+    Seconds(0.45);
+    EXPECT_TRUE(shake->shaking()) << "the second contact restarted the full half second";
+    EXPECT_NE(shake->transform().localPosition(), (bs::Vec3{1, 2, 0}));
+    Seconds(0.1);
+    EXPECT_FALSE(shake->shaking());
+    EXPECT_EQ(shake->transform().localPosition(), (bs::Vec3{1, 2, 0}));
+    EXPECT_EQ(bs::Device::vibrationCount(), c.vibrations);
+  }
+}
+
+}  // namespace
