@@ -115,6 +115,37 @@ TEST_F(MapLoaderTest, HandWrittenMapLoadsIntoTheExpectedObjects) {
   ExpectSampleMap(test::FixtureContent() / "levels" / "sample.tmj");
 }
 
+TEST_F(MapLoaderTest, TiledTemplateInstancesTakeTheTemplateWithTheirOwnChangesOver) {
+  const std::string map = R"({"type": "map", "orientation": "orthogonal", "width": 10, "height": 10,
+    "tilewidth": 32, "tileheight": 32, "layers": [{"name": "AllEnemy", "type": "objectgroup", "objects": [
+      {"id": 1, "template": "../tiled/Enemy Guard.tj", "x": 32, "y": 32},
+      {"id": 2, "template": "../tiled/Enemy Guard.tj", "x": 64, "y": 32, "name": "Captain",
+       "properties": [{"name": "Probe.count", "type": "int", "value": 9}]},
+      {"id": 3, "template": "../../../../outside.tj", "x": 0, "y": 0},
+      {"id": 4, "template": "../tiled/Enemy Guard.tx", "x": 0, "y": 0},
+      {"id": 5, "template": "../tiled/Missing.tj", "x": 0, "y": 0}]}]})";
+  bs::Scene scene("map", 0);
+  bs::content::Diagnostics d;
+  EXPECT_FALSE(library->BuildMapText(scene, map, test::FixtureContent() / "levels" / "inline.tmj", d));
+  bs::GameObject* guard = Find(scene, "AllEnemy/Guard");
+  bs::GameObject* captain = Find(scene, "AllEnemy/Captain");
+  ASSERT_TRUE(guard);
+  ASSERT_TRUE(captain);
+  EXPECT_EQ(guard->tag(), "Muzzi Yellow") << "the template's type names our template";
+  EXPECT_EQ(guard->GetComponent<Probe>()->count, 4);
+  EXPECT_EQ(captain->GetComponent<Probe>()->count, 9);
+  EXPECT_EQ(captain->GetComponent<Probe>()->label, "guard") << "what the instance leaves alone comes from the template";
+  ExpectNear(captain->transform().position().xy(), {-0.96f, 1.28f}, "the instance's own place");  // 100 px a unit
+  const std::string problems = Lines(d);
+  EXPECT_NE(problems.find("object 3: template: '../../../../outside.tj' lies outside the content folder"),
+            std::string::npos)
+      << problems;
+  EXPECT_NE(problems.find("object 4: template: '../tiled/Enemy Guard.tx' is not a JSON template (.tj)"),
+            std::string::npos)
+      << problems;
+  EXPECT_NE(problems.find("object 5: template: cannot read '../tiled/Missing.tj'"), std::string::npos) << problems;
+}
+
 TEST_F(MapLoaderTest, MapSavedAgainByTiledLoadsTheSame) {
   if (std::system("command -v tiled > /dev/null 2>&1") != 0) GTEST_SKIP() << "tiled is not installed";
   fs::path home = fs::temp_directory_path() / ("bankshot-tiled-" + std::to_string(::getpid()));

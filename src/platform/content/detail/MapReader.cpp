@@ -1,5 +1,6 @@
 #include "platform/content/detail/MapReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/content/MapShapes.h"
@@ -185,8 +186,10 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   std::string name = obj.contains("name") && obj["name"].is_string() ? obj["name"].get<std::string>() : "";
   std::string at = layerAt + " > object " + std::to_string(*id) + (name.empty() ? "" : " " + Quote(name));
   if (ids_.count(*id)) return Error(at, "a second object with id " + std::to_string(*id));
-  if (obj.contains("template"))
-    return Error(at, "Tiled templates are not read: give the object a type naming one of our templates");
+  if (obj.contains("template")) {
+    if (std::optional<Json> full = WithTemplate(obj, at)) ReadObject(*full, layer, layerAt);
+    return;
+  }
 
   // Tiled 1.8 and 1.10+ write "type", 1.9 writes "class".
   std::string typeName;
@@ -295,6 +298,58 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   if (parentId) placed_.push_back({object, parentId, at});
   if (obj.contains("visible") && obj["visible"].is_boolean() && !obj["visible"].get<bool>())
     visibility_.emplace_back(object, false);
+}
+
+std::optional<Json> MapReader::WithTemplate(const Json& instance, const std::string& at) {
+  if (!instance["template"].is_string()) {
+    Error(at, "template: a file name, found " + KindOf(instance["template"]));
+    return std::nullopt;
+  }
+  const std::string name = instance["template"].get<std::string>();
+  const std::filesystem::path file = (mapDir_ / name).lexically_normal();
+  const std::filesystem::path root = loader_.library.contentDir().lexically_normal();
+  auto [inRoot, inFile] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  if (inRoot != root.end()) {
+    Error(at, "template: " + Quote(name) + " lies outside the content folder");
+    return std::nullopt;
+  }
+  if (file.extension() != ".tj") {
+    Error(at, "template: " + Quote(name) + " is not a JSON template (.tj); save it as JSON in Tiled");
+    return std::nullopt;
+  }
+  Diagnostics problems;
+  auto tmpl = ReadJsonFile(file, loader_.library.DisplayName(file), problems);
+  if (!tmpl) {
+    Error(at, "template: cannot read " + Quote(name) + ": " + problems.problems().front().message);
+    return std::nullopt;
+  }
+  if (!tmpl->is_object() || !tmpl->contains("object") || !(*tmpl)["object"].is_object() ||
+      (tmpl->contains("type") && (*tmpl)["type"] != "template")) {
+    Error(at, "template: " + Quote(name) + " is not a Tiled object template");
+    return std::nullopt;
+  }
+  Json full = (*tmpl)["object"];
+  full.erase("template");  // templates do not nest
+  for (const auto& [key, value] : instance.items()) {
+    if (key == "template") continue;
+    // An empty name or type on an instance keeps the template's, as Tiled does.
+    if ((key == "name" || key == "type" || key == "class") && value.is_string() && value.get<std::string>().empty())
+      continue;
+    if (key != "properties" || !value.is_array() || !full.contains("properties") || !full["properties"].is_array()) {
+      full[key] = value;
+      continue;
+    }
+    for (const Json& property : value) {
+      auto same = std::find_if(full["properties"].begin(), full["properties"].end(), [&](const Json& p) {
+        return p.is_object() && property.is_object() && p.value("name", Json()) == property.value("name", Json());
+      });
+      if (same != full["properties"].end())
+        *same = property;
+      else
+        full["properties"].push_back(property);
+    }
+  }
+  return full;
 }
 
 Component* MapReader::ComponentFor(GameObject& object, const ComponentType& type) {

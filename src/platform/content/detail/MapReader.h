@@ -4,6 +4,7 @@
 // scene. See docs/levels.md for what a designer writes.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,10 @@ class MapReader {
   void ReadLayers(const Json& layers, Transform* parent, const std::string& at, int depth);
   void ReadLayer(const Json& layer, Transform* parent, const std::string& at, int depth);
   void ReadObject(const Json& object, Transform& layer, const std::string& at);
+  // A Tiled template instance as the full object it stands for: the
+  // template's object with the instance's keys over it, properties merged by
+  // name. Nothing when the template cannot be read (reported).
+  std::optional<Json> WithTemplate(const Json& instance, const std::string& at);
   std::vector<Property> ReadProperties(const Json& owner, const std::string& at);
   void ApplyProperties(GameObject& object, const std::vector<Property>& properties, bool layer, int& parentId,
                        bool& collider);
