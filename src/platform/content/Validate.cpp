@@ -170,7 +170,7 @@ class Validator {
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         for (char ch : line)
-          if (!std::isalnum(static_cast<unsigned char>(ch)) && std::string(" \t\r.-+:%").find(ch) == std::string::npos)
+          if (!std::isalnum(static_cast<unsigned char>(ch)) && std::string(" \t\r.,-+:%").find(ch) == std::string::npos)
             d_.Error(Shown(f), "line " + std::to_string(number),
                      std::string("unexpected character '") + ch + "' in a sound recipe");
         effects += line;
