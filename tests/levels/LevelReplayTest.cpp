@@ -103,6 +103,19 @@ TEST_F(LevelReplayTest, LevelThreeGivesADoubleKillAndTheShooterFallsToo) {
   EXPECT_EQ(r["roundCoins"], 10);  // three kills and the double-kill bonus
 }
 
+TEST_F(LevelReplayTest, LevelFourFallsToTheBarrelDroppedByShootingItsRope) {
+  auto run = harness.Replay("Level 4", Input("level4-rope"), 6);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto& r = run.report;
+  EXPECT_EQ(r["result"], "won");
+  EXPECT_EQ(r["stars"], 3);
+  // The first shot goes over the shield and through the rope; the enemy behind
+  // the shield is never in a bullet's path: the barrel kills it.
+  for (const auto& e : r["enemies"]) EXPECT_TRUE(e["dead"]) << e["name"];
+  EXPECT_EQ(Count(run.eventNames(), "enemyDead"), 2);
+  EXPECT_EQ(Count(run.eventNames(), "onDoubleKill"), 0);
+}
+
 TEST_F(LevelReplayTest, TheGameStartsInTheLoadingSceneAndPlaysTheFirstLevel) {
   auto run = harness.Replay("Loading", R"({"actions": [
       {"at": 1.5, "tap": "Start Button"},
