@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "replay/ReplayHarness.h"
@@ -154,13 +155,26 @@ TEST_F(LevelReplayTest, ReplayingAnEarlyLevelKeepsTheLaterOnesOpen) {
   EXPECT_EQ(Prefs(saves)["HighestLevelReached"], 3);
 }
 
+// The stored solution of every level, by number.
+const std::map<int, std::string> kSolutions = {
+    {1, "level1-win"}, {2, "level2-beam"}, {3, "level3-double"}, {4, "level4-rope"}};
+
+// The number of the last level of the build list.
+int LastLevel() {
+  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/project.json");
+  const std::string last = nlohmann::json::parse(in)["scenes"].back();
+  return std::stoi(last.substr(last.rfind(' ') + 1));
+}
+
 TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
-  std::string script = Input("level3-double");
+  const int last = LastLevel();
+  ASSERT_TRUE(kSolutions.count(last)) << "Level " << last << " needs its stored solution in kSolutions";
+  std::string script = Input(kSolutions.at(last));
   script.replace(script.rfind(']'), 1, R"(,
-      {"at": 4.5, "tap": "Next Button"},
-      {"at": 5.0, "tap": "All Levels Button"},
-      {"at": 5.5, "tap": "1"}])");
-  auto run = harness.Replay("Level 3", script, 6.2);
+      {"at": 6.0, "tap": "Next Button"},
+      {"at": 6.5, "tap": "All Levels Button"},
+      {"at": 7.0, "tap": "1"}])");
+  auto run = harness.Replay("Level " + std::to_string(last), script, 7.7);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.report["activeScene"], "Level 1");
   for (const auto& line : run.report["log"]) {
@@ -170,7 +184,8 @@ TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
 }
 
 TEST_F(LevelReplayTest, ASavedLevelWithoutASceneOpensTheHighestThereIsOnce) {
-  auto saves = SavesWith(harness, R"({"CurrentLevelIndex": 12})");
+  const std::string last = "Level " + std::to_string(LastLevel());
+  auto saves = SavesWith(harness, R"({"CurrentLevelIndex": 120})");
   auto repairs = [](const test::ProgramRun& run) {
     int n = 0;
     for (const auto& line : run.report["log"])
@@ -179,10 +194,10 @@ TEST_F(LevelReplayTest, ASavedLevelWithoutASceneOpensTheHighestThereIsOnce) {
   };
   auto first = harness.Replay("Loading", R"({"actions": []})", 1.5, {"--data-dir", saves.string()});
   ASSERT_EQ(first.exitCode, 0) << first.errors;
-  EXPECT_EQ(first.report["activeScene"], "Level 3");
+  EXPECT_EQ(first.report["activeScene"], last);
   EXPECT_EQ(repairs(first), 1);
   auto second = harness.Replay("Loading", R"({"actions": []})", 1.5, {"--data-dir", saves.string()});
-  EXPECT_EQ(second.report["activeScene"], "Level 3");
+  EXPECT_EQ(second.report["activeScene"], last);
   EXPECT_EQ(repairs(second), 0);
 }
 
