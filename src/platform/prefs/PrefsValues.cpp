@@ -80,6 +80,10 @@ std::optional<PrefsValues> PrefsValues::FromJson(std::string_view text, std::str
     // The parser's own message quotes the text; the byte offset is enough.
     error = "not valid JSON (byte " + std::to_string(e.byte) + ")";
     return std::nullopt;
+  } catch (const Json::exception&) {
+    // Such as 1e400 or an integer of 400 digits: a damaged store like any other.
+    error = "not valid JSON (a number out of range)";
+    return std::nullopt;
   }
   if (!json.is_object()) {
     error = "not a JSON object of keys and values";

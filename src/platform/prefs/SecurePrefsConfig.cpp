@@ -50,7 +50,7 @@ std::optional<SecurePrefsConfig> SecurePrefsConfig::Load(const std::filesystem::
   switch (StoreFile(file).Read(text, error)) {
     case StoreFile::ReadStatus::Missing:
       return Refuse(file, "the file is missing");
-    case StoreFile::ReadStatus::Failed:
+    case StoreFile::ReadStatus::Unreadable:
       return Refuse(file, error);
     case StoreFile::ReadStatus::Ok:
       break;
