@@ -23,7 +23,14 @@ struct ScriptError {
 constexpr std::size_t kShownLength = 40;
 
 std::string Cut(std::string text, std::size_t length = kShownLength) {
-  if (text.size() > length) text = text.substr(0, length - 3) + "...";
+  if (text.size() > length) {
+    std::size_t end = length - 3;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // not inside a character
+    text = text.substr(0, end) + "...";
+  }
+  // A key may hold any character once unescaped; the message stays one line.
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
   return text;
 }
 
