@@ -171,7 +171,8 @@ bool Window::SavePng(const std::filesystem::path& file) {
   if (fd >= 0 && !out) ::close(fd);
   SDL_RWops* rw = out ? SDL_RWFromFP(out, SDL_TRUE) : nullptr;
   bool ok = rw && IMG_SavePNG_RW(shot, rw, 1) == 0;
-  if (!ok) Log::Error("cannot write the screenshot " + file.string() + ": " + (out ? IMG_GetError() : std::strerror(errno)));
+  if (!ok)
+    Log::Error("cannot write the screenshot " + file.string() + ": " + (out ? IMG_GetError() : std::strerror(errno)));
   if (shot != surface_) SDL_FreeSurface(shot);
   return ok;
 }
