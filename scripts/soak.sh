@@ -68,7 +68,7 @@ levels_list="$(IFS=,; echo "${levels[*]}")"
 export levels_list
 
 seq 1 "$rounds" | xargs -P "$jobs" -I{} bash -c 'IFS=, read -ra levels <<<"$levels_list"; round {}'
-cat "$work"/result-* >"$work/results"
+cat "$work"/result-* >"$work/results" 2>/dev/null || true
 findings=0
 for kind in sanitizer crash exit; do
   count=$(grep -c "^$kind " "$work/results" || true)
@@ -84,11 +84,17 @@ while read -r kind i level status; do
   cp "$work/round-$i.err" "soak-round-$i.err"
 done <"$work/results"
 
-# The long run: shots every few seconds for the whole time, no report, as a
-# window game plays; its memory should stay flat.
+# The long run, with no report, as a window game plays: a round every 10 s
+# (it wins Level 1, then loses and retries Level 2 over and over), so that
+# scenes load and analytics lines are written all along. Its memory should
+# stay flat.
 awk -v long="$long" 'BEGIN {
-  printf "{\"actions\": [{\"at\": 0.3, \"tap\": \"Start Button\"}"
-  for (t = 1; t < long; t += 2.5) printf ", {\"at\": %.1f, \"shoot\": {\"x\": %.1f, \"y\": -2.5}}", t, (t % 5 < 2.5) ? 3.4 : -3.4
+  printf "{\"actions\": ["
+  for (t = 0.3; t < long; t += 10)
+    printf "%s{\"at\": %.1f, \"tap\": \"Start Button\"}, {\"at\": %.1f, \"shoot\": {\"x\": 3.4, \"y\": -2.5}}, " \
+           "{\"at\": %.1f, \"shoot\": {\"x\": 0, \"y\": 5}}, {\"at\": %.1f, \"shoot\": {\"x\": -3.4, \"y\": -2.5}}, " \
+           "{\"at\": %.1f, \"tap\": \"Retry Button\"}, {\"at\": %.1f, \"tap\": \"Next Button\"}", \
+           (t > 1 ? ", " : ""), t, t + 1, t + 2, t + 3, t + 7.5, t + 8
   printf "]}\n" }' >"$work/long.json"
 build/src/bankshot --headless --scene "Level 1" --input "$work/long.json" --seconds "$long" \
   --data-dir "$work/long-saves" >/dev/null 2>"$work/long.err" &
