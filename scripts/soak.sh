@@ -11,6 +11,7 @@ rounds="${1:-20}"
 cores="$(nproc)"
 jobs="${SOAK_JOBS:-$cores}"
 [ "$jobs" -gt "$cores" ] && jobs="$cores"
+[ "$rounds" -gt 0 ] && [ "$jobs" -gt "$rounds" ] && jobs="$rounds"
 long="${SOAK_LONG_SECONDS:-3600}"
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBANKSHOT_SANITIZE=ON -DBANKSHOT_BENCH=OFF >/dev/null
