@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once plainly and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then the campaigns'
+# short forms.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -17,5 +18,9 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
-# The content loaders under libFuzzer, for a bounded time.
+# The campaigns, in short forms: kills in the middle of saving, random rounds
+# under the sanitizers and the memory of a longer run, and the fuzzers (the
+# content loaders, the replay input, the two store formats) for a bounded time.
+scripts/crash-test.sh 20
+SOAK_LONG_SECONDS=900 scripts/soak.sh 12
 scripts/fuzz.sh

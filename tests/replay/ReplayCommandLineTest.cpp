@@ -25,6 +25,7 @@ TEST(ReplayCommandLineTest, ReplayOptionsNeedHeadlessAndOneLength) {
       {{"--headless", "--seconds", "-1"}, "--seconds"},
       {{"--headless", "--seconds", "1e9"}, "--seconds"},
       {{"--headless", "--seconds", "soon"}, "--seconds"},
+      {{"--headless", "--seconds", "nan"}, "--seconds"},
   };
   for (const Case& c : cases) {
     std::string message;

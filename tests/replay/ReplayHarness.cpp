@@ -62,6 +62,16 @@ std::filesystem::path ReplayHarness::Write(const std::string& name, const std::s
 
 ProgramRun ReplayHarness::Run(const std::vector<std::string>& args,
                               std::map<std::string, std::string> environment) const {
+  return Start(args, std::move(environment), true);
+}
+
+ProgramRun ReplayHarness::RunAsGiven(const std::vector<std::string>& args,
+                                     std::map<std::string, std::string> environment) const {
+  return Start(args, std::move(environment), false);
+}
+
+ProgramRun ReplayHarness::Start(const std::vector<std::string>& args, std::map<std::string, std::string> environment,
+                                bool headless) const {
   const std::filesystem::path report = folder_ / "report.json";
   const std::filesystem::path errors = folder_ / "stderr.txt";
   std::filesystem::remove(report);
@@ -69,9 +79,11 @@ ProgramRun ReplayHarness::Run(const std::vector<std::string>& args,
 
   std::string command = "cd " + Quote(folder_.string()) + " && env";
   for (const auto& [name, value] : environment) command += " " + Quote(name + "=" + value);
-  command += " " + Quote(BANKSHOT_PROGRAM) + " --headless";
+  command += " timeout 60 " + Quote(BANKSHOT_PROGRAM);
+  if (headless) command += " --headless";
   for (const std::string& a : args) command += " " + Quote(a);
-  command += " --report " + Quote(report.string()) + " >/dev/null 2>" + Quote(errors.string());
+  if (headless) command += " --report " + Quote(report.string());
+  command += " >/dev/null 2>" + Quote(errors.string());
 
   ProgramRun run;
   int status = std::system(command.c_str());

@@ -39,13 +39,21 @@ class ReplayHarness {
 
   // `bankshot --headless ARGS --report <scratch>/report.json`, with the
   // environment's additions (XDG_DATA_HOME points into the scratch folder
-  // unless set here).
+  // unless set here). A run that does not end within a minute is stopped
+  // (exit code 124).
   ProgramRun Run(const std::vector<std::string>& args, std::map<std::string, std::string> environment = {}) const;
+  // `bankshot ARGS`, exactly: the window game unless ARGS say --headless; no
+  // report unless ARGS ask for one.
+  ProgramRun RunAsGiven(const std::vector<std::string>& args,
+                        std::map<std::string, std::string> environment = {}) const;
   // Plays `script` (the input file's text) on `scene` for `seconds`.
   ProgramRun Replay(const std::string& scene, const std::string& script, double seconds,
                     std::vector<std::string> moreArgs = {}) const;
 
  private:
+  ProgramRun Start(const std::vector<std::string>& args, std::map<std::string, std::string> environment,
+                   bool headless) const;
+
   std::filesystem::path folder_;
 };
 

@@ -25,7 +25,7 @@ int LevelBudget(const std::string& level) {
 
 TEST(ReplayProgramTest, BadInputFilesExitWithStatus2AndSayWhatIsWrong) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* error;  // after "input.json: "
   };
   const std::vector<Case> cases = {
@@ -59,6 +59,18 @@ TEST(ReplayProgramTest, BadInputFilesExitWithStatus2AndSayWhatIsWrong) {
       {R"({"actions": [{"at": 1, "touch": "began"}]})", "actions[0]: needs \"screen\" with \"x\" and \"y\""},
       {R"({"actions": [{"at": 1, "touch": "began", "screen": {"x": 1, "y": 2}, "hold": 1}]})",
        "actions[0]: unknown key \"hold\" for a touch"},
+      {R"({"actions": [{"at": 1e400, "tap": "Start Button"}]})", "not valid JSON: a number out of range"},
+      {"{\"actions\": [{\"at\": " + std::string(400, '9') + ", \"tap\": \"Start Button\"}]}",
+       "not valid JSON: a number out of range"},
+      {"{\"actions\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}",
+       "nested more than 100 levels deep"},
+      // What the message quotes is cut short.
+      {"{\"actions\": [[" + std::string(5000, ' ') + "7]]}", "actions[0]: expected an object, found [7]"},
+      {"{\"actions\": [\"" + std::string(5000, 's') + "\"]}", "actions[0]: expected an object, found \"sss"},
+      {"{\"actions\": [{\"at\": 1, \"touch\": \"" + std::string(5000, 'x') + "\", \"screen\": {\"x\": 1, \"y\": 2}}]}",
+       "actions[0]: \"touch\" must be one of"},
+      {"{\"actions\": [], \"" + std::string(5000, 'k') + "\": 1}", "unknown key \"kkkk"},
+      {"{\"actions\": [tru" + std::string(5000, 'e') + "]}", "not valid JSON: parse error"},
       // The place of the fault is counted in file order.
       {R"({"actions": [{"at": 2, "tap": "Start Button"}, {"at": 1, "tap": "Start Button", "x": 0}]})",
        "actions[1]: unknown key \"x\" for a tap"},
@@ -66,12 +78,13 @@ TEST(ReplayProgramTest, BadInputFilesExitWithStatus2AndSayWhatIsWrong) {
   test::ReplayHarness h;
   for (const Case& c : cases) {
     auto run = h.Replay("Level 1", c.text, 1);
-    EXPECT_EQ(run.exitCode, 2) << c.text;
+    EXPECT_EQ(run.exitCode, 2) << c.text.substr(0, 120);
     // One line that says where and what.
     const std::string start = "[error] " + (h.folder() / "input.json").string() + ": " + c.error;
-    EXPECT_EQ(run.errors.substr(0, start.size()), start) << c.text;
+    EXPECT_EQ(run.errors.substr(0, start.size()), start) << c.text.substr(0, 120);
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-    EXPECT_TRUE(run.report.is_null()) << c.text;
+    EXPECT_LT(run.errors.size(), 300u) << run.errors.substr(0, 300);
+    EXPECT_TRUE(run.report.is_null()) << c.text.substr(0, 120);
   }
 }
 

@@ -4,16 +4,24 @@
 #include <string>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/DataFolder.h"
 #include "platform/app/Replay.h"
 #include "platform/app/Runtime.h"
 #include "platform/content/Content.h"
 #include "platform/core/Paths.h"
+#include "platform/services/Analytics.h"
 
 namespace bs {
 
 namespace {
 
 int Run(const CommandLine& cl) {
+  // Only a report needs the analytics lines of the run kept in memory.
+  if (LocalAnalytics* local = Analytics::Local()) local->SetKeepLines(cl.headless && !cl.report.empty());
+  DataFolder data;
+  // A replay without --data-dir starts from empty saves and never touches the player's.
+  const bool ownSaves = cl.headless && cl.replay() && cl.dataDir.empty();
+  if (!(ownSaves ? data.UseScratch() : data.Claim(cl.headless))) return 1;
   if (cl.headless && cl.replay()) return RunReplay(cl);
   Runtime runtime(cl);
   if (!runtime.ok()) return 1;

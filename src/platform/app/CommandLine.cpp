@@ -1,7 +1,9 @@
 #include "platform/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace bs {
 
@@ -19,7 +21,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   app.add_option("--scene", cl.scene, "Start in this scene (for example \"Level 3\")");
   app.add_option("--data-dir", cl.dataDir, "Keep saves in this folder");
   app.add_option("--content", cl.contentDir, "Play the content in this folder");
-  app.add_option("--seed", cl.seed, "Seed of the random source (default 1)");
+  std::string seed;
+  app.add_option("--seed", seed, "Seed of the random source, 0 to 18446744073709551615 (default 1)");
   app.add_option("--input", cl.input, "Headless: play the actions of this JSON file");
   app.add_option("--report", cl.report, "Headless: write a JSON report of the run to this file (- for stdout)");
   auto* shot = app.add_option("--screenshot", cl.screenshot, "Write a PNG of the frame at --screenshot-at");
@@ -36,6 +39,22 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     return std::nullopt;
   }
   cl.validate = validate->parsed();
+  // The library lets NaN through its range check and wraps negative or huge seeds.
+  if (app.count("--seconds") && !std::isfinite(seconds)) {
+    message = "--seconds: not a number of seconds";
+    exitCode = 2;
+    return std::nullopt;
+  }
+  if (app.count("--seed")) {
+    unsigned long long value = 0;
+    auto [end, error] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
+    if (seed.empty() || error != std::errc() || end != seed.data() + seed.size()) {
+      message = "--seed: " + seed + " is not a whole number from 0 to 18446744073709551615";
+      exitCode = 2;
+      return std::nullopt;
+    }
+    cl.seed = value;
+  }
   if (!cl.headless) {
     for (const char* option : {"--frames", "--seconds", "--input", "--report"}) {
       if (app.count(option) == 0) continue;

@@ -1,13 +1,9 @@
 #include "platform/app/Replay.h"
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "platform/app/ReplayInput.h"
 #include "platform/app/ReplayRecorder.h"
@@ -22,36 +18,14 @@
 namespace bs {
 namespace {
 
-// Empty saves for one run, in a folder that goes with it.
-class ScratchDataDir {
- public:
-  ScratchDataDir() : dir_(std::filesystem::temp_directory_path() / ("bankshot-replay-" + std::to_string(::getpid()))) {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-    Paths::SetDataDir(dir_);
-  }
-  ~ScratchDataDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-    Paths::SetDataDir({});
-  }
-  ScratchDataDir(const ScratchDataDir&) = delete;
-  ScratchDataDir& operator=(const ScratchDataDir&) = delete;
-
- private:
-  std::filesystem::path dir_;
-};
-
 bool WriteReport(const std::string& file, const std::string& text) {
   if (file == "-") {
     std::cout << text << std::flush;
     return static_cast<bool>(std::cout);
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (out) return true;
-  Log::Error("cannot write the report to " + file);
+  std::string error;
+  if (Paths::WriteFile(file, text, false, error)) return true;
+  Log::Error("cannot write the report: " + error);
   return false;
 }
 
@@ -68,11 +42,10 @@ int RunReplay(const CommandLine& cl) {
     }
     script = std::move(*loaded);
   }
-  std::optional<ScratchDataDir> scratch;
-  if (cl.dataDir.empty()) scratch.emplace();
-
-  // Before the runtime, so that the lines of start-up and loading are listed.
-  ReplayRecorder recorder;
+  // Before the runtime, so that the lines of start-up and loading are listed;
+  // only when a report is asked for, as it keeps every line of the run.
+  std::optional<ReplayRecorder> recorder;
+  if (!cl.report.empty()) recorder.emplace();
   Runtime runtime(cl);
   if (!runtime.ok()) return 1;
   if (!runtime.LoadFirstScene()) return 2;
@@ -88,9 +61,10 @@ int RunReplay(const CommandLine& cl) {
     runtime.engine().RunFrame(cl.frameTime);
   }
 
-  const std::string report = recorder.Report({opened, frames, frameTime, runtime.engine().settings().seed});
+  std::string report;
+  if (recorder) report = recorder->Report({opened, frames, frameTime, runtime.engine().settings().seed});
   bool ok = runtime.EndHeadless();
-  if (!cl.report.empty()) ok = WriteReport(cl.report, report) && ok;
+  if (recorder) ok = WriteReport(cl.report, report) && ok;
   return ok ? 0 : 1;
 }
 

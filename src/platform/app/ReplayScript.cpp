@@ -19,7 +19,26 @@ struct ScriptError {
 
 [[noreturn]] void Fail(const std::string& where, std::string message) { throw ScriptError{where, std::move(message)}; }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Error messages quote what they found, cut short: a line, not the file.
+constexpr std::size_t kShownLength = 40;
+
+std::string Cut(std::string text, std::size_t length = kShownLength) {
+  if (text.size() > length) {
+    std::size_t end = length - 3;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // not inside a character
+    text = text.substr(0, end) + "...";
+  }
+  // A key may hold any character once unescaped; the message stays one line.
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  return text;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + Cut(std::string(text)) + "\""; }
+
+// Deep enough for any script; shallow enough that nothing walking the value
+// (the messages dump it) runs out of stack. The content files' limit.
+constexpr int kMaxDepth = 100;
 
 void OnlyKeys(const json& object, const std::string& where, std::initializer_list<std::string_view> allowed,
               const char* what) {
@@ -62,11 +81,11 @@ TouchPhase Phase(const json& value, const std::string& where) {
     for (const auto& [name, phase] : kPhases)
       if (value.get_ref<const std::string&>() == name) return phase;
   Fail(where, "\"touch\" must be one of \"began\", \"moved\", \"stationary\", \"ended\", \"cancelled\"; found " +
-                  value.dump());
+                  Cut(value.dump()));
 }
 
 ReplayAction ReadAction(const json& a, const std::string& where) {
-  if (!a.is_object()) Fail(where, "expected an object, found " + a.dump());
+  if (!a.is_object()) Fail(where, "expected an object, found " + Cut(a.dump()));
   const char* kinds[] = {"tap", "shoot", "touch"};
   const char* kind = nullptr;
   for (const char* k : kinds) {
@@ -120,12 +139,27 @@ std::optional<ReplayScript> ReplayScript::Load(const std::filesystem::path& file
 
 std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std::string& source, std::string& error) {
   json doc;
+  bool tooDeep = false;
+  // The parser itself keeps no stack of its own calls; what is too deep is dropped as it is read.
+  auto limitDepth = [&tooDeep](int depth, json::parse_event_t, const json&) {
+    tooDeep = tooDeep || depth > kMaxDepth;
+    return !tooDeep;
+  };
   try {
-    doc = json::parse(text);
+    doc = json::parse(text, limitDepth);
   } catch (const json::parse_error& e) {
     std::string why = e.what();
     if (auto cut = why.find("] "); cut != std::string::npos) why.erase(0, cut + 2);  // the library's error code
-    error = source + ": not valid JSON: " + why;
+    // The parser's message ends with the text it last read, which may be long.
+    error = source + ": not valid JSON: " + Cut(why, 4 * kShownLength);
+    return std::nullopt;
+  } catch (const json::exception&) {
+    // Such as 1e400, or an integer of 400 digits.
+    error = source + ": not valid JSON: a number out of range";
+    return std::nullopt;
+  }
+  if (tooDeep) {
+    error = source + ": nested more than " + std::to_string(kMaxDepth) + " levels deep";
     return std::nullopt;
   }
   ReplayScript script;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/app/PhysicsOverlay.h"
 #include "platform/audio/AudioSystem.h"
@@ -61,7 +62,15 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
   if (!headless || !commandLine_.screenshot.empty()) {
     window_ = std::make_unique<Window>();
     if (!window_->Open({.offscreen = headless})) {
-      Log::Error(headless ? "cannot draw offscreen" : "cannot open a window; run with --headless on a machine without a display");
+      Log::Error(headless ? "cannot draw offscreen"
+                          : "cannot open a window; run with --headless on a machine without a display");
+      return;
+    }
+    // Without a display the video library falls back to drawing nowhere, and
+    // the game would run unseen until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!headless && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+      Log::Error("no display to show the game on; run with --headless on a machine without a display");
       return;
     }
   } else {

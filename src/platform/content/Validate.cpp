@@ -15,8 +15,11 @@
 #include "platform/content/builtin/EngineComponents.h"
 #include "platform/content/detail/Json.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/prefs/SecurePrefsConfig.h"
 
 namespace bs {
 namespace {
@@ -64,6 +67,7 @@ class Validator {
     Sprites();
     Sounds();
     Animations();
+    SecureStoreConfig();
   }
 
   int scenes = 0, maps = 0, assets = 0, sprites = 0, sounds = 0, animations = 0;
@@ -81,7 +85,9 @@ class Validator {
                  "no scene file " + Shown(file) + " for '" + list[i] + "'");
         continue;
       }
-      InScratchScene(list[i], static_cast<int>(i), [&](Scene& s) { library_.BuildSceneFile(s, file, d_); });
+      InScratchScene(list[i], static_cast<int>(i), [&](Scene& s) {
+        if (library_.BuildSceneFile(s, file, d_) && content::ReduceAssetName(list[i], "Level")) Enemies(s, file);
+      });
       ++scenes;
       // Remember which maps the scenes load, so that they are not checked twice.
       Diagnostics ignored;
@@ -90,6 +96,25 @@ class Validator {
         usedMaps_.insert((library_.contentDir() / (*json)["map"].get<std::string>()).lexically_normal());
     }
   }
+
+  // The round is won when the roster, the children of "AllEnemy", is empty:
+  // a level without any could never be won.
+  void Enemies(const Scene& scene, const fs::path& file) {
+    const GameObject* all = scene.FindObject(kEnemyParent, true);
+    if (!all)
+      d_.Error(Shown(file), "", "the level has no object \"" + std::string(kEnemyParent) + "\" holding its enemies");
+    else if (all->transform().childCount() == 0)
+      d_.Error(Shown(file), kEnemyParent, "the level has no enemies, so it can never be won");
+  }
+
+  // The secure store cannot be set up without its password and salt.
+  void SecureStoreConfig() {
+    const fs::path file = SecurePrefsConfig::PathIn(library_.contentDir());
+    std::string error;
+    if (!SecurePrefsConfig::Read(file, error)) d_.Error(Shown(file), "", error + "; the secure store cannot be set up");
+  }
+
+  static constexpr const char* kEnemyParent = "AllEnemy";
 
   // Winning a level opens the next scene of the list, so "Level N + 1" has
   // to follow "Level N" directly.

@@ -1,6 +1,13 @@
 #include "platform/core/Paths.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/core/Log.h"
@@ -49,6 +56,73 @@ bool Paths::EnsureDir(const std::filesystem::path& dir) {
     return false;
   }
   return true;
+}
+
+std::optional<std::filesystem::path> Paths::MakeScratchDir(std::string_view prefix, std::string& error) {
+  std::error_code ec;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  if (ec) temp = "/tmp";
+  std::string pattern = (temp / (std::string(prefix) + "XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) {
+    error = "cannot make a folder in " + temp.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  return std::filesystem::path(pattern);
+}
+
+int Paths::OpenForWriting(const std::filesystem::path& file, bool append) {
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | (append ? O_APPEND : O_TRUNC);
+  return ::open(file.c_str(), flags, 0666);
+}
+
+bool Paths::WriteFile(const std::filesystem::path& file, std::string_view bytes, bool append, std::string& error) {
+  int fd = OpenForWriting(file, append);
+  if (fd < 0) {
+    error = "cannot open " + file.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot write " + file.string() + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::close(fd) != 0) {
+    error = "cannot write " + file.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+DataDirLock::DataDirLock(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    error_ = "cannot create " + dir.string() + ": " + ec.message();
+    return;
+  }
+  const std::filesystem::path file = dir / kFileName;
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+  if (fd_ < 0) {
+    error_ = "cannot open " + file.string() + ": " + std::strerror(errno);
+    return;
+  }
+  // A lock of the open file: the system drops it when the process ends, however it ends.
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    status_ = errno == EWOULDBLOCK ? Status::InUse : Status::Unlockable;
+    if (status_ == Status::Unlockable) error_ = "cannot lock " + file.string() + ": " + std::strerror(errno);
+    return;
+  }
+  status_ = Status::Held;
+}
+
+DataDirLock::~DataDirLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace bs

@@ -11,15 +11,21 @@ PrefsStore::PrefsStore(std::string storeName, std::string fileName)
 void PrefsStore::Load(const Codec& codec) {
   values_.clear();
   file_ = StoreFile(Paths::DataDir() / fileName_);
+  writable_ = true;
+  toldNotSaving_ = false;
   std::string bytes;
   std::string error;
   switch (file_.Read(bytes, error)) {
     case StoreFile::ReadStatus::Missing:
+      file_.RemoveLeftovers();
       return;
-    case StoreFile::ReadStatus::Failed:
-      Refuse(error);
+    case StoreFile::ReadStatus::Unreadable:
+      // It may hold the player's coins: never move it or write over it.
+      writable_ = false;
+      Log::Error(storeName_ + ": " + error + "; it is left as it is, and this run plays without saving to it");
       return;
     case StoreFile::ReadStatus::Ok:
+      file_.RemoveLeftovers();
       break;
   }
   if (bytes.empty()) {
@@ -51,6 +57,13 @@ void PrefsStore::Refuse(const std::string& reason) {
 }
 
 bool PrefsStore::Save(const Codec& codec) const {
+  if (!writable_) {
+    if (!toldNotSaving_)
+      Log::Error(storeName_ + ": not saved: " + file_.path().string() +
+                 " could not be read at start and is left as it is");
+    toldNotSaving_ = true;
+    return false;
+  }
   if (!Paths::EnsureDir(file_.path().parent_path())) {
     Log::Error(storeName_ + ": cannot save " + file_.path().string());
     return false;

@@ -25,10 +25,12 @@ class PrefsStore {
   PrefsStore(std::string storeName, std::string fileName);
 
   // Replaces the values with the file's. A missing file is a fresh install; a
-  // broken one is reported, moved aside and replaced by an empty store.
+  // damaged one is reported, moved aside and replaced by an empty store; one
+  // that cannot be read is reported and left untouched, and the run goes on
+  // with an empty store that is never saved.
   void Load(const Codec& codec);
-  // false, with an error line, when the file could not be written; the values
-  // in memory stay as they are.
+  // false, with an error line, when the file could not be written or is not
+  // to be saved over; the values in memory stay as they are.
   bool Save(const Codec& codec) const;
 
   PrefsValues& values() { return values_; }
@@ -41,6 +43,8 @@ class PrefsStore {
   std::string fileName_;
   StoreFile file_;
   PrefsValues values_;
+  bool writable_ = true;
+  mutable bool toldNotSaving_ = false;
 };
 
 }  // namespace bs

@@ -65,8 +65,10 @@ void PrefsValues::MergeFrom(const PrefsValues& newer) {
 
 std::string PrefsValues::ToJson() const {
   Json json = Json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&json, &key](const auto& v) { json[key] = v; }, value);
+  // Not a structured binding: clang 14 cannot capture one in a lambda.
+  for (const auto& entry : values_) {
+    const std::string& key = entry.first;
+    std::visit([&json, &key](const auto& v) { json[key] = v; }, entry.second);
   }
   // A stray invalid UTF-8 byte in a key or value must not stop a save.
   return json.dump(2, ' ', false, Json::error_handler_t::replace);
@@ -79,6 +81,10 @@ std::optional<PrefsValues> PrefsValues::FromJson(std::string_view text, std::str
   } catch (const Json::parse_error& e) {
     // The parser's own message quotes the text; the byte offset is enough.
     error = "not valid JSON (byte " + std::to_string(e.byte) + ")";
+    return std::nullopt;
+  } catch (const Json::exception&) {
+    // Such as 1e400 or an integer of 400 digits: a damaged store like any other.
+    error = "not valid JSON (a number out of range)";
     return std::nullopt;
   }
   if (!json.is_object()) {

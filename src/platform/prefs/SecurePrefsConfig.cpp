@@ -33,35 +33,44 @@ std::optional<std::string> Field(const Json& json, const char* name, std::size_t
   return value;
 }
 
-std::optional<SecurePrefsConfig> Refuse(const std::filesystem::path& file, const std::string& reason) {
-  Log::Error("SecurePrefs config " + file.string() + ": " + reason + "; the secure store cannot be set up");
-  return std::nullopt;
-}
-
 }  // namespace
 
-std::filesystem::path SecurePrefsConfig::DefaultPath() { return Paths::ContentDir() / "config" / "secure_prefs.json"; }
+std::filesystem::path SecurePrefsConfig::DefaultPath() { return PathIn(Paths::ContentDir()); }
+
+std::filesystem::path SecurePrefsConfig::PathIn(const std::filesystem::path& contentDir) {
+  return contentDir / "config" / "secure_prefs.json";
+}
 
 std::optional<SecurePrefsConfig> SecurePrefsConfig::Load() { return Load(DefaultPath()); }
 
 std::optional<SecurePrefsConfig> SecurePrefsConfig::Load(const std::filesystem::path& file) {
-  std::string text;
   std::string error;
+  auto config = Read(file, error);
+  if (!config) Log::Error("SecurePrefs config " + file.string() + ": " + error + "; the secure store cannot be set up");
+  return config;
+}
+
+std::optional<SecurePrefsConfig> SecurePrefsConfig::Read(const std::filesystem::path& file, std::string& error) {
+  std::string text;
   switch (StoreFile(file).Read(text, error)) {
     case StoreFile::ReadStatus::Missing:
-      return Refuse(file, "the file is missing");
-    case StoreFile::ReadStatus::Failed:
-      return Refuse(file, error);
+      error = "the file is missing";
+      return std::nullopt;
+    case StoreFile::ReadStatus::Unreadable:
+      return std::nullopt;
     case StoreFile::ReadStatus::Ok:
       break;
   }
   // Parse without exceptions: the parser's messages would quote the secret text.
   Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return Refuse(file, "not a JSON object");
+  if (json.is_discarded() || !json.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
   auto password = Field(json, "password", kPasswordLength, error);
-  if (!password) return Refuse(file, error);
+  if (!password) return std::nullopt;
   auto salt = Field(json, "salt", kSaltLength, error);
-  if (!salt) return Refuse(file, error);
+  if (!salt) return std::nullopt;
   return SecurePrefsConfig{std::move(*password), std::move(*salt)};
 }
 

@@ -1,6 +1,8 @@
 #include "platform/prefs/StoreFile.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +12,8 @@
 
 namespace bs {
 namespace {
+
+constexpr const char* kTempInfix = ".tmp-";
 
 std::string Describe(const std::string& what, const std::filesystem::path& path, int err) {
   return what + " " + path.string() + ": " + std::strerror(err);
@@ -62,11 +66,25 @@ std::string UtcStamp() {
 
 StoreFile::ReadStatus StoreFile::Read(std::string& bytes, std::string& error) const {
   bytes.clear();
-  FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a FIFO in the store's place cannot stall start-up.
+  FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd.valid()) {
     if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
     error = Describe("cannot open", path_, errno);
-    return ReadStatus::Failed;
+    return ReadStatus::Unreadable;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    error = Describe("cannot inspect", path_, errno);
+    return ReadStatus::Unreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = path_.string() + " is not a regular file";
+    return ReadStatus::Unreadable;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxBytes) {
+    error = path_.string() + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+    return ReadStatus::Unreadable;
   }
   char buffer[65536];
   for (;;) {
@@ -75,9 +93,15 @@ StoreFile::ReadStatus StoreFile::Read(std::string& bytes, std::string& error) co
     if (n < 0) {
       if (errno == EINTR) continue;
       error = Describe("cannot read", path_, errno);
-      return ReadStatus::Failed;
+      return ReadStatus::Unreadable;
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
+    // It may grow while being read.
+    if (bytes.size() > kMaxBytes) {
+      error = path_.string() + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+      bytes.clear();
+      return ReadStatus::Unreadable;
+    }
   }
   return ReadStatus::Ok;
 }
@@ -85,10 +109,10 @@ StoreFile::ReadStatus StoreFile::Read(std::string& bytes, std::string& error) co
 bool StoreFile::Write(std::string_view bytes, std::string& error) const {
   std::filesystem::path dir = path_.parent_path();
   if (dir.empty()) dir = ".";
-  std::filesystem::path temp = path_;
-  temp += ".tmp";
-
-  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  // Unique and created exclusively: two writers never share a temporary file,
+  // and nothing planted under its name is followed.
+  std::string temp = path_.string() + kTempInfix + "XXXXXX";
+  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd.valid()) {
     error = Describe("cannot create", temp, errno);
     return false;
@@ -99,7 +123,7 @@ bool StoreFile::Write(std::string_view bytes, std::string& error) const {
     return false;
   }
   if (::rename(temp.c_str(), path_.c_str()) != 0) {
-    error = Describe("cannot rename " + temp.string() + " to", path_, errno);
+    error = Describe("cannot rename " + temp + " to", path_, errno);
     ::unlink(temp.c_str());
     return false;
   }
@@ -110,6 +134,19 @@ bool StoreFile::Write(std::string_view bytes, std::string& error) const {
     return false;
   }
   return true;
+}
+
+void StoreFile::RemoveLeftovers() const {
+  const std::string prefix = path_.filename().string() + kTempInfix;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(path_.parent_path(), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
 }
 
 std::optional<std::filesystem::path> StoreFile::MoveAside(std::string& error) const {

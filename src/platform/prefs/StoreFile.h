@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,19 +8,25 @@
 
 namespace bs {
 
-// One store's file. Writes go to a temporary file beside it that is synced and
-// renamed over the old one, so a crash at any moment leaves the old or the new
-// file, never a mix.
+// One store's file. Writes go to a temporary file of a unique name beside it
+// that is synced and renamed over the old one, so a crash at any moment leaves
+// the old or the new file, never a mix.
 class StoreFile {
  public:
-  enum class ReadStatus { Ok, Missing, Failed };
+  // Missing: no such file, a fresh install. Unreadable: the file is there but
+  // cannot be read (no permission, not a regular file, too large), which says
+  // nothing about its contents.
+  enum class ReadStatus { Ok, Missing, Unreadable };
+
+  // No store comes anywhere near this; a larger file is not read at all.
+  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
 
   StoreFile() = default;
   explicit StoreFile(std::filesystem::path path) : path_(std::move(path)) {}
 
   const std::filesystem::path& path() const { return path_; }
 
-  // The whole file into `bytes`; on Failed, `error` tells why.
+  // The whole file into `bytes`; on Unreadable, `error` tells why.
   ReadStatus Read(std::string& bytes, std::string& error) const;
   // false, with `error` set, when the new contents could not be made durable.
   bool Write(std::string_view bytes, std::string& error) const;
@@ -27,6 +34,9 @@ class StoreFile {
   // name is taken, so an earlier one is never overwritten). The new path, or
   // nullopt with `error` set.
   std::optional<std::filesystem::path> MoveAside(std::string& error) const;
+  // Removes the temporary files killed saves left beside the store. Only for
+  // the data folder's owner: another process's save in progress would go too.
+  void RemoveLeftovers() const;
 
  private:
   std::filesystem::path path_;

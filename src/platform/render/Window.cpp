@@ -3,8 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSdl.h"
 #include "platform/render/Screen.h"
@@ -159,8 +165,14 @@ bool Window::SavePng(const std::filesystem::path& file) {
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  bool ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
-  if (!ok) Log::Error("cannot write the screenshot " + file.string() + ": " + IMG_GetError());
+  // Never through a link planted where the picture goes.
+  int fd = Paths::OpenForWriting(file, false);
+  std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (fd >= 0 && !out) ::close(fd);
+  SDL_RWops* rw = out ? SDL_RWFromFP(out, SDL_TRUE) : nullptr;
+  bool ok = rw && IMG_SavePNG_RW(shot, rw, 1) == 0;
+  if (!ok)
+    Log::Error("cannot write the screenshot " + file.string() + ": " + (out ? IMG_GetError() : std::strerror(errno)));
   if (shot != surface_) SDL_FreeSurface(shot);
   return ok;
 }

@@ -1,6 +1,5 @@
 #include "platform/services/Analytics.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -28,9 +27,12 @@ double Now() { return Time::UnscaledTime(); }
 
 const char* ProgressionStatusName(ProgressionStatus status) {
   switch (status) {
-    case ProgressionStatus::Start: return "start";
-    case ProgressionStatus::Complete: return "complete";
-    case ProgressionStatus::Fail: return "fail";
+    case ProgressionStatus::Start:
+      return "start";
+    case ProgressionStatus::Complete:
+      return "complete";
+    case ProgressionStatus::Fail:
+      return "fail";
   }
   return "start";
 }
@@ -38,8 +40,8 @@ const char* ProgressionStatusName(ProgressionStatus status) {
 void LocalAnalytics::Initialize() { ++initializations_; }
 
 void LocalAnalytics::Progression(ProgressionStatus status, const std::string& progression) {
-  nlohmann::json line = {{"kind", "progression"}, {"status", ProgressionStatusName(status)}, {"id", progression},
-                         {"time", Now()}};
+  nlohmann::json line = {
+      {"kind", "progression"}, {"status", ProgressionStatusName(status)}, {"id", progression}, {"time", Now()}};
   Append(line.dump());
 }
 
@@ -50,17 +52,22 @@ void LocalAnalytics::Design(const std::string& eventId, std::optional<float> val
   Append(line.dump());
 }
 
+void LocalAnalytics::SetKeepLines(bool keep) {
+  keepLines_ = keep;
+  if (!keep) lines_ = {};
+}
+
 void LocalAnalytics::Append(std::string line) {
-  lines_.push_back(line);
   const auto dir = Paths::DataDir();
-  std::ofstream out;
-  if (Paths::EnsureDir(dir)) out.open(dir / "analytics.jsonl", std::ios::app);
-  if (out) out << line << '\n';
-  if (!out && !warned_) {
+  std::string error;
+  // One write per line, so that a full disk is seen at the line it stops.
+  bool written = Paths::EnsureDir(dir) && Paths::WriteFile(dir / "analytics.jsonl", line + '\n', true, error);
+  if (!written && !warned_) {
     // Telemetry must never get in the way of play: say it once and go on.
     warned_ = true;
-    Log::Warning("analytics: cannot write " + (dir / "analytics.jsonl").string());
+    Log::Warning("analytics: cannot write " + (dir / "analytics.jsonl").string() + (error.empty() ? "" : ": " + error));
   }
+  if (keepLines_) lines_.push_back(std::move(line));
 }
 
 AnalyticsProvider& Analytics::Provider() { return *Current(); }

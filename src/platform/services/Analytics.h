@@ -24,7 +24,12 @@ class AnalyticsProvider {
 //   {"kind":"progression","status":"start","id":"Level 1","time":0.5}
 //   {"kind":"design","id":"Stars:Level 1:3","time":4.2}
 //   {"kind":"design","id":"Coins","value":12,"time":4.3}
-// `time` is seconds since launch. The lines of this run are also kept in memory.
+// `time` is seconds since launch. A line that cannot be written is told once
+// and play goes on.
+//
+// The lines of this run are also kept in memory, for tests and replay reports,
+// unless switched off: the game switches it off when no report is asked for,
+// as a long run would otherwise keep every line.
 class LocalAnalytics final : public AnalyticsProvider {
  public:
   void Initialize() override;
@@ -32,11 +37,13 @@ class LocalAnalytics final : public AnalyticsProvider {
   void Design(const std::string& eventId, std::optional<float> value) override;
 
   const std::vector<std::string>& lines() const { return lines_; }
+  void SetKeepLines(bool keep);
   int initializations() const { return initializations_; }
 
  private:
   void Append(std::string line);
   std::vector<std::string> lines_;
+  bool keepLines_ = true;
   int initializations_ = 0;
   bool warned_ = false;
 };

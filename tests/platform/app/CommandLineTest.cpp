@@ -1,14 +1,14 @@
-#include "platform/app/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/app/CommandLine.h"
 
 namespace {
 
 struct Case {
   std::vector<const char*> args;
-  int exitCode;       // -1: parses
+  int exitCode;  // -1: parses
   const char* inMessage;
 };
 
@@ -25,6 +25,10 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--frames", "10"}, 2, "--headless"},
       {{"--bogus"}, 2, "bogus"},
       {{"--seed", "x"}, 2, "--seed"},
+      {{"--seed", "-1"}, 2, "--seed"},
+      {{"--seed", "18446744073709551616"}, 2, "--seed"},
+      {{"--seed", "99999999999999999999999"}, 2, "--seed"},
+      {{"--seed", "1.5"}, 2, "--seed"},
       {{"--help"}, 0, "--headless"},
   };
   for (const Case& c : cases) {
@@ -40,14 +44,18 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAReason) {
 TEST(CommandLineTest, ReadsTheHeadlessOptions) {
   std::string message;
   int code = -1;
-  auto cl = Parse({"--headless", "--frames", "120", "--scene", "Level 3", "--data-dir", "/tmp/x", "--seed", "7"}, message,
-                  code);
+  auto cl = Parse({"--headless", "--frames", "120", "--scene", "Level 3", "--data-dir", "/tmp/x", "--seed", "7"},
+                  message, code);
   ASSERT_TRUE(cl) << message;
   EXPECT_TRUE(cl->headless);
   EXPECT_EQ(cl->frames, 120);
   EXPECT_EQ(cl->scene, "Level 3");
   EXPECT_EQ(cl->dataDir, "/tmp/x");
   EXPECT_EQ(cl->seed.value_or(0), 7u);
+
+  cl = Parse({"--seed", "18446744073709551615"}, message, code);
+  ASSERT_TRUE(cl) << message;
+  EXPECT_EQ(cl->seed.value_or(0), 18446744073709551615u);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "ContentFixture.h"
+#include "GameComponents.h"
 #include "platform/content/ConfigAssets.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
-#include "GameComponents.h"
 #include "round/LevelAssets.h"
 
 namespace {
@@ -59,7 +61,10 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
       "audio/silent.recipe: the recipe makes no sound",
       "project.json: /scenes/3: 'Level 2' must come right after 'Level 1': a won level opens the next scene",
       "project.json: /scenes/0: 'Level 1' has no Level asset numbered 1 in resources/Configs/LevelConfigs",
-      "13 problems in ",
+      "levels/orphan.tmj: layer 'Walls' > object 2 'numbered'/type: names the object's template: expected a string",
+      "levels/negative.tmj: /width: must not be negative, found -4",
+      "config/secure_prefs.json: the file is missing; the secure store cannot be set up",
+      "16 problems in ",
   };
   for (const char* line : expected) EXPECT_NE(v.output.find(line), std::string::npos) << line << "\n" << v.output;
 }
@@ -83,5 +88,74 @@ TEST_F(ValidateTest, LevelAssetFieldsAreCheckedAgainstTheirType) {
             std::string::npos)
       << v.output;
 }
+
+// Content that loads but would break the game: each breakage of a copy of
+// the game's content is one problem, told as file: location: message.
+struct Breakage {
+  const char* name;
+  std::function<void(const std::filesystem::path& content)> apply;
+  const char* expected;
+};
+
+void PrintTo(const Breakage& b, std::ostream* os) { *os << b.name; }
+
+void EditJson(const std::filesystem::path& file, const std::function<void(nlohmann::json&)>& edit) {
+  nlohmann::json json = nlohmann::json::parse(std::ifstream(file));
+  edit(json);
+  std::ofstream(file) << json.dump(1);
+}
+
+// The layer of that name, at any depth of groups.
+nlohmann::json* Layer(nlohmann::json& layers, const std::string& name) {
+  for (auto& layer : layers) {
+    if (layer["name"] == name) return &layer;
+    if (layer.contains("layers"))
+      if (auto* found = Layer(layer["layers"], name)) return found;
+  }
+  return nullptr;
+}
+
+class ValidateBreakage : public ValidateTest, public ::testing::WithParamInterface<Breakage> {};
+
+TEST_P(ValidateBreakage, IsReported) {
+  auto dir = std::filesystem::temp_directory_path() / ("bankshot-validate-" + std::string(GetParam().name));
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(BANKSHOT_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+  GetParam().apply(dir);
+  Validated v = Validate(dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(v.status, 1) << v.output;
+  EXPECT_NE(v.output.find(GetParam().expected), std::string::npos) << v.output;
+}
+
+const Breakage kBreakages[] = {
+    {"LevelWithoutEnemies",
+     [](const auto& content) {
+       EditJson(content / "levels/level_1.tmj",
+                [](auto& map) { (*Layer(map["layers"], "AllEnemy"))["objects"] = nlohmann::json::array(); });
+     },
+     "scenes/Level 1.scene.json: AllEnemy: the level has no enemies, so it can never be won"},
+    {"MapOfNegativeWidth",
+     [](const auto& content) { EditJson(content / "levels/level_2.tmj", [](auto& map) { map["width"] = -18; }); },
+     "levels/level_2.tmj: /width: must not be negative, found -18"},
+    {"MapOfNegativeHeight",
+     [](const auto& content) { EditJson(content / "levels/level_2.tmj", [](auto& map) { map["height"] = -1; }); },
+     "levels/level_2.tmj: /height: must not be negative, found -1"},
+    {"TemplateNameNotAString",
+     [](const auto& content) {
+       EditJson(content / "levels/level_3.tmj",
+                [](auto& map) { (*Layer(map["layers"], "AllEnemy"))["objects"][0]["type"] = 5; });
+     },
+     "/type: names the object's template: expected a string, found 5"},
+    {"NoSecureStoreSettings",
+     [](const auto& content) { std::filesystem::remove(content / "config/secure_prefs.json"); },
+     "config/secure_prefs.json: the file is missing; the secure store cannot be set up"},
+    {"BrokenSecureStoreSettings",
+     [](const auto& content) { std::ofstream(content / "config/secure_prefs.json") << R"({"password": "short")"; },
+     "config/secure_prefs.json: not a JSON object; the secure store cannot be set up"},
+};
+
+INSTANTIATE_TEST_SUITE_P(GameContent, ValidateBreakage, ::testing::ValuesIn(kBreakages),
+                         [](const ::testing::TestParamInfo<Breakage>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "PrefsFixture.h"
+#include "platform/prefs/PrefsCipher.h"
 
 namespace bs::test {
 namespace {
@@ -12,6 +13,7 @@ struct BrokenCase {
   const char* name;
   const StoreApi* store;
   Breakage breakage;                      // applied to the saved file
+  const char* reason;                     // the cause the refusal names
   std::string_view password = kPassword;  // for the run that reads it
 };
 
@@ -54,6 +56,17 @@ constexpr char kAboveInt32[] = R"({"Coin": 2147483648})";
 constexpr char kBelowInt32[] = R"({"Coin": -2147483649})";
 constexpr char kHuge[] = R"({"Coin": 18446744073709551615})";
 constexpr char kUnclosed[] = R"({"Coin": 1)";
+constexpr char kFloatOverflow[] = R"({"Coin": 1e400})";
+const std::string kFourHundredDigits = R"({"Coin": )" + std::string(400, '9') + "}";
+std::string FourHundredDigits(std::string) { return kFourHundredDigits; }
+
+// A store sealed properly around JSON that is itself broken.
+template <const char* kText>
+std::string Sealed(std::string) {
+  std::string error;
+  auto cipher = PrefsCipher::FromPassword(kPassword, kSalt, error);
+  return cipher ? cipher->Seal(kText) : std::string();
+}
 
 class BrokenStore : public PrefsTest, public ::testing::WithParamInterface<BrokenCase> {
  protected:
@@ -81,6 +94,7 @@ TEST_P(BrokenStore, IsRefusedKeptAsideAndReplacedByAnEmptyStore) {
   const auto& line = log_.entries().front().text;
   EXPECT_NE(line.find(store().name), std::string::npos) << line;
   EXPECT_NE(line.find(FileOf(store()).string()), std::string::npos) << line;
+  EXPECT_NE(line.find(GetParam().reason), std::string::npos) << line;
 
   auto aside = AsideFiles(store());
   ASSERT_EQ(aside.size(), 1u);
@@ -114,35 +128,41 @@ TEST_P(BrokenStore, ASecondBreakageDoesNotOverwriteTheFirstOneKeptAside) {
 }
 
 const BrokenCase kPlainCases[] = {
-    {"Empty", &kPlain, &Empty},
-    {"Truncated", &kPlain, &Truncated},
-    {"LastByteCut", &kPlain, &LastByteCut},
-    {"Garbage", &kPlain, &Garbage},
-    {"Unclosed", &kPlain, &Replace<kUnclosed>},
-    {"NotAnObject", &kPlain, &Replace<kArray>},
-    {"Fraction", &kPlain, &Replace<kFraction>},
-    {"Boolean", &kPlain, &Replace<kBoolean>},
-    {"Null", &kPlain, &Replace<kNull>},
-    {"Nested", &kPlain, &Replace<kNested>},
-    {"List", &kPlain, &Replace<kList>},
-    {"AboveInt32", &kPlain, &Replace<kAboveInt32>},
-    {"BelowInt32", &kPlain, &Replace<kBelowInt32>},
-    {"Huge", &kPlain, &Replace<kHuge>},
+    {"Empty", &kPlain, &Empty, "the file is empty"},
+    {"Truncated", &kPlain, &Truncated, "not valid JSON"},
+    {"LastByteCut", &kPlain, &LastByteCut, "not valid JSON"},
+    {"Garbage", &kPlain, &Garbage, "not valid JSON"},
+    {"Unclosed", &kPlain, &Replace<kUnclosed>, "not valid JSON"},
+    {"NotAnObject", &kPlain, &Replace<kArray>, "not a JSON object"},
+    {"Fraction", &kPlain, &Replace<kFraction>, "is a fraction"},
+    {"Boolean", &kPlain, &Replace<kBoolean>, "is a boolean"},
+    {"Null", &kPlain, &Replace<kNull>, "is null"},
+    {"Nested", &kPlain, &Replace<kNested>, "is an object"},
+    {"List", &kPlain, &Replace<kList>, "is a list"},
+    {"AboveInt32", &kPlain, &Replace<kAboveInt32>, "outside the 32-bit integer range"},
+    {"BelowInt32", &kPlain, &Replace<kBelowInt32>, "outside the 32-bit integer range"},
+    {"Huge", &kPlain, &Replace<kHuge>, "outside the 32-bit integer range"},
+    {"FloatOverflow", &kPlain, &Replace<kFloatOverflow>, "a number out of range"},
+    {"FourHundredDigits", &kPlain, &FourHundredDigits, "a number out of range"},
 };
 
+// A tampered nonce, body or tag must be caught by the verification itself,
+// not by what a failed decryption happens to leave behind.
 const BrokenCase kSecureCases[] = {
-    {"Empty", &kSecure, &Empty},
-    {"Truncated", &kSecure, &Truncated},
-    {"LastByteCut", &kSecure, &LastByteCut},
-    {"HeaderOnly", &kSecure, &HeaderOnly},
-    {"Garbage", &kSecure, &Garbage},
-    {"PlainJson", &kSecure, &Replace<kNested>},
-    {"TamperedMagic", &kSecure, &TamperedMagic},
-    {"TamperedVersion", &kSecure, &TamperedVersion},
-    {"TamperedNonce", &kSecure, &TamperedNonce},
-    {"TamperedBody", &kSecure, &TamperedBody},
-    {"TamperedTag", &kSecure, &TamperedTag},
-    {"WrongPassword", &kSecure, &Unchanged, kOtherPassword},
+    {"Empty", &kSecure, &Empty, "the file is empty"},
+    {"Truncated", &kSecure, &Truncated, "cut short"},
+    {"LastByteCut", &kSecure, &LastByteCut, "fails verification"},
+    {"HeaderOnly", &kSecure, &HeaderOnly, "cut short"},
+    {"Garbage", &kSecure, &Garbage, "unknown header"},
+    {"PlainJson", &kSecure, &Replace<kNested>, "unknown header"},
+    {"TamperedMagic", &kSecure, &TamperedMagic, "unknown header"},
+    {"TamperedVersion", &kSecure, &TamperedVersion, "unknown format version"},
+    {"TamperedNonce", &kSecure, &TamperedNonce, "fails verification"},
+    {"TamperedBody", &kSecure, &TamperedBody, "fails verification"},
+    {"TamperedTag", &kSecure, &TamperedTag, "fails verification"},
+    {"WrongPassword", &kSecure, &Unchanged, "fails verification", kOtherPassword},
+    {"SealedFraction", &kSecure, &Sealed<kFraction>, "is a fraction"},
+    {"SealedFloatOverflow", &kSecure, &Sealed<kFloatOverflow>, "a number out of range"},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; }

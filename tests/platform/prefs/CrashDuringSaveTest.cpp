@@ -111,5 +111,32 @@ TEST_P(CrashDuringSave, LeavesTheOldOrTheNewStore) {
   EXPECT_TRUE(AsideFiles(store()).empty());
 }
 
+// Two processes saving into one folder at once (the data folder's lock keeps
+// two games apart; this is what stands behind it): every save succeeds and
+// the store is always one whole save, never a mix of both.
+TEST_P(CrashDuringSave, TwoWritersNeverMixTheirSaves) {
+  store().hasKey("Coin");  // loaded here, so that the writers only save
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      for (std::int32_t generation = 1 + w; generation <= 40; generation += 2) {
+        FillGeneration(store(), generation);
+        if (!store().save()) _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  for (pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  }
+  RestartGame();
+  EXPECT_GE(LoadedGeneration(store()), 1);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
 }  // namespace
 }  // namespace bs::test

@@ -202,5 +202,26 @@ TEST_F(PrefsTest, SetupRefusesAnEmptyPassword) {
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "cannot set up"));
 }
 
+// Someone who can write to the folder must not make a save overwrite a file
+// of their choosing: links at the store's old temporary name and in the
+// store's own place are replaced, never followed.
+TEST_P(EachStore, ASaveNeverWritesThroughALink) {
+  std::filesystem::create_directories(dataDir_);
+  const auto victim = root_ / "victim.txt";
+  WriteBytes(victim, "mine");
+  const auto temp = FileOf(store()).string() + ".tmp";
+  std::filesystem::create_symlink(victim, temp);
+  store().setInt("Coin", 7);
+  ASSERT_TRUE(store().save());
+  std::filesystem::remove(FileOf(store()));
+  std::filesystem::create_symlink(victim, FileOf(store()));
+  ASSERT_TRUE(store().save());
+
+  EXPECT_EQ(ReadBytes(victim), "mine");
+  EXPECT_FALSE(std::filesystem::is_symlink(FileOf(store())));
+  RestartGame();
+  EXPECT_EQ(store().getInt("Coin", 0), 7);
+}
+
 }  // namespace
 }  // namespace bs::test

@@ -53,6 +53,10 @@ void MapReader::Read(const Json& map, const std::filesystem::path& path) {
   bool sized = Number(map, "width", width, "", true) & Number(map, "height", height, "", true) &
                Number(map, "tilewidth", tileWidth, "", true) & Number(map, "tileheight", tileHeight, "", true);
   if (!sized) return;
+  // A negative size turns the map's origin, and every object with it, off the world.
+  for (auto [key, value] :
+       {std::pair{"width", width}, {"height", height}, {"tilewidth", tileWidth}, {"tileheight", tileHeight}})
+    if (value < 0) return Error(Child("", key), "must not be negative, found " + Show(map[key]));
   ppu_ = loader_.library.project().pixelsPerUnit;
   origin_ = {static_cast<float>(width * tileWidth / 2), static_cast<float>(height * tileHeight / 2)};
   ReadMapProperties(map);
@@ -193,9 +197,13 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
 
   // Tiled 1.8 and 1.10+ write "type", 1.9 writes "class".
   std::string typeName;
-  for (const char* key : {"type", "class"})
-    if (obj.contains(key) && obj[key].is_string() && !obj[key].get<std::string>().empty())
-      typeName = obj[key].get<std::string>();
+  for (const char* key : {"type", "class"}) {
+    if (!obj.contains(key)) continue;
+    // Read as no type, it would leave a plain object where an enemy or a prop was meant.
+    if (!obj[key].is_string())
+      return Error(Child(at, key), "names the object's template: expected a string, found " + Show(obj[key]));
+    if (!obj[key].get<std::string>().empty()) typeName = obj[key].get<std::string>();
+  }
 
   double x = 0, y = 0, w = 0, h = 0, rotation = 0;
   bool ok = Number(obj, "x", x, at, true) & Number(obj, "y", y, at, true) & Number(obj, "width", w, at, false) &

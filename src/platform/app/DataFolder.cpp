@@ -1,0 +1,65 @@
+#include "platform/app/DataFolder.h"
+
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PlainPrefs.h"
+#include "platform/prefs/SecurePrefs.h"
+
+namespace bs {
+
+DataFolder::~DataFolder() {
+  if (!scratch_) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(*scratch_, ignored);
+  Paths::SetDataDir(before_);
+}
+
+bool DataFolder::MakeScratch() {
+  std::string error;
+  scratch_ = Paths::MakeScratchDir("bankshot-run-", error);
+  if (!scratch_) Log::Error("cannot make a folder for this run's saves: " + error);
+  return scratch_.has_value();
+}
+
+bool DataFolder::UseScratch() {
+  if (!MakeScratch()) return false;
+  before_ = Paths::DataDir();
+  Paths::SetDataDir(*scratch_);
+  return true;
+}
+
+bool DataFolder::Claim(bool headless) {
+  const std::filesystem::path dir = Paths::DataDir();
+  lock_.emplace(dir);
+  switch (lock_->status()) {
+    case DataDirLock::Status::Held:
+      return true;
+    case DataDirLock::Status::Unlockable:
+      // The stores say for themselves what they cannot read or write.
+      Log::Warning("cannot lock the saves' folder (" + lock_->error() + "); going on without the lock");
+      return true;
+    case DataDirLock::Status::InUse:
+      break;
+  }
+  lock_.reset();
+  if (!headless) {
+    Log::Error("the saves in " + dir.string() + " are in use by another running game; close it and start again");
+    return false;
+  }
+  if (!MakeScratch()) return false;
+  // Only the stores: the analytics log is written, never read back.
+  for (const char* name : {PlainPrefs::kFileName, SecurePrefs::kFileName}) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dir / name, ec)) continue;
+    if (!std::filesystem::copy_file(dir / name, *scratch_ / name, ec))
+      Log::Warning("cannot copy " + (dir / name).string() + ": " + ec.message());
+  }
+  before_ = dir;
+  Paths::SetDataDir(*scratch_);
+  Log::Warning("the saves in " + dir.string() +
+               " are in use by another running game; this headless run plays on a copy of them and saves nothing");
+  return true;
+}
+
+}  // namespace bs

@@ -1,0 +1,21 @@
+// The plain store's file: any bytes are either values or a reason, and what
+// is read writes back as the same values.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/prefs/PrefsValues.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::string error;
+  auto values = bs::PrefsValues::FromJson(text, error);
+  if (!values) {
+    if (error.empty()) std::abort();
+    return 0;
+  }
+  auto again = bs::PrefsValues::FromJson(values->ToJson(), error);
+  if (!again || again->ToJson() != values->ToJson()) std::abort();
+  return 0;
+}
