@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/ObjectTemplate.h"
 
 namespace bs {
 class AudioSource;
@@ -11,10 +12,11 @@ class AudioSource;
 namespace KX {
 
 // Plays the explosion on every TNT blast, from an object that outlives the
-// barrel (whose own sound player goes with it).
+// barrel (whose own sound player goes with it), and shows the blast there.
 class AmbientSFX : public bs::Component {
  public:
   bs::AudioClipPtr _explosionClip;
+  const bs::ObjectTemplate* _explosionVfx = nullptr;  // shown where the blast is; may be missing
 
   void Start() override;
   void OnEnable() override;

@@ -157,8 +157,9 @@ void RegisterPropComponents() {
 
   RegisterComponent<VFXSFXManager>(
       "VFXSFXManager", [](TypeBuilder<VFXSFXManager>& d) { d.Field("effect", &VFXSFXManager::effect).Injected(); });
-  RegisterComponent<AmbientSFX>(
-      "AmbientSFX", [](TypeBuilder<AmbientSFX>& d) { d.Field("_explosionClip", &AmbientSFX::_explosionClip); });
+  RegisterComponent<AmbientSFX>("AmbientSFX", [](TypeBuilder<AmbientSFX>& d) {
+    d.Field("_explosionClip", &AmbientSFX::_explosionClip).Field("_explosionVfx", &AmbientSFX::_explosionVfx);
+  });
   RegisterComponent<CameraShake>("CameraShake", [](TypeBuilder<CameraShake>& d) {
     d.Field("shakeDuration", &CameraShake::shakeDuration)
         .Field("shakeMagnitude", &CameraShake::shakeMagnitude)

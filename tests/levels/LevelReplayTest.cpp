@@ -117,6 +117,22 @@ TEST_F(LevelReplayTest, LevelFourFallsToTheBarrelDroppedByShootingItsRope) {
   EXPECT_EQ(Count(run.eventNames(), "onDoubleKill"), 0);
 }
 
+TEST_F(LevelReplayTest, LevelFiveOpensTheWindowOnTheTntAndOneBlastTakesTheGroup) {
+  auto run = harness.Replay("Level 5", Input("level5-tnt"), 7);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto& r = run.report;
+  EXPECT_EQ(r["result"], "won");
+  EXPECT_EQ(r["stars"], 3);
+  const auto names = run.eventNames();
+  EXPECT_EQ(Count(names, "onSimpleBarrelDestoryed"), 1);
+  EXPECT_EQ(Count(names, "onTNTExploded"), 1);
+  // All three die in the blast's frame.
+  const double blast = run.firstEvent("onTNTExploded");
+  int inBlast = 0;
+  for (const auto& e : r["events"]) inBlast += e["name"] == "enemyDead" && e["t"].get<double>() == blast;
+  EXPECT_EQ(inBlast, 3);
+}
+
 TEST_F(LevelReplayTest, TheGameStartsInTheLoadingSceneAndPlaysTheFirstLevel) {
   auto run = harness.Replay("Loading", R"({"actions": [
       {"at": 1.5, "tap": "Start Button"},
@@ -157,7 +173,7 @@ TEST_F(LevelReplayTest, ReplayingAnEarlyLevelKeepsTheLaterOnesOpen) {
 
 // The stored solution of every level, by number.
 const std::map<int, std::string> kSolutions = {
-    {1, "level1-win"}, {2, "level2-beam"}, {3, "level3-double"}, {4, "level4-rope"}};
+    {1, "level1-win"}, {2, "level2-beam"}, {3, "level3-double"}, {4, "level4-rope"}, {5, "level5-tnt"}};
 
 // The number of the last level of the build list.
 int LastLevel() {
@@ -169,12 +185,13 @@ int LastLevel() {
 TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
   const int last = LastLevel();
   ASSERT_TRUE(kSolutions.count(last)) << "Level " << last << " needs its stored solution in kSolutions";
-  std::string script = Input(kSolutions.at(last));
-  script.replace(script.rfind(']'), 1, R"(,
-      {"at": 6.0, "tap": "Next Button"},
-      {"at": 6.5, "tap": "All Levels Button"},
-      {"at": 7.0, "tap": "1"}])");
-  auto run = harness.Replay("Level " + std::to_string(last), script, 7.7);
+  nlohmann::json script = nlohmann::json::parse(Input(kSolutions.at(last)));
+  // Past the win panel of the solution's last shot.
+  const double won = script["actions"].back()["at"].get<double>() + 5.5;
+  script["actions"].push_back({{"at", won}, {"tap", "Next Button"}});
+  script["actions"].push_back({{"at", won + 0.5}, {"tap", "All Levels Button"}});
+  script["actions"].push_back({{"at", won + 1.0}, {"tap", "1"}});
+  auto run = harness.Replay("Level " + std::to_string(last), script.dump(), won + 1.7);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.report["activeScene"], "Level 1");
   for (const auto& line : run.report["log"]) {
