@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +84,14 @@ TEST_F(VersionCheckerTest, EveryReplyLeadsWhereTheDecisionTableSays) {
        true,
        bazaar},
       {"older, mandatory, Myket", {200, ReplyOf(9, kLink, "1")}, Market::Myket, "", Level::Never, false, false, myket},
+      {"older, a market outside the enumeration",
+       {200, ReplyOf(4, kLink, "0")},
+       static_cast<Market>(5),
+       "",
+       Level::Never,
+       false,
+       true,
+       ""},
       {"an empty link with a larger version", {200, ReplyOf(9, "", "1")}, Market::GooglePlay, "", Level::AtOnce, true},
       {"a negative server version", {200, ReplyOf(-7, kLink, "1")}, Market::GooglePlay, "", Level::AtOnce},
       {"HTTP 500", {500, "{}"}, Market::GooglePlay, "", Level::FiveSecondsLater, false, {}, "", "HTTP status 500"},
@@ -147,7 +157,8 @@ TEST_F(VersionCheckerTest, EveryReplyLeadsWhereTheDecisionTableSays) {
       EXPECT_EQ(launch.ui()._cancelButton->activeSelf(), *c.cancelShown);
       EXPECT_EQ(launch.ui()._updateText->text, "A new season is here");
       launch.manager().UpdateButton();
-      EXPECT_EQ(bs::Device::openedUrls(), std::vector<std::string>{c.link});
+      // An empty link is refused like any address that is not https.
+      EXPECT_EQ(bs::Device::openedUrls(), c.link.empty() ? std::vector<std::string>{} : std::vector{c.link});
       const std::string status = c.cancelShown.value() ? "0" : "1";
       EXPECT_EQ(launch.designEvents(),
                 std::vector<std::string>{"Update Version: " + std::to_string(launch.checker().serverVersion()) +
@@ -240,6 +251,61 @@ TEST(VersionResponseTest, ReadsTheFourKeysAndRefusesWrongTypes) {
   for (const char* bad : {"", "[]", "null", R"({"server_version": "12"})", R"({"server_version": 3000000000})",
                           R"({"download_link": 5})", R"({"mandatory_status": true})"})
     EXPECT_FALSE(KX::VersionResponse::FromJson(bad)) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VersionCheckerSettingsTest, TheSettingsFileIsReadWholeOrNotAtAll) {
+  struct Case {
+    const char* text;  // nullptr: no file
+    bool read;         // false: the built-in values stay, with an error line
+  };
+  const Case cases[] = {
+      {R"({"serverUrl": "https://u.example/mandatory-update.php", "market": 2, "currentVersion": 7,
+           "caFile": "ca.pem", "connectTimeoutSeconds": 1.5, "timeoutSeconds": 4, "maxReplyBytes": 100})",
+       true},
+      {nullptr, false},
+      {"[]", false},
+      {R"({"serverUrl": "http://u.example/mandatory-update.php"})", false},
+      {R"({"myketPrefix": "file:///tmp/"})", false},
+      {R"({"timeoutSeconds": 0})", false},
+      {R"({"market": "Myket"})", false},
+      {R"({"currentVersion": 7, "maxReplyBytes": -1})", false},
+  };
+  const auto dir = std::filesystem::temp_directory_path() / ("bankshot-vc-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "no file");
+    std::filesystem::remove(dir / "version_check.json");
+    if (c.text) std::ofstream(dir / "version_check.json") << c.text;
+    KX::VersionChecker checker;
+    const KX::VersionChecker builtIn;
+    bs::LogCapture log;
+    checker.ReadSettings(dir / "version_check.json");
+    EXPECT_EQ(log.Count(bs::LogLevel::Error), c.read ? 0 : 1);
+    if (c.read) {
+      EXPECT_EQ(checker.serverUrl, "https://u.example/mandatory-update.php");
+      EXPECT_EQ(checker._market, Market::Myket);
+      EXPECT_EQ(checker._currentVersion, 7);
+      EXPECT_EQ(checker.http.caFile, (dir / "ca.pem").string());  // beside the settings
+      EXPECT_DOUBLE_EQ(checker.http.connectTimeoutSeconds, 1.5);
+      EXPECT_DOUBLE_EQ(checker.http.timeoutSeconds, 4);
+      EXPECT_EQ(checker.http.maxReplyBytes, 100u);
+    } else {
+      EXPECT_EQ(checker.serverUrl, builtIn.serverUrl);
+      EXPECT_EQ(checker._currentVersion, builtIn._currentVersion);
+      EXPECT_EQ(checker.myketPrefix, builtIn.myketPrefix);
+      EXPECT_EQ(checker.http.maxReplyBytes, builtIn.http.maxReplyBytes);
+    }
+  }
+  std::filesystem::remove_all(dir);
+  // The game's own file reads cleanly.
+  KX::VersionChecker checker;
+  bs::LogCapture log;
+  checker.ReadSettings(KX::VersionChecker::DefaultFile());
+  EXPECT_EQ(log.Count(bs::LogLevel::Error), 0);
 }
 
 }  // namespace
