@@ -121,12 +121,12 @@ bs::Routine VersionChecker::CheckVersion() {
   const std::string form = bs::net::HttpRequest::FormField("pkname", _pkname);
   if (_loadingUIManager && _loadingUIManager->_loadingText) _loadingUIManager->_loadingText->text = "Loading....";
   request_ = bs::net::HttpRequest::PostForm(serverUrl, form, http);
-  do co_await bs::Wait::NextFrame();
-  while (!request_->isDone());
+  // The reply is taken in on a later frame, never the one that sent the request.
+  co_await bs::Wait::NextFrame();
+  while (!request_->isDone()) co_await bs::Wait::NextFrame();
 
-  const auto result = request_->result();
-  if (result == bs::net::HttpResult::ConnectionError || result == bs::net::HttpResult::ProtocolError ||
-      result == bs::net::HttpResult::DataProcessingError) {
+  // A reply too large to read is no answer either: every failure falls back.
+  if (const auto result = request_->result(); result != bs::net::HttpResult::Success) {
     FallBack(std::string(bs::net::HttpResultName(result)) + " (" + request_->error() + ")");
     co_return;
   }
