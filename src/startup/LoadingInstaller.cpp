@@ -1,14 +1,17 @@
 #include "startup/LoadingInstaller.h"
 
+#include "startup/GooglePlayGameService.h"
 #include "startup/LoadingManager.h"
 #include "startup/LoadingUIManager.h"
+#include "startup/VersionChecker.h"
 
 namespace KX {
 
 void LoadingInstaller::InstallBindings(bs::inject::Container& container) {
   container.Bind<LoadingUIManager>().FromScene();
-  // The version checker and the game-services sign-in join here when they exist.
+  container.Bind<VersionChecker>().FromScene();
   container.Bind<LoadingManager>().FromScene();
+  container.Bind<GooglePlayGameService>().FromScene();
 }
 
 }  // namespace KX

@@ -5,12 +5,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/device/Device.h"
 #include "platform/inject/Container.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/ui/Text.h"
 #include "round/LevelAssets.h"
 #include "round/LevelProgress.h"
+#include "services/GameAnalyticsManager.h"
+#include "startup/GooglePlayGameService.h"
 #include "startup/LoadingUIManager.h"
+#include "startup/VersionChecker.h"
 
 namespace KX {
 namespace {
@@ -55,7 +59,50 @@ int LoadingManager::LevelToOpen() {
   return *existing;
 }
 
+void LoadingManager::Constructor(VersionChecker* versionChecker, LoadingUIManager* loadingUI,
+                                 GooglePlayGameService* gpgs) {
+  _versionChecker = versionChecker;
+  _uiLoading = loadingUI;
+  _gpgs = gpgs;
+}
+
 void LoadingManager::Inject(bs::inject::Container& container) { container.Call(this, &LoadingManager::Constructor); }
+
+void LoadingManager::LoadScene() {
+  if (loadStarted_) return;
+  loadStarted_ = true;
+  StartRoutine(LoadSceneAsync());
+}
+
+bs::Routine LoadingManager::LoadNextSceneAnyCase() {
+  co_await bs::Wait::Seconds(3);
+  if (_uiLoading && _uiLoading->_loadingText) _uiLoading->_loadingText->text = "Loading....";
+  if (_versionChecker && _versionChecker->isLoadingData()) co_await bs::Wait::Seconds(2);
+  if (_versionChecker && _versionChecker->isLoadingData()) LoadScene();
+}
+
+void LoadingManager::UpdateAnalytics() {
+  if (!_versionChecker) return;
+  if (auto* analytics = GameAnalyticsManager::Instance())
+    analytics->SendDesignEvent("Update Version: " + std::to_string(_versionChecker->serverVersion()) +
+                               ", MandatoryStatus: " + _versionChecker->mandatoryStatus());
+}
+
+void LoadingManager::UpdateButton() {
+  UpdateAnalytics();
+  if (!_versionChecker) return;
+  // The link comes from the server: only a secure web address leaves the game.
+  const std::string& link = _versionChecker->updateLink();
+  if (link.rfind("https://", 0) != 0) {
+    bs::Log::Error("the update link \"" + link + "\" is not an https address; it is not opened");
+    return;
+  }
+  bs::Device::OpenUrl(link);
+}
+
+void LoadingManager::CancelButton() {
+  if (_gpgs) _gpgs->CheckID();
+}
 
 bs::Routine LoadingManager::LoadSceneAsync() {
   co_await bs::Wait::Seconds(0.5f);
@@ -63,7 +110,11 @@ bs::Routine LoadingManager::LoadSceneAsync() {
   if (_uiLoading && _uiLoading->_loadingText) _uiLoading->_loadingText->text = "Loading Level " + std::to_string(level);
   if (bs::GameObject* bg = _bg.get()) bg->scene().Destroy(*bg);
   auto op = bs::SceneManager::LoadSceneAsync("Level " + std::to_string(level));
-  while (!op->isDone()) co_await bs::Wait::NextFrame();
+  if (_uiLoading) _uiLoading->ShowProgress(op->progress());
+  while (!op->isDone()) {
+    co_await bs::Wait::NextFrame();
+    if (_uiLoading) _uiLoading->ShowProgress(op->progress());
+  }
 }
 
 }  // namespace KX

@@ -10,25 +10,37 @@ class Container;
 namespace KX {
 
 class LoadingUIManager;
+class VersionChecker;
+class GooglePlayGameService;
 
-// Ends the loading scene by loading the player's current level.
+// Ends the loading scene by loading the player's current level, and answers
+// the update panel's buttons.
 class LoadingManager : public bs::Component {
  public:
   bs::Ref<bs::GameObject> _bg;  // background of the loading screen; goes when the level load begins
 
-  void Constructor(LoadingUIManager* loadingUI) { _uiLoading = loadingUI; }
+  void Constructor(VersionChecker* versionChecker, LoadingUIManager* loadingUI, GooglePlayGameService* gpgs);
   void Inject(bs::inject::Container& container) override;
-  // The mandatory-update check and the sign-in will start the level load;
-  // until they exist, the loading scene starts it on its first frame.
-  void Start() override { LoadScene(); }
 
-  void LoadScene() { StartRoutine(LoadSceneAsync()); }
+  // The one way into the level. Several paths ask for it; the first one wins
+  // and later asks are ignored, so the level loads once.
+  void LoadScene();
   bs::Routine LoadSceneAsync();
+  // Loads the level 5 s after it starts, whatever else happens meanwhile.
+  bs::Routine LoadNextSceneAnyCase();
+  void UpdateButton();
+  void CancelButton();
+
   // The highest level reached, repaired to a level the build has.
   static int LevelToOpen();
 
  private:
+  void UpdateAnalytics();
+
+  VersionChecker* _versionChecker = nullptr;
   LoadingUIManager* _uiLoading = nullptr;
+  GooglePlayGameService* _gpgs = nullptr;
+  bool loadStarted_ = false;
 };
 
 }  // namespace KX

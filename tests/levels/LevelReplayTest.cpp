@@ -8,7 +8,9 @@
 #include <map>
 #include <sstream>
 
+#include "platform/net/HttpsTestServer.h"
 #include "replay/ReplayHarness.h"
+#include "startup/StartupContent.h"
 
 namespace {
 
@@ -32,6 +34,19 @@ bool SentAnalytics(const nlohmann::ordered_json& report, const std::string& kind
 
 struct LevelReplayTest : ::testing::Test {
   test::ReplayHarness harness;
+};
+
+// The game's content with its update check answered, from 127.0.0.1, that
+// this build is current: the loading scene goes straight into the level.
+struct UpToDate {
+  explicit UpToDate(const test::ReplayHarness& harness)
+      : content(harness.folder(), server.url(), test::TestCertificate::Get("trusted").cert) {
+    server.SetReply({200, R"({"server_version": 1, "download_link": "https://example.org/bankshot.apk"})"});
+  }
+  std::vector<std::string> args() const { return {"--content", content.path().string()}; }
+
+  test::HttpsTestServer server{test::TestCertificate::Get("trusted")};
+  test::StartupContent content;
 };
 
 TEST_F(LevelReplayTest, LevelOneIsWonWithThreeStarsAndItsCoinsCredited) {
@@ -134,10 +149,11 @@ TEST_F(LevelReplayTest, LevelFiveOpensTheWindowOnTheTntAndOneBlastTakesTheGroup)
 }
 
 TEST_F(LevelReplayTest, TheGameStartsInTheLoadingSceneAndPlaysTheFirstLevel) {
+  UpToDate server(harness);
   auto run = harness.Replay("Loading", R"({"actions": [
       {"at": 1.5, "tap": "Start Button"},
       {"at": 2.5, "shoot": {"x": 3.4, "y": -2.5}}]})",
-                            4);
+                            4, server.args());
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.report["activeScene"], "Level 1");
   EXPECT_GE(run.firstEvent("enemyDead"), 2.5);
@@ -209,11 +225,14 @@ TEST_F(LevelReplayTest, ASavedLevelWithoutASceneOpensTheHighestThereIsOnce) {
       if (line["text"].get<std::string>().find("has no scene") != std::string::npos) ++n;
     return n;
   };
-  auto first = harness.Replay("Loading", R"({"actions": []})", 1.5, {"--data-dir", saves.string()});
+  UpToDate server(harness);
+  std::vector<std::string> args = server.args();
+  args.insert(args.end(), {"--data-dir", saves.string()});
+  auto first = harness.Replay("Loading", R"({"actions": []})", 1.5, args);
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   EXPECT_EQ(first.report["activeScene"], last);
   EXPECT_EQ(repairs(first), 1);
-  auto second = harness.Replay("Loading", R"({"actions": []})", 1.5, {"--data-dir", saves.string()});
+  auto second = harness.Replay("Loading", R"({"actions": []})", 1.5, args);
   EXPECT_EQ(second.report["activeScene"], last);
   EXPECT_EQ(repairs(second), 0);
 }

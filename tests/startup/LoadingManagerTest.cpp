@@ -58,6 +58,8 @@ TEST_F(LoadingManagerTest, OpensTheHighestLevelReachedThatHasAScene) {
     ASSERT_TRUE(engine.scenes().LoadNow("Loading"));
     auto* status = bs::GameObject::Find("Status")->GetComponent<bs::Text>();
     EXPECT_EQ(status->text, "Loading...");
+    // The update check or the identity step asks for the level.
+    bs::GameObject::Find("Start-up")->GetComponent<KX::LoadingManager>()->LoadScene();
     engine.RunFor(0.45);
     EXPECT_EQ(bs::SceneManager::GetActiveScene().name(), "Loading");
     for (int i = 0; i < 10 && status->text == "Loading..."; ++i) engine.RunFrame(1 / 60.f);

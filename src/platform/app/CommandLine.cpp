@@ -25,6 +25,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   app.add_option("--seed", seed, "Seed of the random source, 0 to 18446744073709551615 (default 1)");
   app.add_option("--input", cl.input, "Headless: play the actions of this JSON file");
   app.add_option("--report", cl.report, "Headless: write a JSON report of the run to this file (- for stdout)");
+  app.add_option("--sign-in", cl.signIn, "How the local game-services sign-in ends: success, failure or cancel")
+      ->check(CLI::IsMember({"success", "failure", "cancel"}));
   auto* shot = app.add_option("--screenshot", cl.screenshot, "Write a PNG of the frame at --screenshot-at");
   app.add_option("--screenshot-at", cl.screenshotAt, "Game time of the screenshot, in seconds (default 0)")
       ->check(CLI::NonNegativeNumber)

@@ -20,6 +20,7 @@ struct CommandLine {
   double screenshotAt = 0;       // game seconds
   std::string input;             // headless: the replay's scripted actions (JSON)
   std::string report;            // headless: where the replay's report goes ("-" for stdout)
+  std::string signIn;            // how the local sign-in ends: "success", "failure", "cancel"; empty: as set
 
   // A replay plays a script or writes a report (or both).
   bool replay() const { return !input.empty() || !report.empty(); }

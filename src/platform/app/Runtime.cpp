@@ -21,6 +21,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/services/GameServices.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UISystem.h"
 
@@ -55,6 +56,7 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
   // The encrypted store is normally set up by the loading scene; a run that
   // starts in a level must still keep its coins.
   if (!SecurePrefs::IsSetUp()) SecurePrefs::SetupFromConfig();
+  if (auto outcome = SignInStatusFromName(commandLine_.signIn)) GameServices::OverrideOutcome(*outcome);
   PhysicsSettings physics = PhysicsFromProject();
   Time::SetFixedDeltaTime(physics.fixedStep);
 

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpsTestServer.h"
+
+namespace {
+
+using bs::net::HttpRequest;
+using bs::net::HttpResult;
+using test::HttpsTestServer;
+using test::TestCertificate;
+
+struct HttpRequestTest : ::testing::Test {
+  HttpsTestServer server{TestCertificate::Get("trusted")};
+  bs::net::HttpSettings settings{.connectTimeoutSeconds = 2,
+                                 .timeoutSeconds = 2,
+                                 .maxReplyBytes = 64 * 1024,
+                                 .caFile = TestCertificate::Get("trusted").cert.string()};
+
+  void SetUp() override { HttpRequest::SetWaitWhenPolled(true); }
+};
+
+TEST_F(HttpRequestTest, AFormFieldIsPercentEncoded) {
+  EXPECT_EQ(HttpRequest::FormField("pkname", "com.example.bankshot"), "pkname=com.example.bankshot");
+  EXPECT_EQ(HttpRequest::FormField("pkname", "a b&c=d/é"), "pkname=a%20b%26c%3Dd%2F%C3%A9");
+}
+
+TEST_F(HttpRequestTest, EachWayAnExchangeEndsHasItsResult) {
+  struct Case {
+    const char* name;
+    HttpsTestServer::Reply reply;
+    std::string url;  // empty: the server's
+    bool untrusted = false;
+    HttpResult result;
+    std::string text;
+    std::string error;  // a fragment of the reason
+  };
+  HttpsTestServer stranger{TestCertificate::Get("untrusted")};
+  const std::string big(10 * 1024 * 1024, 'x');
+  const Case cases[] = {
+      {"an answer", {200, R"({"server_version": 2})"}, "", false, HttpResult::Success, R"({"server_version": 2})", ""},
+      {"an error status", {500, "oops"}, "", false, HttpResult::ProtocolError, "oops", "HTTP status 500"},
+      {"a reply too large", {200, big}, "", false, HttpResult::DataProcessingError, "", "larger than 65536 bytes"},
+      {"no answer", {200, "", true}, "", false, HttpResult::ConnectionError, "", "timed out"},
+      {"refused",
+       {},
+       "https://127.0.0.1:" + std::to_string(HttpsTestServer::RefusingPort()) + "/",
+       false,
+       HttpResult::ConnectionError,
+       "",
+       "onnect"},
+      {"a certificate not trusted", {200, "{}"}, stranger.url(), false, HttpResult::ConnectionError, "", "certificate"},
+      {"plain http",
+       {200, "{}"},
+       "http://127.0.0.1:" + std::to_string(server.port()) + "/",
+       false,
+       HttpResult::ConnectionError,
+       "",
+       "http"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.SetReply(c.reply);
+    stranger.SetReply(c.reply);
+    auto request = HttpRequest::PostForm(c.url.empty() ? server.url() : c.url, "pkname=a.b", settings);
+    ASSERT_TRUE(request->isDone());  // a poll that waits: the exchange is over
+    EXPECT_EQ(request->result(), c.result) << bs::net::HttpResultName(request->result());
+    EXPECT_EQ(request->text(), c.text);
+    EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
+  }
+  // Only the https requests to this server reached it, each with the form as its body.
+  EXPECT_EQ(server.requests(), std::vector<std::string>(4, "pkname=a.b"));
+}
+
+TEST_F(HttpRequestTest, AWindowedGameNeverWaitsForTheNetwork) {
+  HttpRequest::SetWaitWhenPolled(false);
+  server.SetReply({200, "", true});
+  auto request = HttpRequest::PostForm(server.url(), "pkname=a.b", settings);
+  EXPECT_FALSE(request->isDone());
+  EXPECT_EQ(request->result(), HttpResult::InProgress);
+  HttpRequest::SetWaitWhenPolled(true);
+  EXPECT_TRUE(request->isDone());
+  EXPECT_EQ(request->result(), HttpResult::ConnectionError);
+}
+
+}  // namespace
