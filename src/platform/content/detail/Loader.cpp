@@ -227,9 +227,40 @@ void Loader::ApplyValue(const Json& value, const FieldType& type, FieldSite& sit
   void* field = site.Resolve();
   if (!field) return;
   ForgetPendingUnder(site);
-  auto wrong = [&](const std::string& expected) {
-    Error(file, at, "expected " + expected + " for a field of type " + type.name + ", found " + Show(value));
-  };
+  switch (type.kind) {
+    case FieldKind::Int:
+    case FieldKind::Float:
+    case FieldKind::Bool:
+    case FieldKind::String:
+    case FieldKind::Enum:
+    case FieldKind::Vec2:
+    case FieldKind::Vec3:
+    case FieldKind::Color:
+      return ApplyPlain(value, type, field, file, at);
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef:
+      return ApplyReference(value, type, field, site, scope, file, at);
+    case FieldKind::TemplateRef:
+      return ApplyTemplateName(value, type, field, file, at);
+    case FieldKind::Asset:
+      return ApplyAsset(value, type, field, file, at);
+    case FieldKind::Array:
+      return ApplyArray(value, type, field, site, scope, file, at);
+    case FieldKind::Record:
+      return ApplyRecord(value, type, site, scope, file, at);
+    case FieldKind::Event:
+      return ApplyEvent(value, field, site, scope, file, at);
+  }
+}
+
+void Loader::WrongValue(const Json& value, const FieldType& type, const std::string& expected, const std::string& file,
+                        const std::string& at) {
+  Error(file, at, "expected " + expected + " for a field of type " + type.name + ", found " + Show(value));
+}
+
+void Loader::ApplyPlain(const Json& value, const FieldType& type, void* field, const std::string& file,
+                        const std::string& at) {
+  auto wrong = [&](const std::string& expected) { WrongValue(value, type, expected, file, at); };
   switch (type.kind) {
     case FieldKind::Int:
       if (auto i = AsInt(value))
@@ -287,81 +318,84 @@ void Loader::ApplyValue(const Json& value, const FieldType& type, FieldSite& sit
       else
         wrong("\"#RRGGBB\", \"#AARRGGBB\" or [r, g, b, a] from 0 to 1");
       return;
-    case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef: {
-      bool object = type.kind == FieldKind::ObjectRef;
-      if (object)
-        *static_cast<Ref<GameObject>*>(field) = nullptr;
-      else
-        type.setComponent(field, nullptr);
-      PendingRef ref;
-      ref.what = object ? PendingRef::What::Object : PendingRef::What::Component;
-      Json target = value;
-      if (!object && value.is_object()) {
-        // {"path": "HUD/Coins", "component": "Text"} picks one of several fitting components.
-        for (auto& [key, v] : value.items()) {
-          if (key == "component" && v.is_string())
-            ref.component = v.get<std::string>();
-          else if (key != "path")
-            return Error(file, Child(at, key), "a component reference has only path and component");
-        }
-        target = value.contains("path") ? value["path"] : Json();
-      }
-      if (!ReadTarget(target, ref)) return wrong(scope.mapIds ? "an object path or a map object id" : "an object path");
-      if (ref.byId ? ref.id == 0 : ref.path.empty()) return;  // none
-      if (ref.byId && !scope.mapIds) return Error(file, at, "object ids only work in maps; use a path");
-      ref.site = site;
-      ref.type = &type;
-      ref.scope = scope;
-      ref.file = file;
-      ref.location = at;
-      pending.push_back(std::move(ref));
+    default:
       return;
+  }
+}
+
+void Loader::ApplyReference(const Json& value, const FieldType& type, void* field, const FieldSite& site,
+                            const Scope& scope, const std::string& file, const std::string& at) {
+  bool object = type.kind == FieldKind::ObjectRef;
+  if (object)
+    *static_cast<Ref<GameObject>*>(field) = nullptr;
+  else
+    type.setComponent(field, nullptr);
+  PendingRef ref;
+  ref.what = object ? PendingRef::What::Object : PendingRef::What::Component;
+  Json target = value;
+  if (!object && value.is_object()) {
+    // {"path": "HUD/Coins", "component": "Text"} picks one of several fitting components.
+    for (auto& [key, v] : value.items()) {
+      if (key == "component" && v.is_string())
+        ref.component = v.get<std::string>();
+      else if (key != "path")
+        return Error(file, Child(at, key), "a component reference has only path and component");
     }
-    case FieldKind::TemplateRef: {
-      if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) {
-        *static_cast<const ObjectTemplate**>(field) = nullptr;
-        return;
-      }
-      if (!value.is_string()) return wrong("a template name");
-      const FileTemplate* tmpl = library.FindTemplate(value.get<std::string>());
-      if (!tmpl) return Error(file, at, "no template named " + Quote(value.get<std::string>()));
-      *static_cast<const ObjectTemplate**>(field) = tmpl;
-      return;
-    }
-    case FieldKind::Asset: {
-      if (!value.is_string())
-        return wrong(std::string("the path of ") + (type.asset == AssetKind::Animation ? "an " : "a ") +
-                     AssetKindName(type.asset));
-      std::string path = value.get<std::string>(), why;
-      if (!path.empty() && !CheckAsset(type.asset, path, why)) return Error(file, at, why);
-      if (type.readAsset) {
-        // Reading is the check, so it happens when checking too.
-        if (!type.readAsset(field, path, library, diagnostics))
-          Error(file, at,
-                std::string(AssetKindName(type.asset)) + " " + Quote(path) + " has problems (listed under " +
-                    library.DisplayName(library.contentDir() / path) + ")");
-        return;
-      }
-      if (!library.checkOnly()) type.setAsset(field, path);  // checking loads nothing
-      return;
-    }
-    case FieldKind::Array: {
-      if (!value.is_array()) return wrong("an array");
-      if (value.size() > kMaxArray)
-        return Error(file, at, "an array of " + std::to_string(value.size()) + " is too long");
-      type.resize(field, value.size());
-      for (std::size_t i = 0; i < value.size(); ++i) {
-        FieldSite element = site;
-        element.steps.push_back(FieldStep{nullptr, &type, i});
-        ApplyValue(value[i], *type.element, element, scope, file, Child(at, i));
-      }
-      return;
-    }
-    case FieldKind::Record:
-      return ApplyRecord(value, type, site, scope, file, at);
-    case FieldKind::Event:
-      return ApplyEvent(value, field, site, scope, file, at);
+    target = value.contains("path") ? value["path"] : Json();
+  }
+  if (!ReadTarget(target, ref))
+    return WrongValue(value, type, scope.mapIds ? "an object path or a map object id" : "an object path", file, at);
+  if (ref.byId ? ref.id == 0 : ref.path.empty()) return;  // none
+  if (ref.byId && !scope.mapIds) return Error(file, at, "object ids only work in maps; use a path");
+  ref.site = site;
+  ref.type = &type;
+  ref.scope = scope;
+  ref.file = file;
+  ref.location = at;
+  pending.push_back(std::move(ref));
+}
+
+void Loader::ApplyTemplateName(const Json& value, const FieldType& type, void* field, const std::string& file,
+                               const std::string& at) {
+  if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) {
+    *static_cast<const ObjectTemplate**>(field) = nullptr;
+    return;
+  }
+  if (!value.is_string()) return WrongValue(value, type, "a template name", file, at);
+  const FileTemplate* tmpl = library.FindTemplate(value.get<std::string>());
+  if (!tmpl) return Error(file, at, "no template named " + Quote(value.get<std::string>()));
+  *static_cast<const ObjectTemplate**>(field) = tmpl;
+}
+
+void Loader::ApplyAsset(const Json& value, const FieldType& type, void* field, const std::string& file,
+                        const std::string& at) {
+  if (!value.is_string())
+    return WrongValue(
+        value, type,
+        std::string("the path of ") + (type.asset == AssetKind::Animation ? "an " : "a ") + AssetKindName(type.asset),
+        file, at);
+  std::string path = value.get<std::string>(), why;
+  if (!path.empty() && !CheckAsset(type.asset, path, why)) return Error(file, at, why);
+  if (type.readAsset) {
+    // Reading is the check, so it happens when checking too.
+    if (!type.readAsset(field, path, library, diagnostics))
+      Error(file, at,
+            std::string(AssetKindName(type.asset)) + " " + Quote(path) + " has problems (listed under " +
+                library.DisplayName(library.contentDir() / path) + ")");
+    return;
+  }
+  if (!library.checkOnly()) type.setAsset(field, path);  // checking loads nothing
+}
+
+void Loader::ApplyArray(const Json& value, const FieldType& type, void* field, const FieldSite& site,
+                        const Scope& scope, const std::string& file, const std::string& at) {
+  if (!value.is_array()) return WrongValue(value, type, "an array", file, at);
+  if (value.size() > kMaxArray) return Error(file, at, "an array of " + std::to_string(value.size()) + " is too long");
+  type.resize(field, value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    FieldSite element = site;
+    element.steps.push_back(FieldStep{nullptr, &type, i});
+    ApplyValue(value[i], *type.element, element, scope, file, Child(at, i));
   }
 }
 

@@ -113,6 +113,19 @@ class Loader {
  private:
   void ApplyValue(const Json& value, const FieldType& type, FieldSite& site, const Scope& scope,
                   const std::string& file, const std::string& at);
+  // The pieces of ApplyValue, by what the field holds.
+  void ApplyPlain(const Json& value, const FieldType& type, void* field, const std::string& file,
+                  const std::string& at);
+  void ApplyReference(const Json& value, const FieldType& type, void* field, const FieldSite& site, const Scope& scope,
+                      const std::string& file, const std::string& at);
+  void ApplyTemplateName(const Json& value, const FieldType& type, void* field, const std::string& file,
+                         const std::string& at);
+  void ApplyAsset(const Json& value, const FieldType& type, void* field, const std::string& file,
+                  const std::string& at);
+  void ApplyArray(const Json& value, const FieldType& type, void* field, const FieldSite& site, const Scope& scope,
+                  const std::string& file, const std::string& at);
+  void WrongValue(const Json& value, const FieldType& type, const std::string& expected, const std::string& file,
+                  const std::string& at);
   void ApplyRecord(const Json& value, const FieldType& type, FieldSite& site, const Scope& scope,
                    const std::string& file, const std::string& at);
   void ApplyEvent(const Json& value, void* event, FieldSite& site, const Scope& scope, const std::string& file,

@@ -230,8 +230,7 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   Vec2 corner{static_cast<float>(x), static_cast<float>(y)};
   Vec2 size{static_cast<float>(w), static_cast<float>(h)};
   bool polygon = obj.contains("polygon"), polyline = obj.contains("polyline");
-  bool point = Flag(obj, "point"), ellipse = Flag(obj, "ellipse");
-  bool tile = obj.contains("gid"), text = obj.contains("text");
+  bool point = Flag(obj, "point"), tile = obj.contains("gid");
   Vec2 anchor = corner;
   if (tile)
     anchor = corner + RotatePx({size.x / 2, -size.y / 2}, rotation);
@@ -242,6 +241,15 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   object->transform().SetLocalPosition(local);
   object->transform().SetLocalRotation(static_cast<float>(-rotation));
 
+  std::optional<MapShape> shape = ReadShape(obj, size, at);
+
+  Finish(obj, *object, shape, at);
+}
+
+std::optional<MapShape> MapReader::ReadShape(const Json& obj, Vec2 size, const std::string& at) {
+  bool polygon = obj.contains("polygon"), polyline = obj.contains("polyline");
+  bool point = Flag(obj, "point"), ellipse = Flag(obj, "ellipse");
+  bool tile = obj.contains("gid"), text = obj.contains("text");
   std::optional<MapShape> shape;
   if (polygon || polyline) {
     const Json& pts = obj[polygon ? "polygon" : "polyline"];
@@ -269,19 +277,23 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
         shape = std::move(s);
     }
   } else if (ellipse) {
-    if (w <= 0 || h <= 0)
+    if (size.x <= 0 || size.y <= 0)
       Error(at, "the ellipse has no size");
-    else if (std::fabs(w - h) > 0.01 * std::max(w, h))
+    else if (std::fabs(size.x - size.y) > 0.01f * std::max(size.x, size.y))
       Error(at, "an ellipse collider must be round (width = height)");
     else
-      shape = MapShape{MapShape::Kind::Circle, {}, {}, static_cast<float>(w / 2 / ppu_), {}};
+      shape = MapShape{MapShape::Kind::Circle, {}, {}, size.x / 2 / ppu_, {}};
   } else if (!point && !tile && !text) {
-    if (w <= 0 || h <= 0)
+    if (size.x <= 0 || size.y <= 0)
       Error(at, "the rectangle has no size; use a point for an object without an outline");
     else
       shape = MapShape{MapShape::Kind::Box, {}, size / ppu_, 0, {}};
   }
+  return shape;
+}
 
+void MapReader::Finish(const Json& obj, GameObject& object, const std::optional<MapShape>& shape,
+                       const std::string& at) {
   int parentId = 0;
   bool collider = true;
   auto properties = ReadProperties(obj, at);
@@ -299,13 +311,13 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
     std::string error;
     if (!maker)
       Error(at, "this build has no physics to make a collider");
-    else if (!maker(*object, *shape, error))
+    else if (!maker(object, *shape, error))
       Error(at, "cannot make the " + std::string(MapShapeKindName(shape->kind)) + " collider: " + error);
   }
-  ApplyProperties(*object, properties, false, parentId, collider);
-  if (parentId) placed_.push_back({object, parentId, at});
+  ApplyProperties(object, properties, false, parentId, collider);
+  if (parentId) placed_.push_back({&object, parentId, at});
   if (obj.contains("visible") && obj["visible"].is_boolean() && !obj["visible"].get<bool>())
-    visibility_.emplace_back(object, false);
+    visibility_.emplace_back(&object, false);
 }
 
 std::optional<Json> MapReader::WithTemplate(const Json& instance, const std::string& at) {

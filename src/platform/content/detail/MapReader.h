@@ -41,6 +41,10 @@ class MapReader {
   void ReadLayers(const Json& layers, Transform* parent, const std::string& at, int depth);
   void ReadLayer(const Json& layer, Transform* parent, const std::string& at, int depth);
   void ReadObject(const Json& object, Transform& layer, const std::string& at);
+  // The outline as a collider shape: none for points, tiles and text, or when broken (reported).
+  std::optional<MapShape> ReadShape(const Json& object, Vec2 size, const std::string& at);
+  // The collider from the outline, the properties, the parent and the visibility.
+  void Finish(const Json& object, GameObject& made, const std::optional<MapShape>& shape, const std::string& at);
   // A Tiled template instance as the full object it stands for: the
   // template's object with the instance's keys over it, properties merged by
   // name. Nothing when the template cannot be read (reported).
