@@ -36,9 +36,64 @@ struct Steps : bs::Component {
     co_await bs::Wait::NextFrame();
     log.push_back("never");
   }
+  // Notes when the routine's frame goes.
+  struct Local {
+    std::vector<std::string>* log;
+    ~Local() { log->push_back("locals destroyed"); }
+  };
+  bs::Routine DeactivateSelfThenWait() {
+    Local local{&log};
+    co_await bs::Wait::NextFrame();
+    log.push_back("before");
+    gameObject().SetActive(false);
+    log.push_back("after deactivation");
+    co_await bs::Wait::NextFrame();
+    log.push_back("never");
+  }
+  // As the enemy's death routine does.
+  bs::Routine DeactivateSelfLast() {
+    Local local{&log};
+    co_await bs::Wait::NextFrame();
+    log.push_back("before");
+    gameObject().SetActive(false);
+    log.push_back("after deactivation");
+  }
   bs::Routine Throws() {
     co_await bs::Wait::NextFrame();
     throw std::runtime_error("boom");
+  }
+};
+
+enum class WaitKind { NextFrame, ZeroSeconds, TrueCondition };
+constexpr WaitKind kWaitKinds[] = {WaitKind::NextFrame, WaitKind::ZeroSeconds, WaitKind::TrueCondition};
+
+// The shortest wait of each kind; notes the frame it ends in.
+bs::Routine ShortestWait(WaitKind kind, std::int64_t* endedInFrame) {
+  if (kind == WaitKind::NextFrame)
+    co_await bs::Wait::NextFrame();
+  else if (kind == WaitKind::ZeroSeconds)
+    co_await bs::Wait::Seconds(0.0f);
+  else
+    co_await bs::Wait::Until([] { return true; });
+  *endedInFrame = bs::Time::FrameCount();
+}
+
+// Begins one wait of each kind from inside a frame, before that frame's routines run.
+struct InFrameWaiter : bs::Component {
+  bool fromFixedUpdate = false;
+  std::int64_t beganInFrame = 0;
+  std::int64_t endedInFrame[std::size(kWaitKinds)] = {};
+
+  void FixedUpdate() override {
+    if (fromFixedUpdate) Begin();
+  }
+  void Update() override {
+    if (!fromFixedUpdate) Begin();
+  }
+  void Begin() {
+    if (beganInFrame) return;
+    beganInFrame = bs::Time::FrameCount();
+    for (std::size_t k = 0; k < std::size(kWaitKinds); ++k) StartRoutine(ShortestWait(kWaitKinds[k], &endedInFrame[k]));
   }
 };
 
@@ -82,6 +137,19 @@ TEST_F(RoutineTest, EveryWaitLastsAtLeastOneFrame) {
   EXPECT_THAT(steps.log, ElementsAre("frame 2", "frame 3", "frame 4"));
 }
 
+// Update and FixedUpdate run before the routines of their frame.
+TEST_F(RoutineTest, AWaitBegunInsideAFrameEndsInTheNextFrame) {
+  for (bool fromFixedUpdate : {false, true}) {
+    SCOPED_TRACE(fromFixedUpdate ? "from FixedUpdate" : "from Update");
+    auto& waiter = scene.CreateObject("waiter").AddComponent<InFrameWaiter>();
+    waiter.fromFixedUpdate = fromFixedUpdate;
+    Frames(3);
+    ASSERT_NE(waiter.beganInFrame, 0);
+    for (std::size_t k = 0; k < std::size(kWaitKinds); ++k)
+      EXPECT_EQ(waiter.endedInFrame[k], waiter.beganInFrame + 1) << "wait kind " << k;
+  }
+}
+
 TEST_F(RoutineTest, WaitsUntilACondition) {
   bool flag = false;
   steps.StartRoutine(steps.UntilFlag(flag));
@@ -107,6 +175,23 @@ TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
   steps.gameObject().SetActive(true);
   Frames(3);
   EXPECT_THAT(steps.log, ElementsAre("before"));
+}
+
+// Ended, but never under its own feet: it runs on to its next wait or its
+// end, and only then does its frame go, once.
+TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectGoesAfterItsStepOnce) {
+  for (bool last : {false, true}) {
+    SCOPED_TRACE(last ? "deactivates as its last step" : "deactivates, then waits");
+    steps.log.clear();
+    steps.gameObject().SetActive(true);
+    steps.StartRoutine(last ? steps.DeactivateSelfLast() : steps.DeactivateSelfThenWait());
+    Frames(1);
+    EXPECT_THAT(steps.log, ElementsAre("before", "after deactivation", "locals destroyed"));
+    EXPECT_EQ(engine.routines().liveRoutines(), 0u);
+    steps.gameObject().SetActive(true);
+    Frames(3);
+    EXPECT_EQ(steps.log.size(), 3u);
+  }
 }
 
 TEST_F(RoutineTest, DestroyAndStopEndRoutines) {
@@ -172,5 +257,22 @@ TEST_F(RoutineTest, DelayedCallRunsOnceUnlessCancelledOrDestroyed) {
   Frames(3);
   EXPECT_EQ(calls, 1);
 }
+
+#if BANKSHOT_ASAN
+bs::Routine Idle() { co_await bs::Wait::NextFrame(); }
+
+// Routine frames are recycled and never given back: only plain frames in the
+// sanitizer build let it see a frame used after its routine is gone.
+TEST(RoutineFrameDeathTest, TouchingTheFrameOfAGoneRoutineIsReported) {
+  bs::Routine::Handle handle = Idle().Release();
+  handle.destroy();
+  EXPECT_DEATH(
+      {
+        volatile std::int64_t frame = handle.promise().wait.notBeforeFrame;
+        (void)frame;
+      },
+      "heap-use-after-free");
+}
+#endif
 
 }  // namespace
