@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 
 using ::testing::ElementsAre;
@@ -57,6 +58,13 @@ struct Steps : bs::Component {
     log.push_back("before");
     gameObject().SetActive(false);
     log.push_back("after deactivation");
+  }
+  // Counts into the caller's variable, so that a step taken after this component is gone still shows.
+  bs::Routine Tally(int* steps) {
+    for (;;) {
+      co_await bs::Wait::NextFrame();
+      ++*steps;
+    }
   }
   bs::Routine Throws() {
     co_await bs::Wait::NextFrame();
@@ -238,6 +246,40 @@ TEST_F(RoutineTest, ARoutineBelongsToTheComponentThatStartsIt) {
   steps.gameObject().SetActive(false);  // the owner: ends
   Frames(3);
   EXPECT_EQ(other.log.size(), 2u);
+}
+
+// A routine run for another component ends at once when either is destroyed.
+TEST_F(RoutineTest, ARoutineRunForAnotherComponentEndsWhenEitherIsDestroyed) {
+  engine.scenes().AddScene("Next", [](bs::Scene&, std::string&) { return true; });
+  struct Case {
+    const char* name;
+    std::function<void(Steps& owner, Steps& member)> end;
+  };
+  const Case cases[] = {
+      {"the owner's object", [&](Steps& owner, Steps&) { scene.Destroy(owner.gameObject()); }},
+      {"the owner alone", [&](Steps& owner, Steps&) { scene.Destroy(owner); }},
+      {"the member's object", [&](Steps&, Steps& member) { scene.Destroy(member.gameObject()); }},
+      {"the member alone", [&](Steps&, Steps& member) { scene.Destroy(member); }},
+      // Last: it unloads the fixture's scene.
+      {"the member's scene",
+       [&](Steps& owner, Steps&) {
+         bs::SceneManager::DontDestroyOnLoad(owner.gameObject());
+         engine.scenes().LoadNow("Next");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& owner = scene.CreateObject("owner").AddComponent<Steps>();
+    auto& member = scene.CreateObject("member").AddComponent<Steps>();
+    int taken = 0;
+    owner.StartRoutine(member.Tally(&taken));
+    Frames(2);
+    ASSERT_EQ(taken, 2);
+    c.end(owner, member);
+    Frames(3);
+    EXPECT_EQ(taken, 2);
+    EXPECT_EQ(engine.routines().liveRoutines(), 0u);
+  }
 }
 
 TEST_F(RoutineTest, DelayedCallRunsOnceUnlessCancelledOrDestroyed) {
