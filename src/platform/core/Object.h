@@ -18,14 +18,17 @@ class Object {
   std::uint32_t handleIndex() const { return index_; }
   std::uint32_t handleGeneration() const { return generation_; }
 
-  // Inline: events and routines check their handles every frame.
+ private:
+  template <class T>
+  friend class Ref;
+  // Inline and unchecked, as events and routines look their handles up every
+  // frame: a handle is only ever taken from a live object, and slots are never
+  // given back, so its index is always in the table.
   static Object* Resolve(std::uint32_t index, std::uint32_t generation) {
-    if (index >= slots_.size()) return nullptr;
     const Slot& s = slots_[index];
     return s.generation == generation ? s.object : nullptr;
   }
 
- private:
   struct Slot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
