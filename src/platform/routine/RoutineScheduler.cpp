@@ -17,7 +17,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   std::uint64_t id = nextId_++;
   Component* self = handle.promise().self;
   const bool borrowed = self && self != &owner;
-  entries_.push_back({handle, &owner, borrowed ? self : nullptr, id, borrowed, false, false});
+  entries_.push_back({handle, &owner, borrowed ? self : nullptr, id, false, false});
   ++owner.routineCount_;
   if (borrowed) ++self->borrowedRoutineCount_;
   Resume(entries_.size() - 1);
@@ -70,7 +70,7 @@ void RoutineScheduler::StopAll(Component& owner) {
 void RoutineScheduler::StopBorrowed(Component& self) {
   for (Entry& e : entries_) {
     if (self.borrowedRoutineCount_ == 0) break;
-    if (e.borrowed && e.self.Is(&self) && !e.dead) Kill(e);
+    if (e.self.Is(&self) && !e.dead) Kill(e);
   }
 }
 
@@ -96,7 +96,7 @@ void RoutineScheduler::Tick() {
     if (w.kind == WaitState::Kind::Seconds && now < w.until) continue;
     // Checked only when due, as it costs a look-up: a component gone by a path
     // that did not stop its routines must not see its routine, nor its condition, run.
-    if (!e.owner || (e.borrowed && !e.self)) {
+    if (!e.owner || (!e.self.empty() && !e.self)) {
       Kill(e);
       continue;
     }

@@ -37,7 +37,6 @@ class RoutineScheduler {
     Ref<Component> owner;
     Ref<Component> self;  // whose member coroutine it is, when that is not the owner
     std::uint64_t id;
-    bool borrowed;  // self is set
     bool running;
     bool dead;
   };
