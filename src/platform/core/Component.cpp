@@ -39,6 +39,11 @@ void Component::StopAllRoutines() {
   if (routineCount_ > 0) Engine::Get().routines().StopAll(*this);
 }
 
+void Component::EndRoutinesForGood() {
+  StopAllRoutines();
+  if (borrowedRoutineCount_ > 0) Engine::Get().routines().StopBorrowed(*this);
+}
+
 void Component::Invoke(std::function<void()> call, float seconds) {
   Engine::Get().routines().Invoke(*this, std::move(call), seconds);
 }

@@ -44,7 +44,9 @@ class Component : public Object {
   T* GetComponent() const;
 
   // Runs the routine at once up to its first wait; it then belongs to this
-  // component and ends when the object is deactivated or destroyed.
+  // component and ends when the object is deactivated or destroyed. Another
+  // component's member coroutine may be started here too: it also ends when
+  // that component is destroyed.
   RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
@@ -82,6 +84,10 @@ class Component : public Object {
   friend class Scene;
   friend class RoutineScheduler;
 
+  // The component is going: ends the routines it owns and those of its member
+  // coroutines that other components run.
+  void EndRoutinesForGood();
+
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -89,7 +95,8 @@ class Component : public Object {
   bool enabledCalled_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
-  int routineCount_ = 0;
+  int routineCount_ = 0;          // live routines started on this component
+  int borrowedRoutineCount_ = 0;  // live routines of its member coroutines that others own
 };
 
 }  // namespace bs

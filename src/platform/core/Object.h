@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace bs {
 
@@ -17,9 +18,24 @@ class Object {
   std::uint32_t handleIndex() const { return index_; }
   std::uint32_t handleGeneration() const { return generation_; }
 
-  static Object* Resolve(std::uint32_t index, std::uint32_t generation);
-
  private:
+  template <class T>
+  friend class Ref;
+  // Inline and unchecked, as events and routines look their handles up every
+  // frame: a handle is only ever taken from a live object, and slots are never
+  // given back, so its index is always in the table.
+  static Object* Resolve(std::uint32_t index, std::uint32_t generation) {
+    const Slot& s = slots_[index];
+    return s.generation == generation ? s.object : nullptr;
+  }
+
+  struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+  };
+  static inline std::vector<Slot> slots_;  // slot 0 is the null handle
+  static inline std::vector<std::uint32_t> freeSlots_;
+
   std::uint32_t index_;
   std::uint32_t generation_;
 };
@@ -45,6 +61,8 @@ class Ref {
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
+  // Never set, as opposed to set to something that has gone since.
+  bool empty() const { return index_ == 0; }
   bool operator==(const Ref& o) const { return index_ == o.index_ && generation_ == o.generation_; }
   bool Is(const T* target) const { return target && index_ == target->handleIndex() && generation_ == target->handleGeneration(); }
 

@@ -23,7 +23,7 @@ Scene::~Scene() {
   }
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
-    c.StopAllRoutines();
+    c.EndRoutinesForGood();
     if (c.awoken_ && !c.destroyed_) {
       c.destroyed_ = true;
       c.OnDestroy();
@@ -151,7 +151,7 @@ void Scene::Destroy(GameObject& object) {
   for (GameObject* o : subtree) {
     o->destroyed_ = true;
     for (auto& c : o->components_) {
-      c->StopAllRoutines();
+      c->EndRoutinesForGood();
       c->CancelInvoke();
     }
   }
@@ -160,7 +160,7 @@ void Scene::Destroy(GameObject& object) {
 
 void Scene::Destroy(Component& component) {
   if (component.destroyed_) return;
-  component.StopAllRoutines();
+  component.EndRoutinesForGood();
   component.CancelInvoke();
   componentDestroyQueue_.push_back(&component);
 }

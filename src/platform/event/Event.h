@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/event/EventMonitor.h"
 
 namespace bs {
@@ -16,7 +19,9 @@ namespace bs {
 //   onBulletMissed.Unsubscribe<&EnemyBase::OnMissed>(this); // in OnDisable
 // Handlers run synchronously in subscription order. A raise works on the list
 // as it stood when the raise began: handlers added meanwhile wait for the next
-// raise, handlers removed meanwhile are still called this once.
+// raise, handlers removed meanwhile are still called this once. A handler may
+// raise its own event again. A component (or scene object) is held by handle:
+// one destroyed without unsubscribing is skipped, reported once, and dropped.
 template <class... Args>
 class Event {
   static_assert(sizeof...(Args) <= 1, "broadcast events carry at most one argument");
@@ -30,21 +35,20 @@ class Event {
 
   template <auto Method, class T>
   void Subscribe(T* target) {
-    Add(target, &Thunk<Method, T>, nullptr);
+    Add(target, &Thunk<Method, T>, nullptr, Held(target));
   }
   template <auto Method, class T>
   void Unsubscribe(T* target) {
-    Remove(target, &Thunk<Method, T>);
+    Remove(target, &Thunk<Method, T>, Held(target));
   }
   // For handlers that are not member functions; keep the returned id to unsubscribe.
   std::uint64_t Subscribe(std::function<void(Args...)> handler) {
     auto* owned = new std::function<void(Args...)>(std::move(handler));
-    std::uint64_t id = Add(owned, &FunctionThunk, &DeleteFunction);
-    return id;
+    return Add(owned, &FunctionThunk, &DeleteFunction);
   }
   void Unsubscribe(std::uint64_t id) {
     for (Entry& e : entries_)
-      if (e.id == id && !e.removed) {
+      if (e.added == id && !e.removed) {
         MarkRemoved(e);
         return;
       }
@@ -55,25 +59,35 @@ class Event {
       if (!e.removed) return true;
     return false;
   }
+  // Live subscribers only: one destroyed without unsubscribing does not count.
   std::size_t subscriberCount() const {
     std::size_t n = 0;
-    for (const Entry& e : entries_) n += e.removed ? 0 : 1;
+    for (const Entry& e : entries_) n += e.removed || IsGone(e) ? 0 : 1;
     return n;
   }
 
   // Not raised at all when nobody listens.
   void Raise(Args... args) {
     if (!HasSubscribers()) return;
-    EventMonitor::Raised(name_);
     const std::uint64_t began = ++clock_;
+    bool announced = false;  // told to the monitor at the first live handler
     ++depth_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      const Entry& e = entries_[i];
+      Entry& e = entries_[i];
       if (e.added > began) break;  // subscribed during this raise: entries are in stamp order
       if (e.removed && e.removed < began) continue;
+      if (!e.target) continue;  // found gone earlier
+      if (IsGone(e)) {
+        DropGone(e);
+        continue;
+      }
+      if (!announced) {
+        announced = true;
+        EventMonitor::Raised(name_);
+      }
       auto call = e.call;
       void* target = e.target;
-      call(target, args...);
+      call(target, args...);  // may grow entries_: e is not used after this
     }
     if (--depth_ == 0) Compact();
   }
@@ -81,14 +95,23 @@ class Event {
  private:
   using Call = void (*)(void*, Args...);
   struct Entry {
-    void* target;
+    void* target;  // null once found gone
     Call call;
     void (*release)(void*);
-    std::uint64_t id;
-    std::uint64_t added;
-    std::uint64_t removed;  // 0 while subscribed
+    std::uint64_t added;     // also the id of a plain handler
+    std::uint64_t removed;   // 0 while subscribed
+    Ref<Object> subscriber;  // the target, when it can die subscribed
   };
+  static bool IsGone(const Entry& e) { return !e.subscriber.empty() && !e.subscriber; }
 
+  // What can die while subscribed, and so is held by handle.
+  template <class T>
+  static Object* Held(T* target) {
+    if constexpr (std::is_base_of_v<Object, T>)
+      return target;
+    else
+      return nullptr;
+  }
   template <auto Method, class T>
   static void Thunk(void* target, Args... args) {
     (static_cast<T*>(target)->*Method)(args...);
@@ -96,17 +119,26 @@ class Event {
   static void FunctionThunk(void* target, Args... args) { (*static_cast<std::function<void(Args...)>*>(target))(args...); }
   static void DeleteFunction(void* target) { delete static_cast<std::function<void(Args...)>*>(target); }
 
-  std::uint64_t Add(void* target, Call call, void (*release)(void*)) {
+  std::uint64_t Add(void* target, Call call, void (*release)(void*), Object* subscriber = nullptr) {
     std::uint64_t stamp = ++clock_;
-    entries_.push_back({target, call, release, stamp, stamp, 0});
+    entries_.push_back({target, call, release, stamp, 0, subscriber});
     return stamp;
   }
-  void Remove(void* target, Call call) {
+  // By handle as well as address: a newcomer at a dead subscriber's address
+  // removes its own entry, not the stale one.
+  void Remove(void* target, Call call, Object* subscriber) {
+    const Ref<Object> handle = subscriber;
     for (Entry& e : entries_)
-      if (e.target == target && e.call == call && !e.removed) {
+      if (e.target == target && e.call == call && !e.removed && e.subscriber == handle) {
         MarkRemoved(e);
         return;
       }
+  }
+  void DropGone(Entry& e) {
+    Log::Error(std::string("Event ") + name_ +
+               ": a subscriber was destroyed without unsubscribing; it is skipped (unsubscribe in OnDisable)");
+    e.target = nullptr;
+    if (!e.removed) e.removed = ++clock_;
   }
   void MarkRemoved(Entry& e) {
     e.removed = ++clock_;
@@ -120,7 +152,8 @@ class Event {
         if (e.release) e.release(e.target);
         continue;
       }
-      entries_[out++] = e;
+      if (out != i) entries_[out] = e;  // most raises remove nothing: no copying then
+      ++out;
     }
     entries_.resize(out);
   }

@@ -18,7 +18,15 @@ std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule 
 
 }  // namespace
 
+// Recycled memory is never given back, so the sanitizer could not tell a
+// destroyed routine's frame from a live one. In the sanitizer build every frame
+// is a plain allocation instead: a frame used after its routine is gone,
+// destroyed twice or leaked is reported, and a freed frame is not handed out
+// again at once.
 void* FrameAllocator::Allocate(std::size_t size) {
+#if BANKSHOT_ASAN
+  return ::operator new(size);
+#endif
   std::size_t cls = ClassOf(size);
   if (cls >= kClasses) return ::operator new(size);
   if (FreeBlock* block = freeLists[cls]) {
@@ -29,6 +37,9 @@ void* FrameAllocator::Allocate(std::size_t size) {
 }
 
 void FrameAllocator::Free(void* block, std::size_t size) {
+#if BANKSHOT_ASAN
+  return ::operator delete(block, size);
+#endif
   std::size_t cls = ClassOf(size);
   if (cls >= kClasses) {
     ::operator delete(block);

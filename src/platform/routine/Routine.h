@@ -2,9 +2,17 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace bs {
+
+class Component;
+
+// A coroutine whose first parameter is a component. GCC deduces a member
+// coroutine's implicit object as a reference type.
+template <class T>
+concept ComponentObject = std::is_convertible_v<std::add_pointer_t<std::remove_reference_t<T>>, Component*>;
 
 // What a suspended routine waits for. Every wait lasts at least until the next
 // frame, so a routine never resumes in the frame it suspended in.
@@ -23,6 +31,15 @@ class Routine {
  public:
   struct promise_type {
     WaitState wait;
+    // The component whose member coroutine this is. It may differ from the
+    // component the routine is started on, and the routine ends when either dies.
+    Component* self = nullptr;
+
+    promise_type() = default;
+    // A coroutine receives its implicit object first: a component's member
+    // coroutine (or one that takes a component first) records it.
+    template <ComponentObject Self, class... Args>
+    explicit promise_type(Self& object, Args&...) : self(&object) {}
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -15,8 +15,11 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
   std::uint64_t id = nextId_++;
-  entries_.push_back({handle, &owner, id, false, false});
+  Component* self = handle.promise().self;
+  const bool borrowed = self && self != &owner;
+  entries_.push_back({handle, &owner, borrowed ? self : nullptr, id, false, false});
   ++owner.routineCount_;
+  if (borrowed) ++self->borrowedRoutineCount_;
   Resume(entries_.size() - 1);
   return {id};
 }
@@ -38,7 +41,8 @@ void RoutineScheduler::Resume(std::size_t index) {
 void RoutineScheduler::Kill(Entry& e) {
   if (!e.dead) {
     e.dead = true;
-    --e.owner->routineCount_;
+    if (Component* owner = e.owner.get()) --owner->routineCount_;
+    if (Component* self = e.self.get()) --self->borrowedRoutineCount_;
   }
   // A routine that stops itself (say, by deactivating its own object) is
   // destroyed once it has suspended, never while it runs.
@@ -59,7 +63,14 @@ void RoutineScheduler::Stop(RoutineId id) {
 void RoutineScheduler::StopAll(Component& owner) {
   for (Entry& e : entries_) {
     if (owner.routineCount_ == 0) break;
-    if (e.owner == &owner && !e.dead) Kill(e);
+    if (e.owner.Is(&owner) && !e.dead) Kill(e);
+  }
+}
+
+void RoutineScheduler::StopBorrowed(Component& self) {
+  for (Entry& e : entries_) {
+    if (self.borrowedRoutineCount_ == 0) break;
+    if (e.self.Is(&self) && !e.dead) Kill(e);
   }
 }
 
@@ -82,9 +93,14 @@ void RoutineScheduler::Tick() {
     if (e.dead) continue;
     const WaitState& w = e.handle.promise().wait;
     if (frame < w.notBeforeFrame) continue;
-    bool ready = true;
-    if (w.kind == WaitState::Kind::Seconds) ready = now >= w.until;
-    else if (w.kind == WaitState::Kind::Until) ready = w.predicate(w.context);
+    if (w.kind == WaitState::Kind::Seconds && now < w.until) continue;
+    // Checked only when due, as it costs a look-up: a component gone by a path
+    // that did not stop its routines must not see its routine, nor its condition, run.
+    if (!e.owner || (!e.self.empty() && !e.self)) {
+      Kill(e);
+      continue;
+    }
+    const bool ready = w.kind != WaitState::Kind::Until || w.predicate(w.context);
     // The condition may have stopped this routine.
     if (ready && !entries_[i].dead) Resume(i);
   }

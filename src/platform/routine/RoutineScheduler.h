@@ -22,6 +22,8 @@ class RoutineScheduler {
   RoutineId Start(Component& owner, Routine routine);
   void Stop(RoutineId id);
   void StopAll(Component& owner);
+  // Ends the routines of `self`'s member coroutines that other components own.
+  void StopBorrowed(Component& self);
   void Invoke(Component& owner, std::function<void()> call, float seconds);
   void CancelInvoke(Component& owner);
 
@@ -29,9 +31,11 @@ class RoutineScheduler {
   std::size_t liveRoutines() const;
 
  private:
+  // Both components are held by handle: a routine never resumes for one that is gone.
   struct Entry {
     Routine::Handle handle;
-    Component* owner;
+    Ref<Component> owner;
+    Ref<Component> self;  // whose member coroutine it is, when that is not the owner
     std::uint64_t id;
     bool running;
     bool dead;

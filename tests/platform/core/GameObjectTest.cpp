@@ -44,6 +44,30 @@ TEST_F(GameObjectTest, DestroyIsDeferredToFrameEndAndRefsGoNull) {
   EXPECT_EQ(scene.FindObject("doomed", true), nullptr);
 }
 
+// The handle table hands a freed slot to the next object at once; only the
+// generation keeps an old Ref from reaching the newcomer.
+TEST_F(GameObjectTest, ARefToADestroyedObjectNeverReachesTheOneInItsSlot) {
+  auto& old = scene.CreateObject("old");
+  bs::Ref<bs::GameObject> oldObject = &old;
+  bs::Ref<Recorder> oldRecorder = &old.AddComponent<Recorder>(journal, "old");
+  const std::uint32_t objectSlot = old.handleIndex(), recorderSlot = oldRecorder->handleIndex();
+  scene.Destroy(old);
+  scene.FlushDestroyed();
+
+  auto& fresh = scene.CreateObject("fresh");
+  auto& freshRecorder = fresh.AddComponent<Recorder>(journal, "fresh");
+  ASSERT_EQ(fresh.handleIndex(), objectSlot) << "the freed slots are meant to be reused";
+  ASSERT_EQ(freshRecorder.handleIndex(), recorderSlot);
+
+  EXPECT_FALSE(oldObject);
+  EXPECT_EQ(oldObject.get(), nullptr);
+  EXPECT_FALSE(oldObject.Is(&fresh));
+  EXPECT_FALSE(oldObject == bs::Ref<bs::GameObject>(&fresh));
+  EXPECT_EQ(oldRecorder.get(), nullptr);
+  EXPECT_FALSE(oldRecorder.Is(&freshRecorder));
+  EXPECT_EQ(bs::Ref<Recorder>(&freshRecorder).get(), &freshRecorder);
+}
+
 TEST_F(GameObjectTest, ActivationPropagatesThroughTheHierarchy) {
   auto& parent = scene.CreateObject("parent");
   auto& child = scene.CreateObject("child", &parent.transform());

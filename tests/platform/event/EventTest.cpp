@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 using ::testing::ElementsAre;
 
@@ -15,14 +20,19 @@ struct Listener {
   std::vector<std::string>* journal;
   bs::Event<>* event = nullptr;
   Listener* victim = nullptr;       // unsubscribed by this one during a raise
-  Listener* newcomer = nullptr;     // subscribed by this one during a raise
+  Listener* newcomer = nullptr;     // subscribed by this one during its next call
   bool unsubscribeSelf = false;
+  int raisesAgain = 0;  // times this one raises the event from its handler
 
   void OnRaised() {
     journal->push_back(name);
     if (victim) event->Unsubscribe<&Listener::OnRaised>(victim);
-    if (newcomer) event->Subscribe<&Listener::OnRaised>(newcomer);
+    if (newcomer) event->Subscribe<&Listener::OnRaised>(std::exchange(newcomer, nullptr));
     if (unsubscribeSelf) event->Unsubscribe<&Listener::OnRaised>(this);
+    if (raisesAgain > 0) {
+      --raisesAgain;
+      event->Raise();
+    }
   }
   void OnValue(int v) { journal->push_back(name + "=" + std::to_string(v)); }
 };
@@ -67,6 +77,20 @@ TEST_F(EventTest, AHandlerMayUnsubscribeItselfDuringARaise) {
   EXPECT_EQ(event.subscriberCount(), 1u);
 }
 
+// Each raise, the inner one too, works on the list as it stood when it began.
+TEST_F(EventTest, AHandlerMayRaiseItsOwnEvent) {
+  a.raisesAgain = 1;
+  b.newcomer = &c;           // subscribed during the inner raise: called by neither
+  b.unsubscribeSelf = true;  // removed during the inner raise: the outer one still calls it
+  event.Subscribe<&Listener::OnRaised>(&a);
+  event.Subscribe<&Listener::OnRaised>(&b);
+  event.Raise();
+  EXPECT_THAT(journal, ElementsAre("a", "a", "b", "b"));
+  journal.clear();
+  event.Raise();
+  EXPECT_THAT(journal, ElementsAre("a", "c"));
+}
+
 TEST_F(EventTest, NotRaisedWithoutSubscribers) {
   std::vector<std::string> raised;
   bs::EventMonitor::SetWatcher([&](const char* name) { raised.push_back(name); });
@@ -87,6 +111,65 @@ TEST_F(EventTest, CarriesOneArgumentAndTakesPlainHandlers) {
   valued.Raise(4);
   EXPECT_THAT(journal, ElementsAre("a=3", "a=4"));
   EXPECT_EQ(sum, 3);
+}
+
+// Subscribes when enabled and forgets to unsubscribe.
+struct Careless : bs::Component {
+  explicit Careless(bs::Event<>& event) : event_(event) {}
+  static inline int calls = 0;  // not a member: a call that reaches a destroyed one still shows
+  void OnEnable() override { event_.Subscribe<&Careless::Hear>(this); }
+  void Hear() { ++calls; }
+
+ private:
+  bs::Event<>& event_;
+};
+
+struct ComponentSubscriberTest : EventTest {
+  bs::Engine engine;
+  bs::Scene& scene = engine.scenes().active();
+  std::vector<std::string> raised;
+  ComponentSubscriberTest() {
+    Careless::calls = 0;
+    bs::EventMonitor::SetWatcher([this](const char* name) { raised.push_back(name); });
+  }
+  ~ComponentSubscriberTest() override { bs::EventMonitor::ClearWatcher(); }
+  // Destroys a careless subscriber; a newcomer takes its slot in the handle table.
+  Careless& Replace(Careless& careless) {
+    const std::uint32_t slot = careless.handleIndex();
+    scene.Destroy(careless.gameObject());
+    scene.FlushDestroyed();
+    auto& newcomer = scene.CreateObject("newcomer").AddComponent<Careless>(event);
+    EXPECT_EQ(newcomer.handleIndex(), slot) << "meant to take the dead one's slot";
+    return newcomer;
+  }
+};
+
+TEST_F(ComponentSubscriberTest, ADestroyedSubscriberIsSkippedAndReportedOnce) {
+  auto& careless = scene.CreateObject("careless").AddComponent<Careless>(event);
+  event.Subscribe<&Listener::OnRaised>(&a);
+  Replace(careless);
+  bs::LogCapture log;
+  event.Raise();
+  event.Raise();
+  EXPECT_EQ(Careless::calls, 2);  // the newcomer, once a raise, never through the dead one's subscription
+  EXPECT_THAT(journal, ElementsAre("a", "a"));
+  EXPECT_EQ(log.Count(bs::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(bs::LogLevel::Error, "testEvent"));
+  EXPECT_EQ(event.subscriberCount(), 2u);
+}
+
+// Often at the dead one's address too: unsubscribing removes the newcomer's own
+// subscription. An event whose subscribers are all gone is not raised.
+TEST_F(ComponentSubscriberTest, ANewcomerUnsubscribesItsOwnSubscriptionOnly) {
+  auto& careless = scene.CreateObject("careless").AddComponent<Careless>(event);
+  auto& newcomer = Replace(careless);
+  event.Unsubscribe<&Careless::Hear>(&newcomer);
+  EXPECT_EQ(event.subscriberCount(), 0u);
+  bs::LogCapture log;
+  event.Raise();
+  EXPECT_EQ(Careless::calls, 0);
+  EXPECT_TRUE(raised.empty());
+  EXPECT_EQ(log.Count(bs::LogLevel::Error), 1);
 }
 
 }  // namespace

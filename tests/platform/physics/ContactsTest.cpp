@@ -4,7 +4,9 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/routine/Routine.h"
 
 namespace physics_test {
 namespace {
@@ -229,6 +231,41 @@ TEST(ContactHandlers, MayChangeEitherPartyInsideTheCallback) {
     world.Step(90);
     ASSERT_TRUE(acted);
     c.check(world, groundRef.get(), ballRef.get(), touchedAt);
+  }
+}
+
+// Contacts are dispatched after the step, before the routines of the same frame.
+TEST(PhysicsContactWaits, AWaitBegunInAContactCallbackEndsInTheNextFrame) {
+  enum class Kind { NextFrame, ZeroSeconds, TrueCondition };
+  auto shortestWait = [](Kind kind, std::int64_t* endedInFrame) -> Routine {
+    if (kind == Kind::NextFrame)
+      co_await Wait::NextFrame();
+    else if (kind == Kind::ZeroSeconds)
+      co_await Wait::Seconds(0.0f);
+    else
+      co_await Wait::Until([] { return true; });
+    *endedInFrame = Time::FrameCount();
+  };
+  for (bool trigger : {false, true}) {
+    SCOPED_TRACE(trigger ? "trigger" : "collision");
+    PhysicsScene world;
+    auto& floor = world.Block("floor", {0, -1}, {2, 0.5f});
+    floor.GetComponent<BoxCollider2D>()->SetIsTrigger(trigger);
+    auto& log = floor.AddComponent<ContactLog>();
+    world.Ball("ball", {0, 0});
+    std::int64_t beganInFrame = 0;
+    std::int64_t endedInFrame[3] = {};
+    auto begin = [&] {
+      if (beganInFrame) return;
+      beganInFrame = Time::FrameCount();
+      for (Kind kind : {Kind::NextFrame, Kind::ZeroSeconds, Kind::TrueCondition})
+        log.StartRoutine(shortestWait(kind, &endedInFrame[static_cast<int>(kind)]));
+    };
+    log.onCollisionEnter = [&](const Collision2D&) { begin(); };
+    log.onTriggerEnter = [&](Collider2D&) { begin(); };
+    world.Step(60);
+    ASSERT_NE(beganInFrame, 0);
+    for (std::int64_t ended : endedInFrame) EXPECT_EQ(ended, beganInFrame + 1);
   }
 }
 
