@@ -12,6 +12,7 @@
 #include "frontend/ShopManager.h"
 #include "frontend/ShopRow.h"
 #include "frontend/ShopUIManager.h"
+#include "frontend/StoneLook.h"
 #include "frontend/TouchableArea.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/builtin/AssetFields.h"
@@ -26,6 +27,15 @@ template <>
 struct RecordDescription<SFXProperty> {
   static void Describe(TypeBuilder<SFXProperty>& d) {
     d.Field("name", &SFXProperty::name).Field("clip", &SFXProperty::clip);
+  }
+};
+
+template <>
+struct RecordDescription<KX::StoneLookEntry> {
+  static void Describe(TypeBuilder<KX::StoneLookEntry>& d) {
+    d.Field("sprite", &KX::StoneLookEntry::sprite)
+        .Field("trailStart", &KX::StoneLookEntry::trailStart)
+        .Field("trailEnd", &KX::StoneLookEntry::trailEnd);
   }
 };
 
@@ -108,12 +118,15 @@ void RegisterMotion() {
   RegisterComponent<ButtonMover>(
       "ButtonMover", [](TypeBuilder<ButtonMover>& d) { d.Field("moveDuration", &ButtonMover::moveDuration); });
   RegisterComponent<PunchScaleButton>("PunchScaleButton", [](TypeBuilder<PunchScaleButton>& d) {
-    d.Field("_maxScale", &PunchScaleButton::_maxScale)
+    // Data may leave the punch off until the game switches it on (the skip button's pulse).
+    d.Property("enabled", &PunchScaleButton::enabled, &PunchScaleButton::SetEnabled)
+        .Field("_maxScale", &PunchScaleButton::_maxScale)
         .Field("_duration", &PunchScaleButton::_duration)
         .Field("_autoMove", &PunchScaleButton::_autoMove)
         .Field("_autoMoveModeMaxScale", &PunchScaleButton::_autoMoveModeMaxScale)
         .Field("_autoMoveModeDuration", &PunchScaleButton::_autoMoveModeDuration);
   });
+  RegisterComponent<StoneLook>("StoneLook", [](TypeBuilder<StoneLook>& d) { d.Field("looks", &StoneLook::looks); });
   RegisterComponent<TouchableArea>("TouchableArea", [](TypeBuilder<TouchableArea>&) {});
   RegisterComponent<BackgroundScaler>("BackgroundScaler", [](TypeBuilder<BackgroundScaler>& d) {
     d.Field("_executeInUpdate", &BackgroundScaler::_executeInUpdate);

@@ -41,10 +41,13 @@ void ShopManager::PurchaseItem() {
     return;
   }
   const int newBalance = balance - row->_itemPrice;
+  const int newRank = bs::SecurePrefs::GetInt(row->PurchaseKey()) + 1;
   bs::SecurePrefs::SetInt(kCoinKey, newBalance);
-  bs::SecurePrefs::SetInt(row->PurchaseKey(), bs::SecurePrefs::GetInt(row->PurchaseKey()) + 1);
+  bs::SecurePrefs::SetInt(row->PurchaseKey(), newRank);
   // Both values or neither: one save after the balance and the rank.
   bs::SecurePrefs::Save();
+  bs::Log::Info("item " + row->_itemID + " bought: rank " + std::to_string(newRank) + ", " +
+                std::to_string(newBalance) + " coins left");
 
   if (_shopUIManager) {
     if (bs::Text* label = _shopUIManager->_shopCoinQtyTxt.get()) {
