@@ -2,6 +2,7 @@
 
 #include "frontend/AmbientSoundTrack.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"  // Button.h needs it first
@@ -38,8 +39,12 @@ bs::GameObject* SettingManager::MusicObject() const {
 }
 
 void SettingManager::SoundSettings() {
-  if (bs::GameObject* music = MusicObject()) music->SetActive(!IsOff(kMuteAmbient));
-  if (bs::GameObject* sfx = _sfxAudioObject.get()) sfx->SetActive(!IsOff(kMuteSfx));
+  const bool musicOn = !IsOff(kMuteAmbient), effectsOn = !IsOff(kMuteSfx);
+  if (bs::GameObject* music = MusicObject()) music->SetActive(musicOn);
+  if (bs::GameObject* sfx = _sfxAudioObject.get()) sfx->SetActive(effectsOn);
+  // Silence is hard to see in a replay or a bug report; this line says what was chosen.
+  bs::Log::Info(std::string("Sound settings: music ") + (musicOn ? "on" : "off") + ", effects " +
+                (effectsOn ? "on" : "off"));
 }
 
 void SettingManager::Toggle(bs::Button* button, const char* key) {

@@ -162,6 +162,24 @@ TEST_F(BackgroundTest, TheOrthographicFitStretchesEachAxisToTheView) {
   EXPECT_FLOAT_EQ(Scale().z, 3);
 }
 
+TEST_F(BackgroundTest, TheFittedBackgroundCoversTheViewOnEveryWindowShape) {
+  for (auto [w, h] : {std::pair{540.f, 960.f}, {1080.f, 1920.f}, {1920.f, 1080.f}, {800.f, 800.f}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    bs::Screen::SetDrawableSize(w, h);
+    auto& fitted = scene.CreateObject("Fitted");
+    auto& display = fitted.AddComponent<bs::SpriteRenderer>();
+    display.SetSprite("art/level/background.svg");
+    fitted.AddComponent<KX::BackgroundScaler>();
+    engine.RunFrame(1 / 60.f);
+    const Vec3 low = camera->ViewportToWorldPoint({0, 0, 10}), high = camera->ViewportToWorldPoint({1, 1, 10});
+    const bs::Bounds drawn = display.bounds();
+    EXPECT_NEAR(drawn.min().x, low.x, 1e-3);
+    EXPECT_NEAR(drawn.min().y, low.y, 1e-3);
+    EXPECT_NEAR(drawn.max().x, high.x, 1e-3);
+    EXPECT_NEAR(drawn.max().y, high.y, 1e-3);
+  }
+}
+
 TEST_F(BackgroundTest, ThePerspectiveFitUsesTheViewAtTheBackgroundsDistance) {
   camera->orthographic = false;
   camera->fieldOfView = 90;  // the view is twice the distance high
