@@ -9,7 +9,10 @@ namespace KX {
 
 void AmbientSoundTrack::Awake() {
   _ambientAudioSource = GetComponent<bs::AudioSource>();
-  if (_ambientAudioSource) _ambientAudioSource->volume = 0.2f;
+  if (_ambientAudioSource) {
+    _ambientAudioSource->volume = 0.2f;
+    _ambientAudioSource->music = true;  // the effects switch leaves it alone
+  }
   if (AmbientSoundTrack* kept = instance_.get(); kept && kept != this && !kept->gameObject().isDestroyed()) {
     gameObject().scene().Destroy(gameObject());
     return;

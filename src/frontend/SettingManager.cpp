@@ -1,6 +1,7 @@
 #include "frontend/SettingManager.h"
 
 #include "frontend/AmbientSoundTrack.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlainPrefs.h"
@@ -42,6 +43,8 @@ void SettingManager::SoundSettings() {
   const bool musicOn = !IsOff(kMuteAmbient), effectsOn = !IsOff(kMuteSfx);
   if (bs::GameObject* music = MusicObject()) music->SetActive(musicOn);
   if (bs::GameObject* sfx = _sfxAudioObject.get()) sfx->SetActive(effectsOn);
+  // Every sound of play is an effect, not only the effects object's.
+  if (bs::AudioSystem* audio = bs::AudioSystem::Current()) audio->SetEffectsMuted(!effectsOn);
   // Silence is hard to see in a replay or a bug report; this line says what was chosen.
   bs::Log::Info(std::string("Sound settings: music ") + (musicOn ? "on" : "off") + ", effects " +
                 (effectsOn ? "on" : "off"));

@@ -47,6 +47,31 @@ TEST_F(SoundFixture, EachToggleFlipsItsIndicatorStoresTheChoiceAndSwitchesItsObj
   }
 }
 
+TEST_F(SoundFixture, SwitchingEffectsOffSilencesEverySoundOfPlayButNotTheMusic) {
+  Open("Level 1");
+  Frames(2);
+  auto& enemy = bs::SceneManager::GetActiveScene().CreateObject("Enemy").AddComponent<bs::AudioSource>();
+  enemy.playOnAwake = false;
+  enemy.clip = bs::AudioClip::Load("ding");
+  enemy.loop = true;
+  enemy.Play();
+  Settings()._sfxButton->Click();
+  EXPECT_FALSE(enemy.isPlaying());
+  enemy.Play();
+  enemy.PlayOneShot(bs::AudioClip::Load("pop"));
+  Frames(2);
+  EXPECT_THAT(Played(), ElementsAre("tune", "ding"));
+  EXPECT_TRUE(Music().GetComponent<bs::AudioSource>()->isPlaying());
+
+  Open("Level 2");  // the choice holds in the next scene
+  EXPECT_FALSE(Settings()._sfxAudioObject->activeSelf());
+  EXPECT_TRUE(bs::AudioSystem::Current()->effectsMuted());
+  Settings()._sfxButton->Click();
+  Frames(1);  // the effects object's first frame
+  Find<AudioEvent>().PlayClip();
+  EXPECT_THAT(Played(), ElementsAre("tune", "ding", "pop"));
+}
+
 TEST_F(SoundFixture, TheMusicPlaysOnAcrossSceneLoadsWithOnePlayer) {
   Open("Level 1");
   Frames(2);
