@@ -51,9 +51,12 @@ void ShopManager::PurchaseItem() {
 
   if (_shopUIManager) {
     if (bs::Text* label = _shopUIManager->_shopCoinQtyTxt.get()) {
-      // The tween ends with its label, so the label outlives every call.
-      bs::Tween::Text(label, label->text, std::to_string(newBalance), _textAnimationDuration,
-                      [label](std::string_view shown) { label->text = shown; });
+      // Owned by the label's object, which the tween system takes an owner to be.
+      bs::Ref<bs::Text> target = label;
+      bs::Tween::Text(&label->gameObject(), label->text, std::to_string(newBalance), _textAnimationDuration,
+                      [target](std::string_view shown) {
+                        if (bs::Text* t = target.get()) t->text = shown;
+                      });
     }
     _shopUIManager->UpdateRankStatus(row);
   }
