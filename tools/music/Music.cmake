@@ -25,6 +25,8 @@ function(bankshot_render_music)
     add_custom_command(
       OUTPUT "${ogg}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${out_dir}"
+      # A sound once made from a recipe of the same name would be found first.
+      COMMAND ${CMAKE_COMMAND} -E rm -f "${out_dir}/${name}.wav"
       COMMAND "${script}" "${score}" "${BANKSHOT_SOUNDFONT}" "${ogg}"
       DEPENDS "${score}" "${script}"
       COMMENT "Rendering music ${name}.ogg"
