@@ -2,6 +2,8 @@
 
 #include "frontend/MenuManager.h"
 #include "frontend/MenuUIManager.h"
+#include "frontend/ShopManager.h"
+#include "frontend/ShopUIManager.h"
 #include "player/AimingLine.h"
 #include "player/PlayerInput.h"
 #include "round/CoinManager.h"
@@ -26,7 +28,8 @@ void GameInstaller::InstallBindings(bs::inject::Container& container) {
   container.Bind<ObjectPooling>().FromScene();
   container.Bind<AimingLine>().FromScene();
   container.Bind<LevelManager>().FromScene();
-  // The shop's two managers join here when the shop exists.
+  container.Bind<ShopManager>().FromScene();
+  container.Bind<ShopUIManager>().FromScene();
   container.Bind<EnemyManager>().FromScene();
   container.Bind<CoinRewardUI>().FromScene();
   container.Bind<CoinManager>().FromScene();

@@ -171,10 +171,10 @@ TEST(ReplayProgramTest, TheSameReplayGivesTheSameReportAndLeavesThePlayersSavesA
 
 TEST(ReplayProgramTest, ATapThatFindsNoButtonIsAWarningAndTheRunGoesOn) {
   test::ReplayHarness h;
-  auto run = h.Replay("Level 1", R"({"actions": [{"at": 0.5, "tap": "Shop Button"}]})", 1);
+  auto run = h.Replay("Level 1", R"({"actions": [{"at": 0.5, "tap": "Nowhere Button"}]})", 1);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   // Written as the tap is due, just before the frame it would have come in.
-  const std::string warning = "replay: tap \"Shop Button\" at 0.5 s skipped: no button has that name";
+  const std::string warning = "replay: tap \"Nowhere Button\" at 0.5 s skipped: no button has that name";
   int found = 0;
   for (const auto& line : run.report["log"]) {
     if (line["text"] != warning) continue;

@@ -33,9 +33,14 @@ bool AudioSource::CanPlay() const {
   return false;
 }
 
+bool AudioSource::Silenced() const {
+  AudioSystem* system = AudioSystem::Current();
+  return !music && system && system->effectsMuted();
+}
+
 void AudioSource::Play() {
   playPending_ = false;
-  if (!CanPlay()) return;
+  if (!CanPlay() || Silenced()) return;
   AudioBackend* backend = Backend();
   if (!backend || !clip) return;
   if (voice_) backend->Stop(voice_);
@@ -58,7 +63,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     Log::Warning("PlayOneShot on '" + gameObject().name() + "' without a clip");
     return;
   }
-  if (!CanPlay()) return;
+  if (!CanPlay() || Silenced()) return;
   AudioBackend* backend = Backend();
   if (!backend) return;
   if (VoiceId v = backend->Play(*oneShot, volume * volumeScale, false, true)) oneShots_.push_back({v, volumeScale});

@@ -21,9 +21,11 @@ class AudioSource : public Component {
   float volume = 1;         // 0..1
   bool loop = false;        // read when the selected clip starts
   bool playOnAwake = true;  // play the selected clip when enabled, or as soon as one is selected
+  bool music = false;       // plays on while the sound effects are switched off
 
   // Starts the selected clip from the beginning, cutting off its last play.
-  // A disabled or inactive player plays nothing (a warning says so).
+  // A disabled or inactive player plays nothing (a warning says so), nor
+  // does a player of effects while they are switched off.
   void Play();
   // Stops the selected clip and every one-shot.
   void Stop();
@@ -48,6 +50,7 @@ class AudioSource : public Component {
   };
   AudioBackend* Backend();
   bool CanPlay() const;
+  bool Silenced() const;
 
   VoiceId voice_ = 0;
   std::vector<OneShot> oneShots_;

@@ -44,6 +44,13 @@ void AudioSystem::UpdateAudio() {
   std::erase_if(sources_, [this](AudioSource* s) { return !s->Sync(*backend_); });
 }
 
+void AudioSystem::SetEffectsMuted(bool muted) {
+  effectsMuted_ = muted;
+  if (!muted) return;
+  for (AudioSource* s : sources_)  // Stop leaves the list alone
+    if (!s->music) s->Stop();
+}
+
 void AudioSystem::Register(AudioSource& source) {
   if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
 }

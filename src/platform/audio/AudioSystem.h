@@ -31,6 +31,11 @@ class AudioSystem final : public EngineSystem {
 
   void UpdateAudio() override;
 
+  // The player's switch for sound effects: while they are off, every player
+  // not marked as music plays nothing, and what they play stops at once.
+  void SetEffectsMuted(bool muted);
+  bool effectsMuted() const { return effectsMuted_; }
+
   // Engine side: sources with sounds to look after.
   void Register(AudioSource& source);
   void Unregister(AudioSource& source);
@@ -38,6 +43,7 @@ class AudioSystem final : public EngineSystem {
  private:
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
+  bool effectsMuted_ = false;
 };
 
 }  // namespace bs

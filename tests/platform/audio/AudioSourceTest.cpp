@@ -146,3 +146,31 @@ TEST_F(AudioSourceTest, AOneShotWithoutAClipIsAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AudioSourceTest, SwitchedOffEffectsPlayNothingAndStopWhileMusicPlaysOn) {
+  auto& effect = Source(tune);
+  effect.loop = true;
+  auto& music = Source(tune);
+  music.music = true;
+  music.loop = true;
+  effect.Play();
+  music.Play();
+  Run(0.1);
+  audio.SetEffectsMuted(true);
+  EXPECT_FALSE(effect.isPlaying());
+  EXPECT_TRUE(music.isPlaying());
+  audio.silent()->ClearPlayed();
+  effect.Play();
+  effect.PlayOneShot(pop);
+  music.PlayOneShot(pop);
+  ASSERT_EQ(played().size(), 1u);
+  EXPECT_FALSE(effect.isPlaying());
+
+  audio.SetEffectsMuted(false);
+  effect.Play();
+  EXPECT_TRUE(effect.isPlaying());
+}
+
+}  // namespace

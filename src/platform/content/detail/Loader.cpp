@@ -511,9 +511,12 @@ bool Loader::CheckAsset(AssetKind kind, const std::string& path, std::string& wh
       return false;
     }
     case AssetKind::Clip:
-      // Sounds are made at build time from recipes, so the recipe is what must exist.
-      if (exists(library.contentDir() / p.audioDir / (path + ".recipe"))) return true;
-      why = "no sound " + Quote(path) + ": expected " + p.audioDir + "/" + path + ".recipe";
+      // Sounds are made at build time from recipes and music from scores, so
+      // the recipe or the score is what must exist.
+      if (exists(library.contentDir() / p.audioDir / (path + ".recipe")) ||
+          exists(library.contentDir() / p.audioDir / (path + ".abc")))
+        return true;
+      why = "no sound " + Quote(path) + ": expected " + p.audioDir + "/" + path + ".recipe (or .abc)";
       return false;
     case AssetKind::Font:
       if (exists(fs::path(p.fontsDir) / path) || exists(library.contentDir() / path)) return true;

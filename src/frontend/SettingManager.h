@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace bs {
+class Button;
+}
+
+namespace KX {
+
+// The settings panel's three toggles: music, sound effects and vibration.
+// Each click flips the toggle's "On" indicator and stores the choice (1 =
+// off); music and effects are switched on or off at once.
+class SettingManager : public bs::Component {
+ public:
+  bs::Ref<bs::Button> _ambientMusic;
+  bs::Ref<bs::Button> _sfxButton;
+  bs::Ref<bs::Button> _shakeButton;
+  bs::Ref<bs::GameObject> _ambientAudioObject;
+  bs::Ref<bs::GameObject> _sfxAudioObject;
+
+  void Awake() override;
+  void Start() override;
+
+  void AmbientToggle();
+  void SFXToggle();
+  void VibrationToggle();
+  // Applies the stored music and effects choices to their objects.
+  void SoundSettings();
+
+ private:
+  void Toggle(bs::Button* button, const char* key);
+  // The music object the choice applies to: the kept music player once there
+  // is one (this scene's own copy then removes itself), else the scene's own.
+  bs::GameObject* MusicObject() const;
+};
+
+}  // namespace KX
