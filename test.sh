@@ -7,6 +7,7 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 # Paths relative to the checkout, so that clones in other folders share the compiler cache.
 export CCACHE_BASEDIR="$PWD"
+scripts/check-format.sh
 
 jobs="$(nproc)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

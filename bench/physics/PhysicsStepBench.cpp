@@ -4,12 +4,12 @@
 // most 1.15 times the bare one and allocate nothing per step once warm. Both
 // report a checksum of where the bodies ended: equal checksums show that the
 // two runs simulated the very same world.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
 #include "common/AllocationCounter.h"
 #include "platform/core/Engine.h"
@@ -28,8 +28,8 @@ namespace {
 using bs::Vec2;
 
 constexpr float kStep = 0.02f;
-constexpr int kSteps = 500;       // 10 s
-constexpr int kWarmSteps = 50;    // buffers reach their working size
+constexpr int kSteps = 500;     // 10 s
+constexpr int kWarmSteps = 50;  // buffers reach their working size
 constexpr float kBarrelMass = 2, kBoulderMass = 10, kBulletMass = 0.1f;
 const Vec2 kBarrelSize{0.6f, 0.8f};
 constexpr float kBoulderRadius = 0.5f, kBulletRadius = 0.15f, kEnemyRadius = 0.4f;
@@ -107,8 +107,8 @@ struct BareWorld {
     for (auto& b : level.beams) box(b, b2_staticBody, false, 0);
     for (Vec2 top : level.ropes) {
       box({top, {0.1f, 1}}, b2_staticBody, true, 0);
-      b2Body* barrel = box({top - Vec2{0, 1.5f}, kBarrelSize}, b2_dynamicBody, false,
-                           kBarrelMass / (kBarrelSize.x * kBarrelSize.y));
+      b2Body* barrel =
+          box({top - Vec2{0, 1.5f}, kBarrelSize}, b2_dynamicBody, false, kBarrelMass / (kBarrelSize.x * kBarrelSize.y));
       barrel->SetAngularDamping(0.05f);
       b2RevoluteJointDef hinge;
       hinge.Initialize(ground, barrel, B(top - Vec2{0, 0.5f}));
@@ -153,7 +153,8 @@ struct GameWorld {
   explicit GameWorld(const Level& level) {
     engine.AddSystem(physics);
     bs::Scene& scene = engine.scenes().active();
-    auto place = [&](const std::string& name, Vec2 at, float degrees, bs::Transform* parent = nullptr) -> bs::GameObject& {
+    auto place = [&](const std::string& name, Vec2 at, float degrees,
+                     bs::Transform* parent = nullptr) -> bs::GameObject& {
       auto& go = scene.CreateObject(name, parent);
       go.transform().SetPosition(at);
       go.transform().SetRotation(degrees);

@@ -6,8 +6,8 @@
 #include "platform/device/Device.h"
 #include "platform/inject/Container.h"
 #include "platform/prefs/SecurePrefs.h"
-#include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "platform/ui/Text.h"
 #include "round/LevelManager.h"
 #include "round/UIManager.h"

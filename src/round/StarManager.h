@@ -16,7 +16,7 @@ class EnemyManager;
 // measured against the level's bullet budget.
 class StarManager : public bs::Component {
  public:
-  float _missedCounter = 0;       // whole numbers held in floats
+  float _missedCounter = 0;  // whole numbers held in floats
   float _totalEnemiesKilled = 0;
 
   void Constructor(UIManager* uiManager, LevelManager* levelManager, EnemyManager* enemyManager);

@@ -2,8 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "services/GameAnalyticsManager.h"
 
 namespace KX {

@@ -24,7 +24,8 @@ void RegisterServiceComponents() {
         .Method("DestroyAd", &AdmobBanner::DestroyAd);
   });
   RegisterComponent<AdmobInterstitial>("AdmobInterstitial", [](TypeBuilder<AdmobInterstitial>& d) {
-    d.Field("_adUnitId", &AdmobInterstitial::_adUnitId).Method("LoadInterstitialAd", &AdmobInterstitial::LoadInterstitialAd);
+    d.Field("_adUnitId", &AdmobInterstitial::_adUnitId)
+        .Method("LoadInterstitialAd", &AdmobInterstitial::LoadInterstitialAd);
   });
   RegisterComponent<AdmobOpenApp>("AdmobOpenApp", [](TypeBuilder<AdmobOpenApp>& d) {
     d.Field("_adUnitId", &AdmobOpenApp::_adUnitId).Method("LoadAppOpenAd", &AdmobOpenApp::LoadAppOpenAd);

@@ -101,7 +101,9 @@ TEST_F(LevelReplayTest, LevelTwoFallsOnlyToTheShotBankedOffTheBeam) {
   ASSERT_EQ(direct.exitCode, 0) << direct.errors;
   EXPECT_EQ(direct.report["result"], "lost");
   for (const auto& e : direct.report["enemies"])
-    if (e["name"] == "Hidden Enemy") { EXPECT_FALSE(e["dead"]); }
+    if (e["name"] == "Hidden Enemy") {
+      EXPECT_FALSE(e["dead"]);
+    }
 
   auto banked = harness.Replay("Level 2", Input("level2-beam"), 6);
   ASSERT_EQ(banked.exitCode, 0) << banked.errors;

@@ -84,7 +84,9 @@ TEST_F(TntTest, WhatSetsOffABarrelStandingOrHanging) {
     Steps(1);
     tnt.OnCollisionEnter2D(ContactWith(other, {0, 0.4f}));
     EXPECT_EQ(!tnt.gameObject().activeSelf(), c.explodes);
-    if (std::string(c.otherTag) == "Player Bullet") EXPECT_FALSE(other.activeSelf()) << "the bullet ends there";
+    if (std::string(c.otherTag) == "Player Bullet") {
+      EXPECT_FALSE(other.activeSelf()) << "the bullet ends there";
+    }
     scene.Destroy(tnt.gameObject());
     scene.Destroy(other);
     Steps(1);

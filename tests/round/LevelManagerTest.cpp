@@ -1,12 +1,11 @@
-#include "round/LevelManager.h"
-
 #include <gmock/gmock.h>
 
 #include <fstream>
 
-#include "platform/core/Log.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/core/Log.h"
 #include "round/LevelAssets.h"
+#include "round/LevelManager.h"
 #include "round/RoundFixture.h"
 
 namespace {
@@ -108,7 +107,9 @@ TEST(LevelAssetsTest, FolderLoadsSortedByNumberAndReportsBadAssets) {
   bs::content::ContentLibrary library(dir, {});
   auto folder = dir / KX::LevelAssetFolder(library);
   std::filesystem::create_directories(folder);
-  auto write = [&](const std::string& name, const std::string& body) { std::ofstream(folder / (name + ".json")) << body; };
+  auto write = [&](const std::string& name, const std::string& body) {
+    std::ofstream(folder / (name + ".json")) << body;
+  };
   write("Level 10", R"({"playerSettings": {"bulletQuantity": 4}})");
   write("Level 2", R"({"playerSettings": {"bulletQuantity": 2, "ricochetQuantity": 0}})");
   write("Level 1", R"({})");

@@ -1,11 +1,10 @@
-#include "round/ObjectPooling.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/inject/Container.h"
+#include "round/ObjectPooling.h"
 
 namespace {
 

@@ -1,8 +1,3 @@
-#include "services/GameAnalyticsManager.h"
-#include "services/OnClickAnalytics.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Button.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,15 +10,20 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "services/GameAnalyticsManager.h"
+#include "services/OnClickAnalytics.h"
 
 using ::testing::ElementsAre;
 
 namespace {
 
 struct GameAnalyticsManagerTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("bankshot-analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("bankshot-analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+       ::testing::UnitTest::GetInstance()->current_test_info()->name());
   bs::Engine engine;
 
   void SetUp() override {
@@ -44,8 +44,8 @@ struct GameAnalyticsManagerTest : ::testing::Test {
     std::vector<std::string> ids;
     for (auto& line : bs::Analytics::Local()->lines()) {
       auto j = nlohmann::json::parse(line);
-      ids.push_back(j["kind"].get<std::string>() + " " + (j.contains("status") ? j["status"].get<std::string>() + " " : "") +
-                    j["id"].get<std::string>());
+      ids.push_back(j["kind"].get<std::string>() + " " +
+                    (j.contains("status") ? j["status"].get<std::string>() + " " : "") + j["id"].get<std::string>());
     }
     return ids;
   }

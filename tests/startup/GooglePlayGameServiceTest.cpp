@@ -85,7 +85,9 @@ TEST_F(GooglePlayGameServiceTest, ASignInEndsWithThePlayerIdOrAsGuest) {
     launch.gpgs().SignIn();
     EXPECT_EQ(launch.ui()._loadingText->text, "Signing In....");
     launch.RunUntil(0.2 + c.delay + 0.05);
-    if (!c.status.empty()) EXPECT_EQ(launch.statusLines.back(), c.status);
+    if (!c.status.empty()) {
+      EXPECT_EQ(launch.statusLines.back(), c.status);
+    }
     launch.RunUntil(25);
     ASSERT_TRUE(launch.levelAt);
     EXPECT_NEAR(*launch.levelAt, c.levelAt, 0.05);

@@ -9,18 +9,18 @@ namespace bs {
 // What the player or a tool asked for on the command line.
 struct CommandLine {
   bool headless = false;
-  int frames = -1;               // headless: frames to run (--frames, or --seconds at the frame rate); -1: not set
-  std::string scene;             // start here instead of the first scene of the build list
-  std::string dataDir;           // saves go here instead of the default data folder
-  std::string contentDir;        // content to play instead of the built-in one
+  int frames = -1;         // headless: frames to run (--frames, or --seconds at the frame rate); -1: not set
+  std::string scene;       // start here instead of the first scene of the build list
+  std::string dataDir;     // saves go here instead of the default data folder
+  std::string contentDir;  // content to play instead of the built-in one
   std::optional<unsigned long long> seed;
   float frameTime = 1.0f / 60.0f;
-  bool validate = false;         // `bankshot validate`: check the content and exit
-  std::string screenshot;        // write a PNG of the frame at `screenshotAt`
-  double screenshotAt = 0;       // game seconds
-  std::string input;             // headless: the replay's scripted actions (JSON)
-  std::string report;            // headless: where the replay's report goes ("-" for stdout)
-  std::string signIn;            // how the local sign-in ends: "success", "failure", "cancel"; empty: as set
+  bool validate = false;    // `bankshot validate`: check the content and exit
+  std::string screenshot;   // write a PNG of the frame at `screenshotAt`
+  double screenshotAt = 0;  // game seconds
+  std::string input;        // headless: the replay's scripted actions (JSON)
+  std::string report;       // headless: where the replay's report goes ("-" for stdout)
+  std::string signIn;       // how the local sign-in ends: "success", "failure", "cancel"; empty: as set
 
   // A replay plays a script or writes a report (or both).
   bool replay() const { return !input.empty() || !report.empty(); }

@@ -9,13 +9,20 @@ namespace {
 
 Color ColorOf(DebugKind kind) {
   switch (kind) {
-    case DebugKind::StaticShape: return {0.5f, 0.9f, 0.5f, 1};
-    case DebugKind::KinematicShape: return {0.5f, 0.6f, 1.0f, 1};
-    case DebugKind::DynamicShape: return {1.0f, 0.85f, 0.3f, 1};
-    case DebugKind::SleepingShape: return {0.6f, 0.6f, 0.6f, 1};
-    case DebugKind::Trigger: return {1.0f, 0.4f, 1.0f, 1};
-    case DebugKind::Joint: return {0.3f, 0.9f, 0.9f, 1};
-    case DebugKind::ContactPoint: return {1.0f, 0.2f, 0.2f, 1};
+    case DebugKind::StaticShape:
+      return {0.5f, 0.9f, 0.5f, 1};
+    case DebugKind::KinematicShape:
+      return {0.5f, 0.6f, 1.0f, 1};
+    case DebugKind::DynamicShape:
+      return {1.0f, 0.85f, 0.3f, 1};
+    case DebugKind::SleepingShape:
+      return {0.6f, 0.6f, 0.6f, 1};
+    case DebugKind::Trigger:
+      return {1.0f, 0.4f, 1.0f, 1};
+    case DebugKind::Joint:
+      return {0.3f, 0.9f, 0.9f, 1};
+    case DebugKind::ContactPoint:
+      return {1.0f, 0.2f, 0.2f, 1};
   }
   return Color::White();
 }

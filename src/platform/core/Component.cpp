@@ -26,8 +26,8 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineId Component::StartRoutine(Routine routine) {
   if (!owner_ || destroyed_ || !owner_->activeInHierarchy()) {
-    Log::Warning("Routine couldn't be started because the game object '" + (owner_ ? owner_->name() : std::string("?")) +
-                 "' is inactive!");
+    Log::Warning("Routine couldn't be started because the game object '" +
+                 (owner_ ? owner_->name() : std::string("?")) + "' is inactive!");
     return {};
   }
   return Engine::Get().routines().Start(*this, std::move(routine));

@@ -21,9 +21,9 @@ class EngineSystem {
 };
 
 struct EngineSettings {
-  float fixedDeltaTime = 0.02f;   // seconds per physics step
-  float maximumDeltaTime = 0.25f; // a frame never runs more fixed steps than this covers
-  std::uint64_t seed = 1;         // random source
+  float fixedDeltaTime = 0.02f;    // seconds per physics step
+  float maximumDeltaTime = 0.25f;  // a frame never runs more fixed steps than this covers
+  std::uint64_t seed = 1;          // random source
 };
 
 // The frame loop. One engine exists at a time; game code reaches it through

@@ -23,9 +23,12 @@ int nextSinkId = 1;
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Log: return "log";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Log:
+      return "log";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "log";
 }
@@ -56,13 +59,15 @@ int Log::AddSink(Sink sink, bool silenceStderr) {
 
 void Log::RemoveSink(int id) {
   auto& sinks = Sinks();
-  sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](const SinkEntry& e) { return e.id == id; }),
-              sinks.end());
+  sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](const SinkEntry& e) { return e.id == id; }), sinks.end());
 }
 
 LogCapture::LogCapture(bool silenceStderr)
-    : sink_(Log::AddSink([this](LogLevel level, std::string_view text) { entries_.push_back({level, std::string(text)}); },
-                         silenceStderr)) {}
+    : sink_(Log::AddSink(
+          [this](LogLevel level, std::string_view text) {
+            entries_.push_back({level, std::string(text)});
+          },
+          silenceStderr)) {}
 
 LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
 
@@ -72,13 +77,13 @@ bool LogCapture::Contains(std::string_view fragment) const {
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
-    return e.level == level && e.text.find(fragment) != std::string::npos;
-  });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const LogEntry& e) { return e.level == level && e.text.find(fragment) != std::string::npos; });
 }
 
 int LogCapture::Count(LogLevel level) const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level; }));
 }
 
 }  // namespace bs

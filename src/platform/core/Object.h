@@ -64,7 +64,9 @@ class Ref {
   // Never set, as opposed to set to something that has gone since.
   bool empty() const { return index_ == 0; }
   bool operator==(const Ref& o) const { return index_ == o.index_ && generation_ == o.generation_; }
-  bool Is(const T* target) const { return target && index_ == target->handleIndex() && generation_ == target->handleGeneration(); }
+  bool Is(const T* target) const {
+    return target && index_ == target->handleIndex() && generation_ == target->handleGeneration();
+  }
 
  private:
   std::uint32_t index_ = 0;

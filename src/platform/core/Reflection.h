@@ -54,7 +54,8 @@ class Reflection {
     static_assert(std::is_same_v<Plain, int> || std::is_same_v<Plain, float> || std::is_same_v<Plain, bool> ||
                       std::is_same_v<Plain, std::string>,
                   "methods called by name take no argument or one int, float, bool or string");
-    AddMethod({std::move(typeName), std::move(name), KindOf<Plain>(), Accepts<T>(), [method](Component& c, const MethodArg& a) {
+    AddMethod({std::move(typeName), std::move(name), KindOf<Plain>(), Accepts<T>(),
+               [method](Component& c, const MethodArg& a) {
                  if (auto* v = std::get_if<Plain>(&a)) (static_cast<T&>(c).*method)(*v);
                }});
   }
@@ -75,14 +76,17 @@ class Reflection {
   }
   template <class A>
   static constexpr ArgKind KindOf() {
-    if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
-    else return ArgKind::String;
+    if constexpr (std::is_same_v<A, int>)
+      return ArgKind::Int;
+    else if constexpr (std::is_same_v<A, float>)
+      return ArgKind::Float;
+    else if constexpr (std::is_same_v<A, bool>)
+      return ArgKind::Bool;
+    else
+      return ArgKind::String;
   }
   static void AddType(TypeEntry entry);
   static void AddMethod(MethodEntry entry);
 };
 
 }  // namespace bs
-

@@ -36,7 +36,8 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
-  if (parent && &parent->gameObject().scene() != this) return parent->gameObject().scene().CreateObject(std::move(name), parent);
+  if (parent && &parent->gameObject().scene() != this)
+    return parent->gameObject().scene().CreateObject(std::move(name), parent);
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
   if (parent) object.transform().SetParent(parent, false);
@@ -62,7 +63,8 @@ void Scene::Register(Component& c) {
   GameObject& owner = c.gameObject();
   if (constructionDepth_ > 0) {
     // A component added to an older object inside a scope waits for the scope too.
-    if (std::find(constructed_.begin(), constructed_.end(), &owner) == constructed_.end()) constructed_.push_back(&owner);
+    if (std::find(constructed_.begin(), constructed_.end(), &owner) == constructed_.end())
+      constructed_.push_back(&owner);
     return;
   }
   if (owner.activeInHierarchy()) EnableComponent(c);
@@ -92,7 +94,8 @@ void Scene::DisableComponent(Component& c) {
 
 void Scene::ActivateSubtree(GameObject& root) {
   if (!root.activeInHierarchy() || root.destroyed_) return;
-  if (constructionDepth_ > 0 && std::find(constructed_.begin(), constructed_.end(), &root) != constructed_.end()) return;
+  if (constructionDepth_ > 0 && std::find(constructed_.begin(), constructed_.end(), &root) != constructed_.end())
+    return;
   // Index loops: hooks may add components or children while we walk.
   for (std::size_t i = 0; i < root.components_.size(); ++i) EnableComponent(*root.components_[i]);
   auto& children = root.transform().children();
@@ -210,7 +213,8 @@ void Scene::FlushDestroyed() {
     if (c->owner_->destroyed_) continue;  // goes with its object below
     list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }), objects_.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+                 objects_.end());
 }
 
 void Scene::Unlink(GameObject& object) {

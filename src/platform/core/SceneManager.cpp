@@ -95,7 +95,8 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
   GameObject& root = object.transform().root()->gameObject();
-  if (&root != &object) Log::Warning("DontDestroyOnLoad only works for root objects; keeping '" + root.name() + "' instead.");
+  if (&root != &object)
+    Log::Warning("DontDestroyOnLoad only works for root objects; keeping '" + root.name() + "' instead.");
   root.scene().MoveRootTo(root, Current().persistent());
 }
 

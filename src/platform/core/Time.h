@@ -11,7 +11,7 @@ class Time {
   static float DeltaTime();
   static float UnscaledDeltaTime();
   static float FixedDeltaTime();
-  static double GameTime();        // scaled seconds since the engine started
+  static double GameTime();  // scaled seconds since the engine started
   static double UnscaledTime();
   static float TimeScale();
   static void SetTimeScale(float scale);

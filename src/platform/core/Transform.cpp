@@ -44,7 +44,8 @@ Vec2 Transform::TransformDirection(Vec2 local) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
-    Log::Error("cannot parent '" + gameObject().name() + "' under its own descendant '" + newParent->gameObject().name() + "'");
+    Log::Error("cannot parent '" + gameObject().name() + "' under its own descendant '" +
+               newParent->gameObject().name() + "'");
     return;
   }
   Vec3 worldPos = position();

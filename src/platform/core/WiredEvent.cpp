@@ -40,7 +40,8 @@ void WiredEvent::Invoke() const {
     } else if (const auto* type = Reflection::FindType(call.component)) {
       if (Component* c = type->find(*target)) done = Reflection::Invoke(*c, call.method, call.arg);
     }
-    if (!done) Log::Warning("wired call " + call.component + "." + call.method + " on '" + target->name() + "' found no method");
+    if (!done)
+      Log::Warning("wired call " + call.component + "." + call.method + " on '" + target->name() + "' found no method");
   }
   auto listeners = listeners_;
   for (auto& l : listeners) l();

@@ -116,7 +116,9 @@ class Event {
   static void Thunk(void* target, Args... args) {
     (static_cast<T*>(target)->*Method)(args...);
   }
-  static void FunctionThunk(void* target, Args... args) { (*static_cast<std::function<void(Args...)>*>(target))(args...); }
+  static void FunctionThunk(void* target, Args... args) {
+    (*static_cast<std::function<void(Args...)>*>(target))(args...);
+  }
   static void DeleteFunction(void* target) { delete static_cast<std::function<void(Args...)>*>(target); }
 
   std::uint64_t Add(void* target, Call call, void (*release)(void*), Object* subscriber = nullptr) {

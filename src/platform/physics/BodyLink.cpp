@@ -1,10 +1,10 @@
 #include "platform/physics/BodyLink.h"
 
-#include <cmath>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_common.h>
 #include <box2d/b2_world.h>
+
+#include <cmath>
 
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -14,9 +14,12 @@ namespace {
 
 b2BodyType TypeOf(BodyLink::Motion motion, bool promoted) {
   switch (motion) {
-    case BodyLink::Motion::Dynamic: return b2_dynamicBody;
-    case BodyLink::Motion::Kinematic: return b2_kinematicBody;
-    case BodyLink::Motion::Static: return promoted ? b2_kinematicBody : b2_staticBody;
+    case BodyLink::Motion::Dynamic:
+      return b2_dynamicBody;
+    case BodyLink::Motion::Kinematic:
+      return b2_kinematicBody;
+    case BodyLink::Motion::Static:
+      return promoted ? b2_kinematicBody : b2_staticBody;
   }
   return b2_staticBody;
 }

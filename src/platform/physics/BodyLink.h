@@ -77,15 +77,15 @@ class BodyLink {
   Transform* transform_ = nullptr;
   Motion motion_ = Motion::Static;
   bool listed_ = true;
-  bool enabled_ = false;       // in the simulation
-  bool promoted_ = false;      // static, but moved by its transform: runs kinematic
-  bool placeNext_ = false;     // next step places instead of sweeping
-  bool sweeping_ = false;      // this step's velocity comes from a transform move
-  Vec2 heldVelocity_;          // m/s, a kinematic body's own velocity during a sweep
-  float heldAngular_ = 0;      // rad/s
-  Vec2 lastLocal_;             // dynamic: the local placement last written or taken
+  bool enabled_ = false;    // in the simulation
+  bool promoted_ = false;   // static, but moved by its transform: runs kinematic
+  bool placeNext_ = false;  // next step places instead of sweeping
+  bool sweeping_ = false;   // this step's velocity comes from a transform move
+  Vec2 heldVelocity_;       // m/s, a kinematic body's own velocity during a sweep
+  float heldAngular_ = 0;   // rad/s
+  Vec2 lastLocal_;          // dynamic: the local placement last written or taken
   float lastLocalRotation_ = 0;
-  Pose2 lastPose_;             // static/kinematic: the world placement last followed
+  Pose2 lastPose_;  // static/kinematic: the world placement last followed
 };
 
 }  // namespace bs

@@ -1,9 +1,5 @@
 #include "platform/physics/Collider2D.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cmath>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_contact.h>
@@ -12,6 +8,10 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,8 +25,8 @@ namespace {
 std::atomic<std::uint64_t> nextCreationOrder{1};
 
 // Box2D asserts on shapes it cannot handle; such pieces are dropped here.
-constexpr float kWeld = 2.0f * b2_linearSlop;  // points closer than this count as one
-constexpr float kSmallestArea = 1e-5f;          // m^2
+constexpr float kWeld = 2.0f * b2_linearSlop;               // points closer than this count as one
+constexpr float kSmallestArea = 1e-5f;                      // m^2
 constexpr std::uint64_t kRootKey = 1469598103934665603ull;  // the hierarchy key of an object without parents
 
 bool Near(const Affine2& x, const Affine2& y) {

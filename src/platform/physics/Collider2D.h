@@ -102,13 +102,13 @@ class Collider2D : public Component {
   std::uint32_t epoch_ = 0;
   PhysicsSystem* system_ = nullptr;
   Rigidbody2D* rigidbody_ = nullptr;
-  BodyLink ownBody_;            // when no Rigidbody2D is above
+  BodyLink ownBody_;  // when no Rigidbody2D is above
   b2Body* body_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
   int layer_ = 0;
-  Affine2 shapeFrame_;          // object space to body space, as last built
-  Vec2 shapeScale_;             // the world scale it was built for
-  bool onOwnBody_ = true;       // the body belongs to this object (own Rigidbody2D or its own static body)
+  Affine2 shapeFrame_;     // object space to body space, as last built
+  Vec2 shapeScale_;        // the world scale it was built for
+  bool onOwnBody_ = true;  // the body belongs to this object (own Rigidbody2D or its own static body)
   std::uint64_t hierarchyKey_ = 0;
   bool warnedEmpty_ = false;
 };

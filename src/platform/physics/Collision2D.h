@@ -37,13 +37,13 @@ class ContactPoints {
 // What a contact callback learns, seen from the receiving object: the fields
 // name the other party. Valid only during the callback.
 struct Collision2D {
-  Collider2D* collider = nullptr;        // the other collider
-  Collider2D* otherCollider = nullptr;   // this object's own collider
-  Rigidbody2D* rigidbody = nullptr;      // the other collider's body, if it has one
-  Rigidbody2D* otherRigidbody = nullptr; // this collider's body, if it has one
-  GameObject* gameObject = nullptr;      // the other collider's object
-  Vec2 relativeVelocity;                 // the other body's velocity minus this one's, m/s
-  ContactPoints contacts;                // empty on exit
+  Collider2D* collider = nullptr;         // the other collider
+  Collider2D* otherCollider = nullptr;    // this object's own collider
+  Rigidbody2D* rigidbody = nullptr;       // the other collider's body, if it has one
+  Rigidbody2D* otherRigidbody = nullptr;  // this collider's body, if it has one
+  GameObject* gameObject = nullptr;       // the other collider's object
+  Vec2 relativeVelocity;                  // the other body's velocity minus this one's, m/s
+  ContactPoints contacts;                 // empty on exit
 
   // The i-th contact point; a default point when there is none.
   ContactPoint2D GetContact(int i) const { return i >= 0 && i < contacts.size() ? contacts[i] : ContactPoint2D{}; }

@@ -47,7 +47,8 @@ void ContactQueue::Queue(b2Contact* contact, bool begin) {
   if (!a || !b) return;
   Event e;
   bool trigger = fa->IsSensor() || fb->IsSensor();
-  e.kind = trigger ? (begin ? Kind::TriggerEnter : Kind::TriggerExit) : (begin ? Kind::CollisionEnter : Kind::CollisionExit);
+  e.kind =
+      trigger ? (begin ? Kind::TriggerEnter : Kind::TriggerExit) : (begin ? Kind::CollisionEnter : Kind::CollisionExit);
   e.a = a;
   e.b = b;
   e.epochA = a->epoch();
@@ -94,10 +95,15 @@ void ContactQueue::Notify(Collider2D& self, Collider2D& other, Rigidbody2D* body
   };
 
   switch (e.kind) {
-    case Kind::TriggerEnter: deliver([&](Component& c) { c.OnTriggerEnter2D(other); }); return;
-    case Kind::TriggerExit: deliver([&](Component& c) { c.OnTriggerExit2D(other); }); return;
+    case Kind::TriggerEnter:
+      deliver([&](Component& c) { c.OnTriggerEnter2D(other); });
+      return;
+    case Kind::TriggerExit:
+      deliver([&](Component& c) { c.OnTriggerExit2D(other); });
+      return;
     case Kind::CollisionEnter:
-    case Kind::CollisionExit: break;
+    case Kind::CollisionExit:
+      break;
   }
 
   Collision2D collision;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <box2d/b2_world_callbacks.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <box2d/b2_world_callbacks.h>
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

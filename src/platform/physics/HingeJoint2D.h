@@ -55,8 +55,8 @@ class HingeJoint2D final : public Component {
 
   Ref<Rigidbody2D> connectedBody_;
   bool hasConnectedBody_ = false;  // set, even if it has gone since
-  Vec2 anchor_;                     // local units
-  Vec2 connectedAnchor_;            // local or world units
+  Vec2 anchor_;                    // local units
+  Vec2 connectedAnchor_;           // local or world units
   bool autoConfigure_ = true;
   bool configured_ = false;
   bool enableCollision_ = false;

@@ -1,7 +1,5 @@
 #include "platform/physics/PhysicsDebugView.h"
 
-#include <cmath>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_chain_shape.h>
 #include <box2d/b2_circle_shape.h>
@@ -11,6 +9,8 @@
 #include <box2d/b2_joint.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
+
+#include <cmath>
 
 namespace bs {
 namespace {
@@ -22,9 +22,12 @@ Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
 DebugKind KindOf(const b2Body& body, const b2Fixture& fixture) {
   if (fixture.IsSensor()) return DebugKind::Trigger;
   switch (body.GetType()) {
-    case b2_staticBody: return DebugKind::StaticShape;
-    case b2_kinematicBody: return DebugKind::KinematicShape;
-    case b2_dynamicBody: break;
+    case b2_staticBody:
+      return DebugKind::StaticShape;
+    case b2_kinematicBody:
+      return DebugKind::KinematicShape;
+    case b2_dynamicBody:
+      break;
   }
   return body.IsAwake() ? DebugKind::DynamicShape : DebugKind::SleepingShape;
 }
@@ -47,7 +50,8 @@ void Outline(const b2Fixture& fixture, const b2Transform& xf, DebugKind kind, st
     }
     case b2Shape::e_polygon: {
       auto* polygon = static_cast<const b2PolygonShape*>(shape);
-      for (int i = 0; i < polygon->m_count; ++i) line(polygon->m_vertices[i], polygon->m_vertices[(i + 1) % polygon->m_count]);
+      for (int i = 0; i < polygon->m_count; ++i)
+        line(polygon->m_vertices[i], polygon->m_vertices[(i + 1) % polygon->m_count]);
       break;
     }
     case b2Shape::e_edge: {
@@ -60,7 +64,8 @@ void Outline(const b2Fixture& fixture, const b2Transform& xf, DebugKind kind, st
       for (int i = 1; i < chain->m_count; ++i) line(chain->m_vertices[i - 1], chain->m_vertices[i]);
       break;
     }
-    case b2Shape::e_typeCount: break;
+    case b2Shape::e_typeCount:
+      break;
   }
 }
 
@@ -94,7 +99,8 @@ void PhysicsDebugView::Collect(const b2World& world) {
     if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
     b2WorldManifold manifold;
     c->GetWorldManifold(&manifold);
-    for (int i = 0; i < c->GetManifold()->pointCount; ++i) frame_.points.push_back({V(manifold.points[i]), DebugKind::ContactPoint});
+    for (int i = 0; i < c->GetManifold()->pointCount; ++i)
+      frame_.points.push_back({V(manifold.points[i]), DebugKind::ContactPoint});
   }
 }
 

@@ -1,13 +1,13 @@
 #include "platform/physics/PhysicsSystem.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/physics/BodyLink.h"

@@ -40,7 +40,8 @@ void PolygonCollider2D::Split() {
 void PolygonCollider2D::EmitShapes(const Affine2& toBody, ShapeSink& sink) const {
   for (const Piece& piece : pieces_) {
     Vec2 placed[8];
-    for (int i = 0; i < piece.count; ++i) placed[i] = toBody.Apply(piece.points[static_cast<std::size_t>(i)] + offset());
+    for (int i = 0; i < piece.count; ++i)
+      placed[i] = toBody.Apply(piece.points[static_cast<std::size_t>(i)] + offset());
     sink.AddPolygon(placed, piece.count);
   }
 }

@@ -1,9 +1,9 @@
 #include "platform/physics/Rigidbody2D.h"
 
-#include <algorithm>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
+
+#include <algorithm>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,9 +15,12 @@ namespace {
 
 BodyLink::Motion MotionOf(RigidbodyType2D type) {
   switch (type) {
-    case RigidbodyType2D::Dynamic: return BodyLink::Motion::Dynamic;
-    case RigidbodyType2D::Kinematic: return BodyLink::Motion::Kinematic;
-    case RigidbodyType2D::Static: return BodyLink::Motion::Static;
+    case RigidbodyType2D::Dynamic:
+      return BodyLink::Motion::Dynamic;
+    case RigidbodyType2D::Kinematic:
+      return BodyLink::Motion::Kinematic;
+    case RigidbodyType2D::Static:
+      return BodyLink::Motion::Static;
   }
   return BodyLink::Motion::Static;
 }
@@ -26,15 +29,14 @@ BodyLink::Motion MotionOf(RigidbodyType2D type) {
 
 Rigidbody2D::~Rigidbody2D() = default;  // the link takes its body out of the world if it is still there
 
-bool Rigidbody2D::Editable(const char* what) const {
-  return link_.body() && !link_.system()->Locked(what);
-}
+bool Rigidbody2D::Editable(const char* what) const { return link_.body() && !link_.system()->Locked(what); }
 
 bool Rigidbody2D::CreateBody() {
   if (link_.body()) return true;
   PhysicsSystem* system = PhysicsSystem::Current();
   if (!system) {
-    if (!warnedNoSystem_) Log::Warning("'" + gameObject().name() + "': no physics system is running; its body stays out of the simulation");
+    if (!warnedNoSystem_)
+      Log::Warning("'" + gameObject().name() + "': no physics system is running; its body stays out of the simulation");
     warnedNoSystem_ = true;
     return false;
   }

@@ -51,8 +51,8 @@ class Rigidbody2D final : public Component {
   void SetVelocity(Vec2 velocity);
   float angularVelocity() const;  // degrees/s, counter-clockwise
   void SetAngularVelocity(float degreesPerSecond);
-  Vec2 position() const;  // the body's world position; the transform's when out of the simulation
-  float rotation() const; // degrees
+  Vec2 position() const;   // the body's world position; the transform's when out of the simulation
+  float rotation() const;  // degrees
   bool IsAwake() const;
   // In the simulation: awake or asleep, not switched off.
   bool IsSimulated() const;
@@ -82,10 +82,10 @@ class Rigidbody2D final : public Component {
 
   BodyLink link_;
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
-  float mass_ = 1.0f;           // kg
-  float linearDrag_ = 0.0f;     // 1/s, slows linear motion
-  float angularDrag_ = 0.05f;   // 1/s, slows rotation
-  float gravityScale_ = 1.0f;   // multiplies the world's gravity
+  float mass_ = 1.0f;          // kg
+  float linearDrag_ = 0.0f;    // 1/s, slows linear motion
+  float angularDrag_ = 0.05f;  // 1/s, slows rotation
+  float gravityScale_ = 1.0f;  // multiplies the world's gravity
   bool continuous_ = false;
   bool dying_ = false;
   bool warnedNoSystem_ = false;

@@ -12,11 +12,11 @@ void SpriteRenderer::SetSprite(std::string_view path) { sprite = Sprite::Load(pa
 
 Bounds SpriteRenderer::localBounds() const {
   if (!sprite) return {};
-  Vec2 size = DrawnSize();
-  Vec2 center{(0.5f - sprite->pivot().x) * size.x, (0.5f - sprite->pivot().y) * size.y};
+  Vec2 drawn = DrawnSize();
+  Vec2 center{(0.5f - sprite->pivot().x) * drawn.x, (0.5f - sprite->pivot().y) * drawn.y};
   if (flipX) center.x = -center.x;
   if (flipY) center.y = -center.y;
-  return {{center, 0}, {size.x * 0.5f, size.y * 0.5f, 0}};
+  return {{center, 0}, {drawn.x * 0.5f, drawn.y * 0.5f, 0}};
 }
 
 Vec2 SpriteRenderer::DrawnSize() const {

@@ -20,8 +20,8 @@ struct WaitState {
   enum class Kind : std::uint8_t { Frame, Seconds, Until };
   Kind kind = Kind::Frame;
   std::int64_t notBeforeFrame = 0;
-  double until = 0;                       // game time, for Seconds
-  bool (*predicate)(void*) = nullptr;     // for Until
+  double until = 0;                    // game time, for Seconds
+  bool (*predicate)(void*) = nullptr;  // for Until
   void* context = nullptr;
 };
 

@@ -75,7 +75,8 @@ void RoutineScheduler::StopBorrowed(Component& self) {
 }
 
 void RoutineScheduler::Invoke(Component& owner, std::function<void()> call, float seconds) {
-  calls_.push_back({&owner, Time::GameTime() + static_cast<double>(seconds), Time::FrameCount() + 1, std::move(call), false});
+  calls_.push_back(
+      {&owner, Time::GameTime() + static_cast<double>(seconds), Time::FrameCount() + 1, std::move(call), false});
 }
 
 void RoutineScheduler::CancelInvoke(Component& owner) {
@@ -120,7 +121,8 @@ void RoutineScheduler::Tick() {
 }
 
 std::size_t RoutineScheduler::liveRoutines() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 }  // namespace bs

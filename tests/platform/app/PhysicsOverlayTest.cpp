@@ -1,7 +1,6 @@
-#include "platform/app/PhysicsOverlay.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/app/PhysicsOverlay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider2D.h"

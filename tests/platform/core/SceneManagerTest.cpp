@@ -1,10 +1,9 @@
-#include "platform/core/SceneManager.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "support/Recorder.h"
 
 namespace {
@@ -78,7 +77,8 @@ TEST_F(SceneManagerTest, LoadingDiscardsThePreviousSceneWithItsHooks) {
   journal.clear();
   bs::SceneManager::LoadScene("Level 2");
   engine.RunFrame(1 / 60.f);
-  EXPECT_THAT(journal, ::testing::ElementsAre("Level 1.OnDisable", "Level 1.OnDestroy", "Level 2.Awake", "Level 2.OnEnable"));
+  EXPECT_THAT(journal,
+              ::testing::ElementsAre("Level 1.OnDisable", "Level 1.OnDestroy", "Level 2.Awake", "Level 2.OnEnable"));
 }
 
 TEST_F(SceneManagerTest, BadRequestsAreErrorsAndKeepTheScene) {

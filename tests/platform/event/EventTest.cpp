@@ -1,5 +1,3 @@
-#include "platform/event/Event.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/event/Event.h"
 
 using ::testing::ElementsAre;
 
@@ -19,8 +18,8 @@ struct Listener {
   std::string name;
   std::vector<std::string>* journal;
   bs::Event<>* event = nullptr;
-  Listener* victim = nullptr;       // unsubscribed by this one during a raise
-  Listener* newcomer = nullptr;     // subscribed by this one during its next call
+  Listener* victim = nullptr;    // unsubscribed by this one during a raise
+  Listener* newcomer = nullptr;  // subscribed by this one during its next call
   bool unsubscribeSelf = false;
   int raisesAgain = 0;  // times this one raises the event from its handler
 
@@ -55,8 +54,8 @@ TEST_F(EventTest, HandlersRunInSubscriptionOrder) {
 }
 
 TEST_F(EventTest, ARaiseWorksOnTheListAsItBegan) {
-  a.victim = &b;     // removed during the raise: still called this once
-  a.newcomer = &c;   // added during the raise: waits for the next one
+  a.victim = &b;    // removed during the raise: still called this once
+  a.newcomer = &c;  // added during the raise: waits for the next one
   event.Subscribe<&Listener::OnRaised>(&a);
   event.Subscribe<&Listener::OnRaised>(&b);
   event.Raise();

@@ -1,11 +1,10 @@
-#include "platform/inject/Container.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/inject/Container.h"
 
 using ::testing::ElementsAre;
 

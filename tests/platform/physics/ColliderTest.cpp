@@ -1,7 +1,7 @@
+#include <gmock/gmock.h>
+
 #include <cmath>
 #include <functional>
-
-#include <gmock/gmock.h>
 
 #include "PhysicsFixture.h"
 #include "platform/core/Log.h"
@@ -94,24 +94,36 @@ TEST_F(PhysicsTest, ShapesTakeTheirOffsetAndTheObjectsScale) {
     std::function<void(GameObject&)> add;
     Vec2 probe, nearest;
   } cases[] = {
-      {"box", [](GameObject& go) { auto& b = go.AddComponent<BoxCollider2D>(); b.SetOffset({1, 0}); },
-       {10, 0.5f}, {3, 0.5f}},
-      {"circle", [](GameObject& go) { auto& c = go.AddComponent<CircleCollider2D>(); c.SetOffset({1, 0}); },
-       {10, 0}, {3, 0}},
+      {"box",
+       [](GameObject& go) {
+         auto& b = go.AddComponent<BoxCollider2D>();
+         b.SetOffset({1, 0});
+       },
+       {10, 0.5f},
+       {3, 0.5f}},
+      {"circle",
+       [](GameObject& go) {
+         auto& c = go.AddComponent<CircleCollider2D>();
+         c.SetOffset({1, 0});
+       },
+       {10, 0},
+       {3, 0}},
       {"polygon",
        [](GameObject& go) {
          auto& p = go.AddComponent<PolygonCollider2D>();
          p.SetPoints({{0, 0}, {1, 0}, {0, 1}});
          p.SetOffset({1, 0});
        },
-       {10, 0}, {4, 0}},
+       {10, 0},
+       {4, 0}},
       {"edge",
        [](GameObject& go) {
          auto& e = go.AddComponent<EdgeCollider2D>();
          e.SetPoints({{-1, 0}, {1, 0}});
          e.SetOffset({0, 1});
        },
-       {10, 2}, {2, 2}},
+       {10, 2},
+       {2, 2}},
   };
   float x = 0;
   for (const Case& c : cases) {

@@ -16,7 +16,8 @@ void Populate(Scene& scene) {
   auto& trigger = AddBlock(scene, "trigger", {1, 0}, {1, 1});
   trigger.GetComponent<BoxCollider2D>()->SetIsTrigger(true);
   trigger.AddComponent<ContactLog>();
-  for (int i = 0; i < 3; ++i) AddBall(scene, "ball" + std::to_string(i), {static_cast<float>(i) - 1, 1}).AddComponent<ContactLog>();
+  for (int i = 0; i < 3; ++i)
+    AddBall(scene, "ball" + std::to_string(i), {static_cast<float>(i) - 1, 1}).AddComponent<ContactLog>();
   auto& cart = AddBall(scene, "cart", {-2, 2});
   auto& wheel = scene.CreateObject("wheel", &cart.transform());
   wheel.transform().SetLocalPosition({0, -0.5f});

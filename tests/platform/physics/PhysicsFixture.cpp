@@ -48,7 +48,7 @@ void ContactLog::Note(const std::string& kind, const std::string& other) {
 }
 
 ContactLog::Entry ContactLog::FromCollision(const char* kind, const Collision2D& c) {
-  Entry e{kind, c.gameObject->name(), {c.contacts.begin(), c.contacts.end()}, c.relativeVelocity, c.rigidbody,
+  Entry e{kind,       c.gameObject->name(), {c.contacts.begin(), c.contacts.end()}, c.relativeVelocity, c.rigidbody,
           c.collider, c.otherCollider};
   Note(e.kind, e.other);
   return e;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -41,7 +41,9 @@ class PhysicsScene {
   bs::GameObject& Ball(std::string name, bs::Vec2 at, float radius = 0.25f) {
     return AddBall(scene, std::move(name), at, radius);
   }
-  bs::GameObject& Block(std::string name, bs::Vec2 at, bs::Vec2 size) { return AddBlock(scene, std::move(name), at, size); }
+  bs::GameObject& Block(std::string name, bs::Vec2 at, bs::Vec2 size) {
+    return AddBlock(scene, std::move(name), at, size);
+  }
 };
 
 struct PhysicsTest : ::testing::Test, PhysicsScene {

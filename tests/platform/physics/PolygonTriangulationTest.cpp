@@ -1,9 +1,9 @@
-#include "platform/physics/PolygonTriangulation.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include <gtest/gtest.h>
+#include "platform/physics/PolygonTriangulation.h"
 
 namespace {
 

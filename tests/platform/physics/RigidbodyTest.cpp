@@ -162,7 +162,10 @@ TEST(MovedByTransform, AnObjectPlacedRatherThanMovedJumpsWithoutSweeping) {
     const char* name;
     std::function<void(GameObject& wall)> place;
   } cases[] = {
-      {"a jump longer than a step can travel", [](GameObject& wall) { wall.transform().SetPosition({4, 0}); }},
+      {"a jump longer than a step can travel",
+       [](GameObject& wall) {
+         wall.transform().SetPosition({4, 0});
+       }},
       {"moved as it is switched on",
        [](GameObject& wall) {
          wall.SetActive(true);

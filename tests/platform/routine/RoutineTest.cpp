@@ -1,5 +1,3 @@
-#include "platform/routine/Routine.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/routine/Routine.h"
 
 using ::testing::ElementsAre;
 
