@@ -1,24 +1,33 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
 
+namespace bs::ads {
+class InterstitialAd;
+}
+
 namespace KX {
 
-// The full-screen interstitial placement. With no ads provider connected it
-// never holds an ad, so a show request is the "not ready" error.
+// The full-screen interstitial placement: loaded when the scene starts,
+// shown at most once in it when the round controller asks.
 class AdmobInterstitial : public bs::Component {
  public:
-  std::string _adUnitId;
+  AdmobInterstitial();
+  ~AdmobInterstitial() override;
+
+  std::string _adUnitId = "bankshot-house-interstitial";
 
   void Start() override { LoadInterstitialAd(); }
+  void OnDestroy() override;  // releases the held ad
   void LoadInterstitialAd();
   void ShowInterstitialAd();
-  bool ready() const { return _interstitialAd; }
+  bool ready() const;
 
  private:
-  bool _interstitialAd = false;
+  std::shared_ptr<bs::ads::InterstitialAd> _interstitialAd;
 };
 
 }  // namespace KX

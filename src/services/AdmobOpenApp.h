@@ -1,23 +1,40 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
 
+namespace bs::ads {
+class AppOpenAd;
+}
+
 namespace KX {
 
-// The app-open placement. With no ads provider connected it never holds an
-// ad, and a show request does nothing.
+// The app-open placement: loaded when the scene starts, shown at most once
+// in it when the round controller asks. An ad held past its expiry is not
+// shown; a fresh one is loaded instead.
 class AdmobOpenApp : public bs::Component {
  public:
-  std::string _adUnitId;
+  static constexpr std::chrono::hours kExpiry{4};
+
+  AdmobOpenApp();
+  ~AdmobOpenApp() override;
+
+  std::string _adUnitId = "bankshot-house-app-open";
+  std::chrono::system_clock::time_point _expireTime;  // set at each successful load
 
   void Start() override { LoadAppOpenAd(); }
+  void OnDestroy() override;  // releases the held ad
   void LoadAppOpenAd();
   void ShowAppOpenAd();
+  bool ready() const;
 
  private:
-  bool _appOpenAd = false;
+  void HoldAd(std::shared_ptr<bs::ads::AppOpenAd> ad);
+
+  std::shared_ptr<bs::ads::AppOpenAd> _appOpenAd;
 };
 
 }  // namespace KX

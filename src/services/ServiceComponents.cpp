@@ -1,5 +1,9 @@
 #include "GameComponents.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+#include "services/AdScreens.h"
 #include "services/AdmobBanner.h"
 #include "services/AdmobInterstitial.h"
 #include "services/AdmobOpenApp.h"
@@ -33,6 +37,26 @@ void RegisterServiceComponents() {
   RegisterComponent<AdmobRewardedVideo>("AdmobRewardedVideo", [](TypeBuilder<AdmobRewardedVideo>& d) {
     d.Field("_adUnitId", &AdmobRewardedVideo::_adUnitId)
         .Method("LoadRewardedAd", &AdmobRewardedVideo::LoadRewardedAd)
+        .Injected();
+  });
+  RegisterComponent<AdScreens>("AdScreens", [](TypeBuilder<AdScreens>& d) {
+    d.Field("_banner", &AdScreens::_banner)
+        .Field("_bannerText", &AdScreens::_bannerText)
+        .Field("_card", &AdScreens::_card)
+        .Field("_cardKind", &AdScreens::_cardKind)
+        .Field("_cardArt", &AdScreens::_cardArt)
+        .Field("_cardTitle", &AdScreens::_cardTitle)
+        .Field("_cardBody", &AdScreens::_cardBody)
+        .Field("_cardAction", &AdScreens::_cardAction)
+        .Field("_cardCountdown", &AdScreens::_cardCountdown)
+        .Field("_cardClose", &AdScreens::_cardClose)
+        .Field("_video", &AdScreens::_video)
+        .Field("_videoTitle", &AdScreens::_videoTitle)
+        .Field("_videoArt", &AdScreens::_videoArt)
+        .Field("_videoCountdown", &AdScreens::_videoCountdown)
+        .Field("_videoProgress", &AdScreens::_videoProgress)
+        .Method("CloseAd", &AdScreens::CloseAd)
+        .Method("ClickAd", &AdScreens::ClickAd)
         .Injected();
   });
 }

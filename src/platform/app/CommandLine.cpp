@@ -27,6 +27,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   app.add_option("--report", cl.report, "Headless: write a JSON report of the run to this file (- for stdout)");
   app.add_option("--sign-in", cl.signIn, "How the local game-services sign-in ends: success, failure or cancel")
       ->check(CLI::IsMember({"success", "failure", "cancel"}));
+  app.add_option("--ads", cl.ads, "How every ad load ends: fill, nofill or error")
+      ->check(CLI::IsMember({"fill", "nofill", "error"}));
   auto* shot = app.add_option("--screenshot", cl.screenshot, "Write a PNG of the frame at --screenshot-at");
   app.add_option("--screenshot-at", cl.screenshotAt, "Game time of the screenshot, in seconds (default 0)")
       ->check(CLI::NonNegativeNumber)

@@ -21,6 +21,7 @@ struct CommandLine {
   std::string input;        // headless: the replay's scripted actions (JSON)
   std::string report;       // headless: where the replay's report goes ("-" for stdout)
   std::string signIn;       // how the local sign-in ends: "success", "failure", "cancel"; empty: as set
+  std::string ads;          // how every ad load ends: "fill", "nofill", "error"; empty: as set
 
   // A replay plays a script or writes a report (or both).
   bool replay() const { return !input.empty() || !report.empty(); }

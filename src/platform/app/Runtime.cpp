@@ -22,6 +22,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/LocalAds.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UISystem.h"
 
@@ -57,6 +58,7 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
   // starts in a level must still keep its coins.
   if (!SecurePrefs::IsSetUp()) SecurePrefs::SetupFromConfig();
   if (auto outcome = SignInStatusFromName(commandLine_.signIn)) GameServices::OverrideOutcome(*outcome);
+  if (auto fill = ads::AdFillFromName(commandLine_.ads)) ads::LocalAds::Get().OverrideFill(*fill);
   PhysicsSettings physics = PhysicsFromProject();
   Time::SetFixedDeltaTime(physics.fixedStep);
 
@@ -84,7 +86,9 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
   physics_ = std::make_unique<PhysicsSystem>(physics);
   tweens_ = std::make_unique<TweenSystem>();
   audio_ = std::make_unique<AudioSystem>(AudioSystem::MakeBackend(headless));
-  // Input, then the UI that reads it; drawing after the world has moved.
+  // Ad answers first, so that what they change is seen by the whole frame;
+  // input, then the UI that reads it; drawing after the world has moved.
+  engine_->AddSystem(ads::LocalAds::Get());
   engine_->AddSystem(*input_);
   engine_->AddSystem(*ui_);
   engine_->AddSystem(*physics_);

@@ -44,7 +44,9 @@ void RenderSystem::RequestScreenshot(std::filesystem::path file, double gameSeco
 }
 
 void RenderSystem::Render() {
-  bool shotDue = screenshotPending() && Time::GameTime() + 1e-9 >= screenshotAt_;
+  // On the frame clock, as replay actions are: game time stands still under
+  // a full-screen ad, which must be photographable too.
+  bool shotDue = screenshotPending() && Time::UnscaledTime() + 1e-9 >= screenshotAt_;
   if (window_.offscreen() && !shotDue) {
     ClearDebugLines();
     return;

@@ -1,0 +1,180 @@
+#include "platform/services/LocalAds.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Time.h"
+
+namespace bs::ads {
+namespace {
+
+// Frame times are floats summed into a double: a moment reached within this
+// much counts as reached.
+constexpr double kSlack = 1e-6;
+
+const char* FormatName(AdFormat format) {
+  switch (format) {
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::AppOpen:
+      return "app-open";
+    case AdFormat::Rewarded:
+      return "rewarded";
+  }
+  return "banner";
+}
+
+HouseAd BuiltInAd() { return {"bankshot", "Bankshot", "Bank every shot.", "PLAY"}; }
+
+LoadAnswer Answer(AdFill fill, AdFormat format, const std::string& adUnitId, HouseAd ad, std::uint64_t number) {
+  LoadAnswer answer;
+  answer.answeredOn = std::this_thread::get_id();
+  if (fill == AdFill::NoFill) {
+    answer.error = AdError{3, "No fill."};
+  } else if (fill == AdFill::Error) {
+    answer.error = AdError{0, "Internal error: the house-ad server is out of reach."};
+  } else {
+    answer.response = {adUnitId, std::string(FormatName(format)) + "-" + std::to_string(number), ad.id};
+    answer.ad = std::move(ad);
+  }
+  return answer;
+}
+
+}  // namespace
+
+std::optional<AdFill> AdFillFromName(std::string_view name) {
+  if (name == "fill") return AdFill::Fill;
+  if (name == "nofill") return AdFill::NoFill;
+  if (name == "error") return AdFill::Error;
+  return std::nullopt;
+}
+
+std::filesystem::path AdSettings::DefaultFile() { return Paths::ContentDir() / "config" / "ads.json"; }
+
+AdSettings AdSettings::Read(const std::filesystem::path& file) {
+  AdSettings settings;
+  std::ifstream in(file);
+  const nlohmann::json json =
+      in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
+  auto refuse = [&](const std::string& why) {
+    Log::Error("ads settings " + file.string() + ": " + why + "; the defaults are used");
+    return AdSettings{};
+  };
+  if (json.is_discarded() || !json.is_object()) return refuse("missing or not a JSON object");
+  if (auto it = json.find("fill"); it != json.end()) {
+    auto fill = it->is_string() ? AdFillFromName(it->get<std::string>()) : std::nullopt;
+    if (!fill) return refuse("\"fill\" must be \"fill\", \"nofill\" or \"error\"");
+    settings.fill = *fill;
+  }
+  struct Seconds {
+    const char* key;
+    float* value;
+  };
+  for (auto [key, value] :
+       {Seconds{"loadDelaySeconds", &settings.loadDelaySeconds},
+        Seconds{"closeButtonSeconds", &settings.closeButtonSeconds}, Seconds{"videoSeconds", &settings.videoSeconds},
+        Seconds{"appOpenCapSeconds", &settings.appOpenCapSeconds}}) {
+    auto it = json.find(key);
+    if (it == json.end()) continue;
+    if (!it->is_number() || it->get<double>() < 0 || it->get<double>() > 600)
+      return refuse(std::string("\"") + key + "\" must be a number from 0 to 600");
+    *value = it->get<float>();
+  }
+  if (auto it = json.find("houseAds"); it != json.end()) {
+    if (!it->is_array()) return refuse("\"houseAds\" must be a list");
+    for (const auto& entry : *it) {
+      HouseAd ad;
+      for (auto [key, value] : {std::pair{"id", &ad.id}, std::pair{"title", &ad.title}, std::pair{"body", &ad.body},
+                                std::pair{"action", &ad.action}}) {
+        auto field = entry.is_object() ? entry.find(key) : entry.end();
+        if (!entry.is_object() || field == entry.end() || !field->is_string())
+          return refuse(std::string("every house ad needs a text \"") + key + "\"");
+        *value = field->get<std::string>();
+      }
+      settings.houseAds.push_back(std::move(ad));
+    }
+  }
+  return settings;
+}
+
+LocalAds& LocalAds::Get() {
+  static LocalAds provider;
+  return provider;
+}
+
+const AdSettings& LocalAds::settings() {
+  if (!settings_) settings_ = AdSettings::Read(AdSettings::DefaultFile());
+  return *settings_;
+}
+
+void LocalAds::SetSettings(AdSettings settings) { settings_ = std::move(settings); }
+
+void LocalAds::OverrideFill(AdFill fill) { overridden_ = fill; }
+
+AdFill LocalAds::fill() { return overridden_.value_or(settings().fill); }
+
+void LocalAds::Request(AdFormat format, const std::string& adUnitId, std::function<void(LoadAnswer)> deliver) {
+  const AdSettings& config = settings();
+  const std::uint64_t number = ++requests_;
+  HouseAd ad = config.houseAds.empty() ? BuiltInAd() : config.houseAds[(number - 1) % config.houseAds.size()];
+  Pending p;
+  p.moment = Time::UnscaledTime() + config.loadDelaySeconds;
+  p.order = ++order_;
+  AdFill answer = fill();
+  if (format == AdFormat::AppOpen && answer == AdFill::Fill && appOpenShownAt_ &&
+      Time::UnscaledTime() < *appOpenShownAt_ + config.appOpenCapSeconds)
+    answer = AdFill::NoFill;
+  p.answer = std::async(std::launch::async, Answer, answer, format, adUnitId, std::move(ad), number);
+  p.deliver = std::move(deliver);
+  pending_.push_back(std::move(p));
+}
+
+void LocalAds::Post(std::function<void()> call) {
+  Pending p;
+  p.moment = Time::UnscaledTime();
+  p.order = ++order_;
+  p.call = std::move(call);
+  pending_.push_back(std::move(p));
+}
+
+void LocalAds::Shown(AdFormat format) {
+  if (format == AdFormat::AppOpen) appOpenShownAt_ = Time::UnscaledTime();
+}
+
+void LocalAds::Deliver() {
+  if (pending_.empty()) return;
+  const double now = Time::UnscaledTime() + kSlack;
+  // What a delivery asks for in turn waits for a later frame.
+  auto notDue =
+      std::stable_partition(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.moment > now; });
+  std::vector<Pending> due(std::make_move_iterator(notDue), std::make_move_iterator(pending_.end()));
+  pending_.erase(notDue, pending_.end());
+  std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+    return a.moment != b.moment ? a.moment < b.moment : a.order < b.order;
+  });
+  for (Pending& p : due) {
+    // The worker has almost always answered by now; waiting for it keeps
+    // the delivery on this frame whatever the machine's load.
+    if (p.call) {
+      p.call();
+    } else if (p.deliver) {
+      p.deliver(p.answer.get());
+    }
+  }
+}
+
+void LocalAds::Reset() {
+  settings_.reset();
+  overridden_.reset();
+  pending_.clear();  // each pending future waits for its worker as it goes
+  requests_ = 0;
+  appOpenShownAt_.reset();
+}
+
+}  // namespace bs::ads
