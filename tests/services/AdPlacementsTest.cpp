@@ -276,3 +276,17 @@ TEST_F(AdPlacementsTest, AnAdAskedForWhileTheBulletFliesOrThePlayerAimsWaitsForT
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShippedAdSettings, AreReadWithoutComplaintAndEveryHouseAdHasItsPicture) {
+  bs::LogCapture log;
+  const auto settings = bs::ads::AdSettings::Read(std::string(BANKSHOT_CONTENT_DIR) + "/config/ads.json");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(settings.fill, AdFill::Fill);
+  ASSERT_FALSE(settings.houseAds.empty());
+  for (const auto& ad : settings.houseAds)
+    EXPECT_TRUE(std::filesystem::exists(std::string(BANKSHOT_CONTENT_DIR) + "/art/ads/" + ad.id + ".svg")) << ad.id;
+}
+
+}  // namespace
