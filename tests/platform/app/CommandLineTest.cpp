@@ -29,6 +29,7 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--seed", "18446744073709551616"}, 2, "--seed"},
       {{"--seed", "99999999999999999999999"}, 2, "--seed"},
       {{"--seed", "1.5"}, 2, "--seed"},
+      {{"--ads", "sometimes"}, 2, "--ads"},
       {{"--help"}, 0, "--headless"},
   };
   for (const Case& c : cases) {
