@@ -28,14 +28,15 @@ mapfile -t levels < <(grep -oE '"Level [0-9]+"' content/project.json | tr -d '"'
 script() {
   awk -v seed="$1" 'BEGIN {
     srand(seed)
-    split("Start Button,Retry Button,Next Button,Skip Button,Double Coins Button,Levels Button,OK Button", buttons, ",")
+    split("Start Button,Retry Button,Next Button,Skip Button,Double Coins Button,Levels Button,OK Button," \
+          "Video Close Button,Ad Close Button", buttons, ",")
     t = 0.2 + rand(); printf "{\"actions\": [{\"at\": %.2f, \"tap\": \"Start Button\"}", t
     end = 8 + rand() * 12
     while ((t += 0.3 + rand() * 1.5) < end) {
       if (rand() < 0.8)
         printf ", {\"at\": %.2f, \"shoot\": {\"x\": %.2f, \"y\": %.2f}, \"hold\": %.2f}", t, rand() * 10 - 5, rand() * 16 - 8, rand() * 0.6
       else
-        printf ", {\"at\": %.2f, \"tap\": \"%s\"}", t, buttons[int(rand() * 7) + 1]
+        printf ", {\"at\": %.2f, \"tap\": \"%s\"}", t, buttons[int(rand() * 9) + 1]
     }
     printf "]}\n"
     printf "%d\n", end + 3 > "/dev/stderr"
@@ -86,16 +87,17 @@ while read -r kind i level status; do
 done <"$work/results"
 
 # The long run, with no report, as a window game plays: a round every 10 s
-# (it wins Level 1, then loses and retries Level 2 over and over), so that
-# scenes load and analytics lines are written all along. Its memory should
-# stay flat.
+# (it wins Level 1, then loses and retries Level 2 over and over, closing the
+# app-open ad that every few lost rounds bring), so that scenes load, ads
+# show and analytics lines are written all along. Its memory should stay flat.
 awk -v long="$long" 'BEGIN {
   printf "{\"actions\": ["
   for (t = 0.3; t < long; t += 10)
     printf "%s{\"at\": %.1f, \"tap\": \"Start Button\"}, {\"at\": %.1f, \"shoot\": {\"x\": 3.4, \"y\": -2.5}}, " \
            "{\"at\": %.1f, \"shoot\": {\"x\": 0, \"y\": 5}}, {\"at\": %.1f, \"shoot\": {\"x\": -3.4, \"y\": -2.5}}, " \
-           "{\"at\": %.1f, \"tap\": \"Retry Button\"}, {\"at\": %.1f, \"tap\": \"Next Button\"}", \
-           (t > 1 ? ", " : ""), t, t + 1, t + 2, t + 3, t + 7.5, t + 8
+           "{\"at\": %.1f, \"tap\": \"Retry Button\"}, {\"at\": %.1f, \"tap\": \"Next Button\"}, " \
+           "{\"at\": %.1f, \"tap\": \"Ad Close Button\"}", \
+           (t > 1 ? ", " : ""), t, t + 1, t + 2, t + 3, t + 7.5, t + 8, t + 9.8
   printf "]}\n" }' >"$work/long.json"
 build/src/bankshot --headless --scene "Level 1" --input "$work/long.json" --seconds "$long" \
   --data-dir "$work/long-saves" >/dev/null 2>"$work/long.err" &
