@@ -103,6 +103,7 @@ void AdScreens::Open() {
   Animate();
   // Replays and bug reports tell by these lines when an ad covered play.
   bs::Log::Info(std::string("Ad screen opened: ") + FormatName(p.format));
+  if (p.opened) p.opened();
 }
 
 void AdScreens::Update() {

@@ -260,19 +260,22 @@ TEST_F(AdPlacementsTest, AHundredLevelLoadsHoldOneBannerAndOneAdOfEachKind) {
   EXPECT_EQ(LocalAds::Get().pendingCount(), 0u);
 }
 
-TEST_F(AdPlacementsTest, AnAdAskedForWhileTheBulletFliesOrThePlayerAimsWaitsForTheRoundToSettle) {
+TEST_F(AdPlacementsTest, AnAdAskedForWhileThePlayerAimsWaitsForTheRoundToSettle) {
   OpenLoaded("Level 1");
   auto& input = Find<KX::PlayerInput>();
   input._isTouching = true;
-  Find<KX::AdmobInterstitial>().ShowInterstitialAd();
+  bs::LogCapture log;
+  Find<KX::AdmobOpenApp>().ShowAppOpenAd();
   Seconds(0.5);
   EXPECT_TRUE(Screens().showing());
   EXPECT_FALSE(Screens().open());
   EXPECT_EQ(bs::Time::TimeScale(), 1.0f);
+  EXPECT_EQ(Lines(log, LogLevel::Log, "App open ad full screen content opened."), 0);
   input._isTouching = false;
-  engine.RunFrame(1 / 60.f);
+  engine.RunFrames(2);
   EXPECT_TRUE(Screens().open());
   EXPECT_EQ(bs::Time::TimeScale(), 0.0f);
+  EXPECT_EQ(Lines(log, LogLevel::Log, "App open ad full screen content opened."), 1);
 }
 
 }  // namespace

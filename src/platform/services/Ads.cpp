@@ -76,6 +76,13 @@ void FullScreenAd::Present(std::function<void()> earned) {
   p.ad = ad_;
   p.closeAfterSeconds = settings.closeButtonSeconds;
   p.videoSeconds = settings.videoSeconds;
+  p.opened = [post, format = format_] {
+    LocalAds::Get().Shown(format);
+    post(&FullScreenAd::OnAdFullScreenContentOpened);
+    post(&FullScreenAd::OnAdImpressionRecorded);
+    // House ads earn nothing; the paid event still tells the game so.
+    post(&FullScreenAd::OnAdPaid, AdValue{0, "USD"});
+  };
   p.clicked = [post] { post(&FullScreenAd::OnAdClicked); };
   p.closed = [post, alive, earned = std::move(earned)](bool playedToEnd) {
     if (playedToEnd && earned) {
@@ -85,15 +92,8 @@ void FullScreenAd::Present(std::function<void()> earned) {
     }
     post(&FullScreenAd::OnAdFullScreenContentClosed);
   };
-  if (!display || !display->Present(std::move(p))) {
+  if (!display || !display->Present(std::move(p)))
     post(&FullScreenAd::OnAdFullScreenContentFailed, AdError{1, "The ad cannot be shown: no ad screen is open."});
-    return;
-  }
-  LocalAds::Get().Shown(format_);
-  post(&FullScreenAd::OnAdFullScreenContentOpened);
-  post(&FullScreenAd::OnAdImpressionRecorded);
-  // House ads earn nothing; the paid event still tells the game so.
-  post(&FullScreenAd::OnAdPaid, AdValue{0, "USD"});
 }
 
 InterstitialAd::InterstitialAd(ResponseInfo response, HouseAd ad)

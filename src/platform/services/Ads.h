@@ -59,8 +59,9 @@ struct HouseAd {
 struct Presentation {
   AdFormat format = AdFormat::Interstitial;
   HouseAd ad;
-  float closeAfterSeconds = 3;  // the close button's countdown (interstitial, app open)
-  float videoSeconds = 5;       // the rewarded video's length
+  float closeAfterSeconds = 3;   // the close button's countdown (interstitial, app open)
+  float videoSeconds = 5;        // the rewarded video's length
+  std::function<void()> opened;  // called once, when it is on screen (it may wait for the round to settle)
   std::function<void()> clicked;
   std::function<void(bool playedToEnd)> closed;  // called once, when the player closes it
 };

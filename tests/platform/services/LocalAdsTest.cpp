@@ -26,6 +26,7 @@ struct FakeDisplay : bs::ads::AdDisplay {
   bool Present(bs::ads::Presentation p) override {
     if (shown) return false;
     shown = std::move(p);
+    shown->opened();
     return true;
   }
   void ShowBanner(std::uint64_t id, const bs::ads::HouseAd& ad) override {
