@@ -50,7 +50,9 @@ void ExpectNoAdOverPlay(const nlohmann::ordered_json& report, bool everyShotMiss
     }
     EXPECT_EQ(touching, 0) << "an ad opened over aiming at " << t;
     EXPECT_TRUE(lastShot < 0 || t - lastShot >= 1.0) << "an ad opened " << t - lastShot << " s after a shot";
-    if (everyShotMisses) EXPECT_EQ(shots, misses) << "an ad opened over a bullet in flight at " << t;
+    if (everyShotMisses) {
+      EXPECT_EQ(shots, misses) << "an ad opened over a bullet in flight at " << t;
+    }
   }
   EXPECT_GT(opened, 0);
 }
