@@ -1,5 +1,7 @@
 // bankshot --watch: the level reloads when its map or a template it uses is
 // saved, and a level that no longer loads leaves the last good one playing.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -84,12 +86,33 @@ bool AnyContains(const std::vector<std::string>& lines, const std::string& fragm
   return false;
 }
 
+// Whether the screenshot shows the problems' panel: a dark red band across
+// the top of the view, below the ceiling's edge.
+bool ShowsProblems(const fs::path& png) {
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  if (!loaded) return false;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  bool red = true;
+  for (float layoutX : {100.0f, 540.0f, 980.0f}) {
+    const int x = static_cast<int>(layoutX * static_cast<float>(rgba->w) / 1080);
+    const int y = static_cast<int>(28.0f * static_cast<float>(rgba->h) / 1920);
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    red = red && p[0] > 60 && p[0] > 2 * p[1] && p[0] > 2 * p[2];
+  }
+  SDL_FreeSurface(rgba);
+  return red;
+}
+
 struct WatchTest : ::testing::Test {
   test::ReplayHarness harness;
   DesignerContent content{harness.folder()};
   fs::path level1 = content / "levels/level_1.tmj";
+  fs::path shot = harness.folder() / "shot.png";
+  // Three seconds of play on the map, with a picture of the end.
   std::vector<std::string> PlayMap(const fs::path& map) const {
-    return {"--content", content.path().string(), "--map", map.string(), "--seconds", "3"};
+    return {"--content", content.path().string(), "--map",       map.string(),      "--seconds",
+            "3",         "--screenshot",          shot.string(), "--screenshot-at", "2.9"};
   }
 };
 
@@ -106,7 +129,8 @@ TEST_F(WatchTest, ASavedMapReloadsTheLevelWithWhatMoved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DesignerContent::Save(level1, original);
-    std::vector<std::string> args = {"--content", content.path().string(), "--seconds", "3"};
+    std::vector<std::string> args = {"--content",    content.path().string(), "--seconds",       "3",
+                                     "--screenshot", shot.string(),           "--screenshot-at", "2.9"};
     args.insert(args.end(), c.level.begin(), c.level.end());
     auto run = RunWatching(harness, args, [&] { DesignerContent::Save(level1, Moved(level1, "Enemy 1", 60)); });
     ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -116,6 +140,7 @@ TEST_F(WatchTest, ASavedMapReloadsTheLevelWithWhatMoved) {
     EXPECT_NEAR(run.report["enemies"][1]["x"].get<double>(), -3.4, 1e-4);
     EXPECT_TRUE(AnyContains(LinesOf(run.report, "log"), "reloaded 'Level 1'")) << run.reportText;
     EXPECT_TRUE(LinesOf(run.report, "error").empty()) << run.reportText;
+    EXPECT_FALSE(ShowsProblems(shot));
   }
 }
 
@@ -167,6 +192,7 @@ TEST_F(WatchTest, ASaveThatMendsTheMapLoadsItAgain) {
   EXPECT_TRUE(AnyContains(LinesOf(run.report, "error"), "levels/level_1.tmj: not valid JSON")) << run.reportText;
   EXPECT_TRUE(AnyContains(LinesOf(run.report, "log"), "reloaded 'Level 1'")) << run.reportText;
   EXPECT_NEAR(run.report["enemies"][0]["x"].get<double>(), 4.0, 1e-4);
+  EXPECT_FALSE(ShowsProblems(shot)) << "the good save took the problems away";
 }
 
 }  // namespace

@@ -34,11 +34,9 @@ void CollectTemplates(const nlohmann::json& node, const std::filesystem::path& d
   if (node.is_object()) {
     auto it = node.find("template");
     if (it != node.end() && it->is_string()) out.push_back((dir / it->get<std::string>()).lexically_normal());
-    for (const auto& [key, value] : node.items())
-      if (key == "layers" || key == "objects" || value.is_array()) CollectTemplates(value, dir, out, depth + 1);
-  } else if (node.is_array()) {
-    for (const auto& item : node) CollectTemplates(item, dir, out, depth + 1);
   }
+  if (node.is_structured())
+    for (const auto& child : node) CollectTemplates(child, dir, out, depth + 1);
 }
 
 std::string Shown(const std::filesystem::path& file) {
@@ -51,7 +49,7 @@ std::string Shown(const std::filesystem::path& file) {
 LevelWatch::LevelWatch(SceneManager& scenes, PreparedLevel level, RenderSystem* render, bool headless, float frameTime)
     : scenes_(scenes), level_(std::move(level)), render_(render), pace_(headless), frameTime_(frameTime) {
   scenes_.AddScene(level_.sceneName, [this](Scene& scene, std::string& error) { return Build(scene, error); });
-  stamps_ = StampFiles();
+  stamps_ = StampFiles(LevelFiles());
   if (render_) render_->AddPass(*this);
 }
 
@@ -73,14 +71,14 @@ std::vector<std::filesystem::path> LevelWatch::LevelFiles() const {
     files.push_back(map.lexically_normal());
     CollectTemplates(ReadJson(map), map.parent_path(), files, 0);
   }
-  std::sort(files.begin() + 1, files.end());
+  if (files.size() > 1) std::sort(files.begin() + 1, files.end());
   files.erase(std::unique(files.begin(), files.end()), files.end());
   return files;
 }
 
-std::vector<LevelWatch::Stamp> LevelWatch::StampFiles() const {
+std::vector<LevelWatch::Stamp> LevelWatch::StampFiles(const std::vector<std::filesystem::path>& files) {
   std::vector<Stamp> stamps;
-  for (const std::filesystem::path& file : LevelFiles()) {
+  for (const std::filesystem::path& file : files) {
     Stamp s;
     s.file = file;
     std::error_code ec;
@@ -101,8 +99,9 @@ std::vector<std::filesystem::path> LevelWatch::files() const {
 }
 
 bool LevelWatch::Build(Scene& scene, std::string& error) {
-  // Stamped before reading, so that a save during the build is seen next time.
-  stamps_ = StampFiles();
+  // Stamped before reading, so that a save during the build is seen next
+  // time; the list is made afresh, as the map may name other templates now.
+  stamps_ = StampFiles(LevelFiles());
   changed_ = false;
   content::Diagnostics problems;
   const bool ok = level_.build(scene, problems);
@@ -111,7 +110,7 @@ bool LevelWatch::Build(Scene& scene, std::string& error) {
   if (!ok) {
     error = std::to_string(problems.count()) + " content problems" +
             (reloading_ ? "; the last good level plays on" : " (bankshot validate lists them)");
-    if (problems_.empty()) problems_.push_back({Shown(stamps_.front().file), "", "the level cannot be built"});
+    if (problems_.empty()) problems_.push_back({level_.sceneName, "", "the level cannot be built"});
   } else if (reloading_) {
     Log::Info("reloaded '" + level_.sceneName + "'");
   }
@@ -120,7 +119,7 @@ bool LevelWatch::Build(Scene& scene, std::string& error) {
 }
 
 bool LevelWatch::Check(Clock::time_point now) {
-  std::vector<Stamp> now_stamps = StampFiles();
+  std::vector<Stamp> now_stamps = StampFiles(files());
   if (now_stamps != stamps_) {
     stamps_ = std::move(now_stamps);
     changed_ = true;

@@ -57,7 +57,7 @@ class LevelWatch final : public EngineSystem, public RenderPass {
   };
 
   bool Build(Scene& scene, std::string& error);
-  std::vector<Stamp> StampFiles() const;
+  static std::vector<Stamp> StampFiles(const std::vector<std::filesystem::path>& files);
   std::vector<std::filesystem::path> LevelFiles() const;
 
   SceneManager& scenes_;

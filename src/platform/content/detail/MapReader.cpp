@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/content/MapShapes.h"
 
@@ -328,12 +329,12 @@ void MapReader::Finish(const Json& obj, GameObject& object, const std::optional<
 
 MapReader::Pivot MapReader::TilePivot(const Json& obj, const Json* tileset, const std::string& at) {
   if (tileset) return ReadPivot(*tileset, at).value_or(Pivot{});
-  // The flip flags ride in the gid's top bits.
-  auto gid = AsInt(obj["gid"]);
+  // A gid is 32 bits, the flip flags riding in the top three.
+  const Json& g = obj["gid"];
   const Json* best = nullptr;
-  if (gid && mapTilesets_) {
-    const long id = static_cast<long>(static_cast<unsigned>(*gid) & 0x1FFFFFFFu);
-    long bestFirst = 0;
+  if (g.is_number_integer() && g.get<std::int64_t>() >= 0 && g.get<std::int64_t>() <= 0xFFFFFFFFll && mapTilesets_) {
+    const std::int64_t id = g.get<std::int64_t>() & 0x1FFFFFFF;
+    std::int64_t bestFirst = 0;
     for (const Json& t : *mapTilesets_) {
       auto first = t.is_object() && t.contains("firstgid") ? AsInt(t["firstgid"]) : std::nullopt;
       if (first && *first <= id && *first > bestFirst) {
