@@ -47,8 +47,8 @@ std::string Shown(const std::filesystem::path& file) {
 }  // namespace
 
 LevelWatch::LevelWatch(SceneManager& scenes, PreparedLevel level, RenderSystem* render, bool headless, float frameTime)
-    : scenes_(scenes), level_(std::move(level)), render_(render), pace_(headless), frameTime_(frameTime) {
-  scenes_.AddScene(level_.sceneName, [this](Scene& scene, std::string& error) { return Build(scene, error); });
+    : level_(std::move(level)), render_(render), pace_(headless), frameTime_(frameTime) {
+  scenes.AddScene(level_.sceneName, [this](Scene& scene, std::string& error) { return Build(scene, error); });
   stamps_ = StampFiles(LevelFiles());
   if (render_) render_->AddPass(*this);
 }
@@ -119,9 +119,11 @@ bool LevelWatch::Build(Scene& scene, std::string& error) {
 }
 
 bool LevelWatch::Check(Clock::time_point now) {
-  std::vector<Stamp> now_stamps = StampFiles(files());
-  if (now_stamps != stamps_) {
-    stamps_ = std::move(now_stamps);
+  std::vector<Stamp> current = StampFiles(files());
+  if (current != stamps_) {
+    for (std::size_t i = 0; i < current.size(); ++i)
+      if (current[i] != stamps_[i]) changedFiles_.insert(Shown(current[i].file));
+    stamps_ = std::move(current);
     changed_ = true;
     changedAt_ = now;
     return false;
@@ -129,8 +131,9 @@ bool LevelWatch::Check(Clock::time_point now) {
   if (!changed_ || now - changedAt_ < kSettle) return false;
   changed_ = false;
   std::string names;
-  for (const Stamp& s : stamps_) names += (names.empty() ? "" : ", ") + Shown(s.file);
-  Log::Info("the level's files changed (" + names + "): reloading '" + level_.sceneName + "'");
+  for (const std::string& name : changedFiles_) names += (names.empty() ? "" : ", ") + name;
+  changedFiles_.clear();
+  Log::Info(names + " saved: reloading '" + level_.sceneName + "'");
   reloading_ = true;
   SceneManager::LoadScene(level_.sceneName);
   return true;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,6 @@ class LevelWatch final : public EngineSystem, public RenderPass {
   static std::vector<Stamp> StampFiles(const std::vector<std::filesystem::path>& files);
   std::vector<std::filesystem::path> LevelFiles() const;
 
-  SceneManager& scenes_;
   PreparedLevel level_;
   RenderSystem* render_;
   bool pace_;
@@ -68,6 +68,7 @@ class LevelWatch final : public EngineSystem, public RenderPass {
   std::vector<Stamp> stamps_;
   std::vector<content::Problem> problems_;
   bool changed_ = false;
+  std::set<std::string> changedFiles_;  // since the last reload, as shown
   Clock::time_point changedAt_, nextPoll_, paceStart_;
   long long frames_ = 0;
   bool reloading_ = false;
