@@ -181,6 +181,28 @@ TEST_F(WatchTest, ASaveThatDoesNotLoadKeepsTheLastGoodLevelAndSaysWhy) {
   }
 }
 
+TEST_F(WatchTest, ARestartWhileTheMapDoesNotLoadRestartsTheLastGoodLevel) {
+  const std::string map = DesignerContent::Read(level1);
+  auto args = PlayMap(level1);
+  const fs::path input = harness.Write("restart.json", R"({"actions": [
+    {"at": 0.3, "tap": "Start Button"}, {"at": 2.0, "tap": "Restart Button"}]})");
+  args.insert(args.end(), {"--input", input.string()});
+  auto run = RunWatching(harness, args, [&] { DesignerContent::Save(level1, map.substr(0, map.size() / 2)); });
+  DesignerContent::Save(level1, map);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(
+      AnyContains(LinesOf(run.report, "warning"), "'Level 1' restarts as it last loaded: its files do not load"))
+      << run.reportText;
+  int failedLoads = 0;
+  for (const std::string& line : LinesOf(run.report, "error"))
+    failedLoads += line.find("cannot be loaded") != line.npos;
+  EXPECT_EQ(failedLoads, 1) << "only the reload failed; the restart loaded " << run.reportText;
+  EXPECT_EQ(run.report["activeScene"], "Level 1");
+  ASSERT_EQ(run.report["enemies"].size(), 2u) << run.reportText;
+  EXPECT_NEAR(run.report["enemies"][0]["x"].get<double>(), 3.4, 1e-4);
+  EXPECT_TRUE(ShowsProblems(shot)) << "the problems stay up until a good save";
+}
+
 TEST_F(WatchTest, ASaveThatMendsTheMapLoadsItAgain) {
   const std::string mended = Moved(level1, "Enemy 1", 60);
   auto run = RunWatching(harness, PlayMap(level1), [&] {

@@ -99,20 +99,37 @@ std::vector<std::filesystem::path> LevelWatch::files() const {
 }
 
 bool LevelWatch::Build(Scene& scene, std::string& error) {
+  content::Diagnostics problems;
+  // The game restarts the level while its files are known not to load: it
+  // restarts as it last loaded, and the problems stay up until a good save.
+  if (!reloading_ && !problems_.empty() && !lastGood_.empty() && StampFiles(files()) == stamps_) {
+    content::FileSnapshot::Reading reading(lastGood_);
+    const bool ok = level_.build(scene, problems);
+    problems.LogAll();
+    Log::Warning("'" + level_.sceneName + "' restarts as it last loaded: its files do not load");
+    if (!ok) error = std::to_string(problems.count()) + " content problems";
+    return ok;
+  }
   // Stamped before reading, so that a save during the build is seen next
   // time; the list is made afresh, as the map may name other templates now.
   stamps_ = StampFiles(LevelFiles());
   changed_ = false;
-  content::Diagnostics problems;
-  const bool ok = level_.build(scene, problems);
+  // Built from the texts of this moment, which are kept when they load.
+  content::FileSnapshot taken = content::FileSnapshot::Take(files());
+  bool ok = false;
+  {
+    content::FileSnapshot::Reading reading(taken);
+    ok = level_.build(scene, problems);
+  }
   problems.LogAll();
   problems_ = problems.problems();
-  if (!ok) {
+  if (ok) {
+    lastGood_ = std::move(taken);
+    if (reloading_) Log::Info("reloaded '" + level_.sceneName + "'");
+  } else {
     error = std::to_string(problems.count()) + " content problems" +
             (reloading_ ? "; the last good level plays on" : " (bankshot validate lists them)");
     if (problems_.empty()) problems_.push_back({level_.sceneName, "", "the level cannot be built"});
-  } else if (reloading_) {
-    Log::Info("reloaded '" + level_.sceneName + "'");
   }
   reloading_ = false;
   return ok;

@@ -8,6 +8,7 @@
 
 #include "platform/app/LevelSource.h"
 #include "platform/content/Diagnostics.h"
+#include "platform/content/FileSnapshot.h"
 #include "platform/core/Engine.h"
 #include "platform/render/OwnedTexture.h"
 #include "platform/render/RenderSystem.h"
@@ -17,7 +18,8 @@ namespace bs {
 // bankshot --watch: reloads the level when one of its files is saved (the
 // scene file, the map, the Tiled templates the map uses), keeping the window.
 // A level that no longer loads leaves the last good one playing, with its
-// problems drawn over it until a save mends them.
+// problems drawn over it until a save mends them; restarted by the game
+// meanwhile, it restarts as it last loaded.
 //
 // A headless run that watches keeps to real time, so that a save lands in
 // the run as it would in a window.
@@ -67,6 +69,7 @@ class LevelWatch final : public EngineSystem, public RenderPass {
   float frameTime_;
   std::vector<Stamp> stamps_;
   std::vector<content::Problem> problems_;
+  content::FileSnapshot lastGood_;  // the files as the level last loaded
   bool changed_ = false;
   std::set<std::string> changedFiles_;  // since the last reload, as shown
   Clock::time_point changedAt_, nextPoll_, paceStart_;
