@@ -176,8 +176,10 @@ TEST_F(WatchTest, ASaveThatDoesNotLoadKeepsTheLastGoodLevelAndSaysWhy) {
     EXPECT_TRUE(AnyContains(errors, "the last good level plays on")) << run.reportText;
     EXPECT_FALSE(AnyContains(LinesOf(run.report, "log"), "reloaded")) << run.reportText;
     ASSERT_FALSE(run.report["enemies"].empty()) << run.reportText;
-    if (c.map == level1)
+    if (c.map == level1) {
       EXPECT_NEAR(run.report["enemies"][0]["x"].get<double>(), 3.4, 1e-4) << "the old level plays on";
+    }
+    EXPECT_TRUE(ShowsProblems(shot)) << "the problems are on screen";
   }
 }
 
