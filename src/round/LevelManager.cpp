@@ -1,6 +1,7 @@
 #include "round/LevelManager.h"
 
 #include "platform/content/Content.h"
+#include "platform/content/MapScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/inject/Container.h"
@@ -72,25 +73,39 @@ const Level* LevelManager::CurrentLevelAsset() {
   }
   // Every reader gets the running level's own asset: the saved index lags on a
   // first run and leads by one after a win, so the scene's number decides.
-  int number = LevelNumberOf(bs::SceneManager::GetActiveScene().name()).value_or(stored);
-  const Level* asset = FindAsset(number);
+  const std::string& scene = bs::SceneManager::GetActiveScene().name();
+  const bs::content::MapScene* map = bs::content::PlayedMapFor(scene);
+  int number = LevelNumberOf(scene).value_or(stored);
+  // A map without a number is no level of the campaign, whatever the saves say.
+  const Level* asset = map && !map->levelNumber ? nullptr : FindAsset(number);
   if (!asset) {
-    if (_levelAssets.empty()) {
+    if (map) {
+      // A draft map is tried with the plain defaults rather than another level's numbers.
+      if (mapDefaults_.name.empty()) {
+        mapDefaults_.name = map->sceneName;
+        bs::Log::Warning("the map " + map->file.filename().string() +
+                         (map->levelNumber ? " has no Level asset numbered " + std::to_string(*map->levelNumber)
+                                           : std::string(" has no level number in its name")) +
+                         ": it plays with the default Level settings");
+      }
+      asset = &mapDefaults_;
+    } else if (_levelAssets.empty()) {
       bs::Log::Error("no Level assets: level " + std::to_string(number) + " has no configuration");
       return nullptr;
+    } else {
+      // The nearest level below, else the first: a playable round beats none.
+      asset = &_levelAssets.front();
+      for (const Level& level : _levelAssets)
+        if (LevelNumberOf(level.name).value_or(0) <= number) asset = &level;
+      bs::Log::Error("no Level asset for level " + std::to_string(number) + "; using " + asset->name);
     }
-    // The nearest level below, else the first: a playable round beats none.
-    asset = &_levelAssets.front();
-    for (const Level& level : _levelAssets)
-      if (LevelNumberOf(level.name).value_or(0) <= number) asset = &level;
-    bs::Log::Error("no Level asset for level " + std::to_string(number) + "; using " + asset->name);
   }
   bs::Log::Info(asset->name);
   return asset;
 }
 
 void LevelManager::SettingPrimarySetting() {
-  if (!FindAsset(RunningLevelNumber())) return;
+  if (!FindAsset(RunningLevelNumber()) && !bs::content::PlayedMapFor(bs::SceneManager::GetActiveScene().name())) return;
   const Level* level = CurrentLevelAsset();
   if (_gameManager) _gameManager->SetCurrentLevelBullets(level->playerSettings.bulletQuantity);
   if (_uiManager && _uiManager->_bulletTxt)

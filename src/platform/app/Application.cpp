@@ -19,8 +19,9 @@ int Run(const CommandLine& cl) {
   // Only a report needs the analytics lines of the run kept in memory.
   if (LocalAnalytics* local = Analytics::Local()) local->SetKeepLines(cl.headless && !cl.report.empty());
   DataFolder data;
-  // A replay without --data-dir starts from empty saves and never touches the player's.
-  const bool ownSaves = cl.headless && cl.replay() && cl.dataDir.empty();
+  // A replay without --data-dir starts from empty saves and never touches the
+  // player's; nor does a map played on its own, which is no step of the campaign.
+  const bool ownSaves = ((cl.headless && cl.replay()) || !cl.map.empty()) && cl.dataDir.empty();
   if (!(ownSaves ? data.UseScratch() : data.Claim(cl.headless))) return 1;
   if (cl.headless && cl.replay()) return RunReplay(cl);
   Runtime runtime(cl);

@@ -18,7 +18,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   app.add_option("--seconds", seconds, "Headless: seconds of game time to run, at 60 frames per second")
       ->check(CLI::Range(0.0, 86400.0))
       ->excludes(frames);
-  app.add_option("--scene", cl.scene, "Start in this scene (for example \"Level 3\")");
+  auto* scene = app.add_option("--scene", cl.scene, "Start in this scene (for example \"Level 3\")");
+  auto* map = app.add_option("--map", cl.map, "Play this Tiled map (.tmj) in the level base, without a scene file")
+                  ->excludes(scene);
+  app.add_flag("--watch", cl.watch, "Reload the level when its map or a template it uses is saved");
   app.add_option("--data-dir", cl.dataDir, "Keep saves in this folder");
   app.add_option("--content", cl.contentDir, "Play the content in this folder");
   std::string seed;
@@ -43,6 +46,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     return std::nullopt;
   }
   cl.validate = validate->parsed();
+  if (cl.watch && scene->count() == 0 && map->count() == 0) {
+    message = "--watch needs --map or --scene";
+    exitCode = 2;
+    return std::nullopt;
+  }
   // The library lets NaN through its range check and wraps negative or huge seeds.
   if (app.count("--seconds") && !std::isfinite(seconds)) {
     message = "--seconds: not a number of seconds";

@@ -11,6 +11,8 @@ struct CommandLine {
   bool headless = false;
   int frames = -1;         // headless: frames to run (--frames, or --seconds at the frame rate); -1: not set
   std::string scene;       // start here instead of the first scene of the build list
+  std::string map;         // play this Tiled map in the level base instead of a scene
+  bool watch = false;      // reload the level when its files are saved
   std::string dataDir;     // saves go here instead of the default data folder
   std::string contentDir;  // content to play instead of the built-in one
   std::optional<unsigned long long> seed;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/app/LevelSource.h"
+#include "platform/app/LevelWatch.h"
 #include "platform/app/PhysicsOverlay.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/Content.h"
@@ -113,6 +115,7 @@ Runtime::~Runtime() {
   // The scenes go first, while every system they talk to still exists.
   if (engine_) engine_->scenes().Shutdown();
   engine_.reset();
+  watch_.reset();  // builds the level's scene and draws through the render system
   audio_.reset();
   ui_.reset();  // draws through the render system: goes first
   overlay_.reset();
@@ -125,19 +128,23 @@ Runtime::~Runtime() {
 
 bool Runtime::LoadFirstScene() {
   auto& scenes = engine_->scenes();
-  const std::string& wanted = commandLine_.scene;
-  if (!wanted.empty()) {
-    if (SceneManager::BuildIndexOf(wanted) < 0) {
-      Log::Error("unknown scene '" + wanted + "'");
-      return false;
-    }
-    return scenes.LoadNow(wanted);
+  const content::ContentLibrary* library = content::ActiveContent();
+  if (!library) return false;
+  auto level = PrepareLevel(scenes, *library, {commandLine_.scene, commandLine_.map});
+  if (!level) return false;
+  const std::string name = level->sceneName;
+  if (commandLine_.watch) {
+    watch_ = std::make_unique<LevelWatch>(scenes, std::move(*level), render_.get(), commandLine_.headless,
+                                          commandLine_.frameTime);
+    engine_->AddSystem(*watch_);
   }
-  if (scenes.buildList().empty()) {
-    Log::Error("the build list has no scenes");
-    return false;
+  if (!scenes.LoadNow(name)) return false;
+  if (watch_) {
+    std::string names;
+    for (const auto& file : watch_->files()) names += (names.empty() ? "" : ", ") + library->DisplayName(file);
+    Log::Info("watching " + names);
   }
-  return scenes.LoadNow(scenes.buildList().front());
+  return true;
 }
 
 void Runtime::Quit() { engine_->Quit(); }

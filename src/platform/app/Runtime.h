@@ -16,6 +16,7 @@ class TweenSystem;
 class RenderSystem;
 class AudioSystem;
 class PhysicsOverlay;
+class LevelWatch;
 
 // The engine with every system the game needs, set up from the command line
 // and the content's project settings: input, UI, physics, tweens, drawing
@@ -30,8 +31,9 @@ class Runtime {
 
   // False, with an error line, when the content or the window cannot be had.
   bool ok() const { return ok_; }
-  // Loads the scene the command line names, or the first of the build list.
-  // False, with an error line, when that scene is unknown or fails to load.
+  // Loads the scene or the map the command line names (see LevelSource.h),
+  // or the first scene of the build list; with --watch, watches its files.
+  // False, with an error line, when that level is unknown or fails to load.
   bool LoadFirstScene();
 
   // Headless: runs the requested frames (at least up to a requested
@@ -66,6 +68,7 @@ class Runtime {
   std::unique_ptr<PhysicsOverlay> overlay_;
   std::unique_ptr<RenderSystem> render_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<LevelWatch> watch_;
   std::unique_ptr<Engine> engine_;
 };
 

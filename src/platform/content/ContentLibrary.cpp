@@ -81,10 +81,12 @@ std::filesystem::path ContentLibrary::SceneFile(std::string_view sceneName) cons
 }
 
 std::string ContentLibrary::DisplayName(const std::filesystem::path& file) const {
-  auto base = contentDir_.lexically_normal();
-  auto full = file.lexically_normal();
+  // Absolute on both sides, so that a relative content folder still relates to an absolute file.
+  std::error_code ec;
+  auto base = std::filesystem::absolute(contentDir_, ec).lexically_normal();
+  auto full = std::filesystem::absolute(file, ec).lexically_normal();
   auto relative = full.lexically_relative(base);
-  if (relative.empty() || relative.begin()->string() == "..") return full.generic_string();
+  if (relative.empty() || relative.begin()->string() == "..") return file.lexically_normal().generic_string();
   return relative.generic_string();
 }
 
@@ -109,6 +111,13 @@ bool ContentLibrary::BuildSceneText(Scene& scene, std::string_view text, const s
   return Guarded(diagnostics, file, [&] {
     detail::Loader loader(*this, scene, diagnostics);
     return detail::BuildSceneFromJson(loader, *json, file);
+  });
+}
+
+bool ContentLibrary::BuildMapScene(Scene& scene, const std::filesystem::path& map, Diagnostics& diagnostics) const {
+  return Guarded(diagnostics, DisplayName(map), [&] {
+    detail::Loader loader(*this, scene, diagnostics);
+    return detail::BuildSceneFromMap(loader, map);
   });
 }
 

@@ -53,6 +53,9 @@ class ContentLibrary {
   bool BuildScene(Scene& scene, Diagnostics& diagnostics) const;
   bool BuildSceneFile(Scene& scene, const std::filesystem::path& file, Diagnostics& diagnostics) const;
   bool BuildSceneText(Scene& scene, std::string_view text, const std::string& file, Diagnostics& diagnostics) const;
+  // Fills `scene` with the project's level base and the map: a level played
+  // without a scene file (bankshot --map).
+  bool BuildMapScene(Scene& scene, const std::filesystem::path& map, Diagnostics& diagnostics) const;
   // Adds a Tiled map's objects to `scene`.
   bool BuildMap(Scene& scene, const std::filesystem::path& file, Diagnostics& diagnostics) const;
   bool BuildMapText(Scene& scene, std::string_view text, const std::filesystem::path& file,

@@ -139,6 +139,7 @@ class ProjectReader {
                           : key == "art"       ? &p.artDir
                           : key == "audio"     ? &p.audioDir
                           : key == "fonts"     ? &p.fontsDir
+                          : key == "levelBase" ? &p.levelBase
                                                : nullptr;
       if (!slot)
         Error(here, "unknown folder '" + key + "'");

@@ -146,6 +146,59 @@ TEST_F(MapLoaderTest, TiledTemplateInstancesTakeTheTemplateWithTheirOwnChangesOv
   EXPECT_NE(problems.find("object 5: template: cannot read '../tiled/Missing.tj'"), std::string::npos) << problems;
 }
 
+// A tile object hangs its picture from its point as its tileset's alignment
+// says; the game puts the object at the picture's centre, as Tiled draws it.
+TEST_F(MapLoaderTest, TileObjectsSitWhereTheirTilesetHangsThePicture) {
+  // 10 x 10 tiles of 32 px: the map's centre (160, 160) is the world's origin, 100 px a unit.
+  const std::string map = R"({"type": "map", "orientation": "orthogonal", "width": 10, "height": 10,
+    "tilewidth": 32, "tileheight": 32,
+    "tilesets": [{"firstgid": 1, "source": "../tiled/pictures.tsj"},
+                 {"firstgid": 10, "name": "inline", "tilecount": 1, "tiles": []},
+                 {"firstgid": 20, "source": "../tiled/odd.tsj"},
+                 {"firstgid": 30, "source": "../tiled/pictures.tsx"}],
+    "layers": [{"name": "Props", "type": "objectgroup", "objects": [
+      {"id": 1, "name": "From Template", "template": "../tiled/Crate Tile.tj", "x": 192, "y": 128},
+      {"id": 2, "name": "Centred", "type": "Crate", "gid": 1, "x": 192, "y": 128, "width": 64, "height": 32},
+      {"id": 3, "name": "Centred Turned", "type": "Crate", "gid": 1, "x": 192, "y": 128, "width": 64, "height": 32,
+       "rotation": 90},
+      {"id": 4, "name": "Flipped", "type": "Crate", "gid": 2147483649, "x": 192, "y": 128, "width": 64, "height": 32},
+      {"id": 5, "name": "Bottom Left", "type": "Crate", "gid": 10, "x": 192, "y": 128, "width": 64, "height": 32},
+      {"id": 6, "name": "Bottom Left Turned", "type": "Crate", "gid": 10, "x": 192, "y": 128, "width": 64,
+       "height": 32, "rotation": 90},
+      {"id": 7, "name": "Own Tile", "template": "../tiled/Crate Tile.tj", "gid": 10, "x": 192, "y": 128},
+      {"id": 8, "name": "Odd", "type": "Crate", "gid": 20, "x": 0, "y": 0, "width": 64, "height": 32},
+      {"id": 9, "name": "Xml", "type": "Crate", "gid": 30, "x": 0, "y": 0, "width": 64, "height": 32},
+      {"id": 11, "name": "Nowhere", "type": "Crate", "gid": 0, "x": 0, "y": 0, "width": 64, "height": 32}]}]})";
+  bs::Scene scene("map", 0);
+  bs::content::Diagnostics d;
+  EXPECT_FALSE(library->BuildMapText(scene, map, test::FixtureContent() / "levels" / "inline.tmj", d));
+  struct Case {
+    const char* name;
+    bs::Vec2 position;
+  };
+  const std::vector<Case> cases = {
+      {"From Template", {0.32f, 0.32f}},      // the template's tileset centres the picture on the point
+      {"Centred", {0.32f, 0.32f}},            // the map's own tile of that tileset
+      {"Centred Turned", {0.32f, 0.32f}},     // turning about the centre leaves it there
+      {"Flipped", {0.32f, 0.32f}},            // the flip flags are not part of the tile's number
+      {"Bottom Left", {0.64f, 0.48f}},        // Tiled's default: the point is the picture's bottom left
+      {"Bottom Left Turned", {0.48f, 0.0f}},  // turned 90 degrees clockwise about that corner
+      {"Own Tile", {0.64f, 0.48f}},           // an instance's own tile is the map's, with the map's tileset
+  };
+  for (const Case& c : cases) {
+    bs::GameObject* object = Find(scene, std::string("Props/") + c.name);
+    ASSERT_TRUE(object) << c.name;
+    ExpectNear(object->transform().position().xy(), c.position, c.name);
+    EXPECT_FALSE(object->GetComponent<TestCollider>()) << c.name << ": a tile's outline is its picture, no collider";
+  }
+  const std::string problems = Lines(d);
+  for (const char* expected : {"object 8 'Odd': tileset: unknown object alignment \"middle\"",
+                               "object 9 'Xml': tileset: 'tiled/pictures.tsx' is not a JSON tileset (.tsj)",
+                               "object 11 'Nowhere'/gid: no tileset of the map holds tile 0"})
+    EXPECT_NE(problems.find(expected), std::string::npos) << expected << "\n" << problems;
+  EXPECT_EQ(d.count(), 3u) << problems;
+}
+
 TEST_F(MapLoaderTest, MapSavedAgainByTiledLoadsTheSame) {
   if (std::system("command -v tiled > /dev/null 2>&1") != 0) GTEST_SKIP() << "tiled is not installed";
   fs::path home = fs::temp_directory_path() / ("bankshot-tiled-" + std::to_string(::getpid()));

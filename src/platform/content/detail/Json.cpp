@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/content/FileSnapshot.h"
+
 namespace bs::content::detail {
 namespace {
 
@@ -56,6 +58,7 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& file, Di
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& file,
                                         Diagnostics& diagnostics) {
+  if (const std::string* kept = FileSnapshot::Find(path)) return *kept;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     diagnostics.Error(file, "", "the file does not exist");

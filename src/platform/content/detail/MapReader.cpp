@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/content/MapShapes.h"
 
@@ -60,6 +61,7 @@ void MapReader::Read(const Json& map, const std::filesystem::path& path) {
   ppu_ = loader_.library.project().pixelsPerUnit;
   origin_ = {static_cast<float>(width * tileWidth / 2), static_cast<float>(height * tileHeight / 2)};
   ReadMapProperties(map);
+  mapTilesets_ = map.contains("tilesets") && map["tilesets"].is_array() ? &map["tilesets"] : nullptr;
   if (!map.contains("layers") || !map["layers"].is_array()) return Error("/layers", "the map has no layers array");
 
   std::size_t mark = loader_.pending.size();
@@ -183,7 +185,7 @@ void MapReader::ReadLayer(const Json& layer, Transform* parent, const std::strin
   }
 }
 
-void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string& layerAt) {
+void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string& layerAt, const Json* tileset) {
   if (!obj.is_object()) return Error(layerAt, "an object is an object, found " + KindOf(obj));
   auto id = obj.contains("id") ? AsInt(obj["id"]) : std::nullopt;
   if (!id || *id <= 0) return Error(layerAt, "an object without a valid id: " + Show(obj.value("id", Json())));
@@ -191,7 +193,9 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   std::string at = layerAt + " > object " + std::to_string(*id) + (name.empty() ? "" : " " + Quote(name));
   if (ids_.count(*id)) return Error(at, "a second object with id " + std::to_string(*id));
   if (obj.contains("template")) {
-    if (std::optional<Json> full = WithTemplate(obj, at)) ReadObject(*full, layer, layerAt);
+    std::optional<Json> templateTileset;
+    if (std::optional<Json> full = WithTemplate(obj, at, templateTileset))
+      ReadObject(*full, layer, layerAt, templateTileset ? &*templateTileset : nullptr);
     return;
   }
 
@@ -232,10 +236,13 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   bool polygon = obj.contains("polygon"), polyline = obj.contains("polyline");
   bool point = Flag(obj, "point"), tile = obj.contains("gid");
   Vec2 anchor = corner;
-  if (tile)
-    anchor = corner + RotatePx({size.x / 2, -size.y / 2}, rotation);
-  else if (!polygon && !polyline && !point)
+  if (tile) {
+    // Tiled hangs a tile's picture from its point by the tileset's alignment.
+    Pivot pivot = TilePivot(obj, tileset, at);
+    anchor = corner + RotatePx({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y}, rotation);
+  } else if (!polygon && !polyline && !point) {
     anchor = corner + RotatePx(size / 2, rotation);
+  }
   Vec3 local = ToUnits(anchor);
   local.z = object->transform().localPosition().z;
   object->transform().SetLocalPosition(local);
@@ -320,19 +327,96 @@ void MapReader::Finish(const Json& obj, GameObject& object, const std::optional<
     visibility_.emplace_back(&object, false);
 }
 
-std::optional<Json> MapReader::WithTemplate(const Json& instance, const std::string& at) {
+MapReader::Pivot MapReader::TilePivot(const Json& obj, const Json* tileset, const std::string& at) {
+  if (tileset) return ReadPivot(*tileset, at).value_or(Pivot{});
+  // A gid is 32 bits, the flip flags riding in the top three.
+  const Json& g = obj["gid"];
+  const Json* best = nullptr;
+  if (g.is_number_integer() && g.get<std::int64_t>() >= 0 && g.get<std::int64_t>() <= 0xFFFFFFFFll && mapTilesets_) {
+    const std::int64_t id = g.get<std::int64_t>() & 0x1FFFFFFF;
+    std::int64_t bestFirst = 0;
+    for (const Json& t : *mapTilesets_) {
+      auto first = t.is_object() && t.contains("firstgid") ? AsInt(t["firstgid"]) : std::nullopt;
+      if (first && *first <= id && *first > bestFirst) {
+        bestFirst = *first;
+        best = &t;
+      }
+    }
+  }
+  if (!best) {
+    Error(Child(at, "gid"), "no tileset of the map holds tile " + Show(obj["gid"]));
+    return {};
+  }
+  if (best->contains("source") && (*best)["source"].is_string()) {
+    Json ref = *best;
+    ref["source"] = (mapDir_ / (*best)["source"].get<std::string>()).string();
+    return ReadPivot(ref, at).value_or(Pivot{});
+  }
+  return ReadPivot(*best, at).value_or(Pivot{});
+}
+
+std::optional<MapReader::Pivot> MapReader::ReadPivot(const Json& tileset, const std::string& at) {
+  Json loaded;
+  const Json* data = &tileset;
+  std::filesystem::path file;
+  if (tileset.contains("source") && tileset["source"].is_string()) {
+    file = tileset["source"].get<std::string>();
+    if (auto it = pivots_.find(file); it != pivots_.end()) return it->second;
+    pivots_[file];  // a tileset that cannot be read is reported once
+    const std::string name = loader_.library.DisplayName(file);
+    if (!InsideContent(file, "tileset", name, at)) return std::nullopt;
+    if (file.extension() != ".tsj" && file.extension() != ".json") {
+      Error(at, "tileset: '" + name + "' is not a JSON tileset (.tsj); save it as JSON in Tiled");
+      return std::nullopt;
+    }
+    Diagnostics problems;
+    auto json = ReadJsonFile(file, name, problems);
+    if (!json || !json->is_object()) {
+      Error(at, "tileset: cannot read '" + name +
+                    "': " + (json ? "not a Tiled tileset" : problems.problems().front().message));
+      return std::nullopt;
+    }
+    loaded = std::move(*json);
+    data = &loaded;
+  }
+  static const std::pair<const char*, Pivot> kAlignments[] = {
+      {"unspecified", {0, 1}}, {"topleft", {0, 0}},      {"top", {0.5f, 0}},   {"topright", {1, 0}},
+      {"left", {0, 0.5f}},     {"center", {0.5f, 0.5f}}, {"right", {1, 0.5f}}, {"bottomleft", {0, 1}},
+      {"bottom", {0.5f, 1}},   {"bottomright", {1, 1}}};
+  Pivot pivot;
+  if (data->contains("objectalignment")) {
+    const Json& a = (*data)["objectalignment"];
+    auto it = std::find_if(std::begin(kAlignments), std::end(kAlignments),
+                           [&](const auto& k) { return a.is_string() && a.get<std::string>() == k.first; });
+    if (it == std::end(kAlignments)) {
+      Error(at, "tileset: unknown object alignment " + Show(a));
+      return std::nullopt;
+    }
+    pivot = it->second;
+  }
+  if (!file.empty()) pivots_[file] = pivot;
+  return pivot;
+}
+
+bool MapReader::InsideContent(const std::filesystem::path& file, const std::string& what, const std::string& name,
+                              const std::string& at) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(file, ec).lexically_normal();
+  const std::filesystem::path root = std::filesystem::absolute(loader_.library.contentDir(), ec).lexically_normal();
+  auto [inRoot, inFile] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+  if (inRoot == root.end()) return true;
+  Error(at, what + ": " + Quote(name) + " lies outside the content folder");
+  return false;
+}
+
+std::optional<Json> MapReader::WithTemplate(const Json& instance, const std::string& at, std::optional<Json>& tileset) {
   if (!instance["template"].is_string()) {
     Error(at, "template: a file name, found " + KindOf(instance["template"]));
     return std::nullopt;
   }
   const std::string name = instance["template"].get<std::string>();
   const std::filesystem::path file = (mapDir_ / name).lexically_normal();
-  const std::filesystem::path root = loader_.library.contentDir().lexically_normal();
-  auto [inRoot, inFile] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
-  if (inRoot != root.end()) {
-    Error(at, "template: " + Quote(name) + " lies outside the content folder");
-    return std::nullopt;
-  }
+  if (!InsideContent(file, "template", name, at)) return std::nullopt;
   if (file.extension() != ".tj") {
     Error(at, "template: " + Quote(name) + " is not a JSON template (.tj); save it as JSON in Tiled");
     return std::nullopt;
@@ -350,6 +434,12 @@ std::optional<Json> MapReader::WithTemplate(const Json& instance, const std::str
   }
   Json full = (*tmpl)["object"];
   full.erase("template");  // templates do not nest
+  // A tile the instance keeps is the template's tile, of the template's tileset.
+  if (tmpl->contains("tileset") && (*tmpl)["tileset"].is_object() && !instance.contains("gid")) {
+    tileset = (*tmpl)["tileset"];
+    if (tileset->contains("source") && (*tileset)["source"].is_string())
+      (*tileset)["source"] = (file.parent_path() / (*tileset)["source"].get<std::string>()).lexically_normal().string();
+  }
   for (const auto& [key, value] : instance.items()) {
     if (key == "template") continue;
     // An empty name or type on an instance keeps the template's, as Tiled does.

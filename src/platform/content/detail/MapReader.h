@@ -4,6 +4,7 @@
 // scene. See docs/levels.md for what a designer writes.
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,11 @@ class MapReader {
     const Json* value;
     std::string at;
   };
+  // Where a tile object's point sits on its picture, as fractions of its size
+  // from the left and from the top (Tiled's object alignment of the tileset).
+  struct Pivot {
+    float x = 0, y = 1;  // bottom left, Tiled's default for orthogonal maps
+  };
   struct Placed {
     GameObject* object;
     int parentId;
@@ -40,7 +46,15 @@ class MapReader {
   void ReadMapProperties(const Json& map);
   void ReadLayers(const Json& layers, Transform* parent, const std::string& at, int depth);
   void ReadLayer(const Json& layer, Transform* parent, const std::string& at, int depth);
-  void ReadObject(const Json& object, Transform& layer, const std::string& at);
+  // `tileset`: the tileset a template's tile comes from (its source absolute);
+  // null for an object of the map, whose tile is the map's.
+  void ReadObject(const Json& object, Transform& layer, const std::string& at, const Json* tileset = nullptr);
+  // The tile's pivot: from the given tileset, else from the map's tileset of the gid.
+  Pivot TilePivot(const Json& object, const Json* tileset, const std::string& at);
+  std::optional<Pivot> ReadPivot(const Json& tileset, const std::string& at);
+  // A file a map names, refused (reported) outside the content folder.
+  bool InsideContent(const std::filesystem::path& file, const std::string& what, const std::string& name,
+                     const std::string& at);
   // The outline as a collider shape: none for points, tiles and text, or when broken (reported).
   std::optional<MapShape> ReadShape(const Json& object, Vec2 size, const std::string& at);
   // The collider from the outline, the properties, the parent and the visibility.
@@ -48,7 +62,8 @@ class MapReader {
   // A Tiled template instance as the full object it stands for: the
   // template's object with the instance's keys over it, properties merged by
   // name. Nothing when the template cannot be read (reported).
-  std::optional<Json> WithTemplate(const Json& instance, const std::string& at);
+  // `tileset` receives the template's tileset when its tile is kept.
+  std::optional<Json> WithTemplate(const Json& instance, const std::string& at, std::optional<Json>& tileset);
   std::vector<Property> ReadProperties(const Json& owner, const std::string& at);
   void ApplyProperties(GameObject& object, const std::vector<Property>& properties, bool layer, int& parentId,
                        bool& collider);
@@ -66,6 +81,8 @@ class MapReader {
   std::vector<Placed> placed_;
   std::vector<std::pair<Ref<GameObject>, bool>> visibility_;
   std::size_t objectCount_ = 0;
+  const Json* mapTilesets_ = nullptr;
+  std::map<std::filesystem::path, std::optional<Pivot>> pivots_;  // by tileset file
 };
 
 }  // namespace bs::content::detail

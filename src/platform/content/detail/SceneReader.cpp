@@ -86,3 +86,19 @@ bool BuildSceneFromJson(Loader& loader, const Json& root, const std::string& fil
 }
 
 }  // namespace bs::content::detail
+
+namespace bs::content::detail {
+
+bool BuildSceneFromMap(Loader& loader, const std::filesystem::path& map) {
+  std::size_t before = loader.diagnostics.count();
+  const std::string shown = loader.library.DisplayName(map);
+  Json root = Json::object();
+  root["include"] = Json::array({loader.library.project().levelBase});
+  SceneReader(loader).Read(root, shown, false, nullptr);
+  // The map is the file in hand here: its read errors are its own.
+  if (auto json = ReadJsonFile(map, shown, loader.diagnostics)) MapReader(loader).Read(*json, map);
+  loader.ResolveFrom(0);
+  return loader.diagnostics.count() == before;
+}
+
+}  // namespace bs::content::detail

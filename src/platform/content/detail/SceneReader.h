@@ -30,5 +30,7 @@ class SceneReader {
 // Builds a whole scene from its parsed file: includes, objects, then its map;
 // references are resolved last.
 bool BuildSceneFromJson(Loader& loader, const Json& root, const std::string& file);
+// Builds a level scene from a map file alone: the project's level base, then the map.
+bool BuildSceneFromMap(Loader& loader, const std::filesystem::path& map);
 
 }  // namespace bs::content::detail

@@ -1,0 +1,44 @@
+#include "platform/content/FileSnapshot.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace bs::content {
+namespace {
+const FileSnapshot*& Current() {
+  static const FileSnapshot* current = nullptr;
+  return current;
+}
+}  // namespace
+
+std::filesystem::path FileSnapshot::Key(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::absolute(file, ec).lexically_normal();
+}
+
+FileSnapshot FileSnapshot::Take(const std::vector<std::filesystem::path>& files) {
+  FileSnapshot snapshot;
+  for (const std::filesystem::path& file : files) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in || in.eof()) snapshot.texts_[Key(file)] = text.str();
+  }
+  return snapshot;
+}
+
+FileSnapshot::Reading::Reading(const FileSnapshot& snapshot) : previous_(Current()) { Current() = &snapshot; }
+
+FileSnapshot::Reading::~Reading() { Current() = previous_; }
+
+const std::string* FileSnapshot::Find(const std::filesystem::path& file) {
+  const FileSnapshot* current = Current();
+  if (!current) return nullptr;
+  auto it = current->texts_.find(Key(file));
+  return it == current->texts_.end() ? nullptr : &it->second;
+}
+
+}  // namespace bs::content
