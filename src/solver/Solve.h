@@ -1,0 +1,11 @@
+#pragma once
+
+namespace KX {
+
+// `bankshot solve ...` (argv[0] is "solve"): solves one level or every level
+// and prints what it found. Exit status: 0 when every level asked for was
+// proven with three stars, 1 when one was not (or the game cannot start),
+// 2 for a bad command line or an unknown scene.
+int RunSolve(int argc, const char* const* argv);
+
+}  // namespace KX
