@@ -44,7 +44,7 @@ int ReplayedStars(const std::filesystem::path& input, const std::string& scene, 
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    execv("/proc/self/exe", argv.data());
+    execv(options.program.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
@@ -101,6 +101,8 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
   report.shotsTried = found.shotsTried;
   report.gameSeconds = static_cast<double>(found.framesSimulated) * cl.frameTime;
   report.complete = found.complete;
+  if (found.shotCpuSeconds > 0)
+    report.simulationSpeed = static_cast<double>(found.shotFrames) * cl.frameTime / found.shotCpuSeconds;
   report.shots = static_cast<int>(found.best.size());
   if (!found.best.empty()) {
     report.solution = ShotPlayer::ScriptText(found.best, cl.frameTime);

@@ -20,7 +20,8 @@ struct LevelReport {
   double threeStarShare = 0;
   double parShare = 0;
   std::int64_t shotsTried = 0;
-  double gameSeconds = 0;  // simulated, every process together
+  double gameSeconds = 0;      // simulated, every process together
+  double simulationSpeed = 0;  // game seconds per processor second of playing shots alone: times real time on one core
   double wallSeconds = 0;
   int jobs = 1;
   bool complete = false;  // the search ran to its end within the budget

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ struct Record {
   std::int64_t press = 0;  // the frame the shot was pressed in
   std::int64_t decided = 0;
   std::int64_t frames = 0;
+  std::int64_t cpuNanoseconds = 0;  // of playing the shot alone
   std::uint64_t dead = 0;
   std::uint64_t signature = 0;
   float x = 0, y = 0;
@@ -60,6 +62,12 @@ struct Worker {
 void Send(int fd, const Record& r) {
   // A write of this size to a pipe is whole or fails.
   if (write(fd, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(3);
+}
+
+std::int64_t CpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 bool ThreeStarsPossible(int budget, int missed) {
@@ -100,7 +108,9 @@ bool AnyUnproven(const std::vector<std::uint64_t>& roots, const std::vector<std:
       if (auto target = player.AimPoint(angle)) {
         r.x = target->x;
         r.y = target->y;
+        const std::int64_t before = CpuNanoseconds();
         const ShotOutcome o = player.Fire(*target);
+        r.cpuNanoseconds = CpuNanoseconds() - before;
         r.end = static_cast<std::int32_t>(o.end);
         r.stars = o.state.stars;
         r.missed = o.state.missed;
@@ -232,6 +242,8 @@ SearchResult ShotSearch::Run() {
     std::unordered_map<std::uint64_t, std::size_t> seen;
     for (const Record& r : records) {
       result.framesSimulated += r.frames;
+      result.shotCpuSeconds += static_cast<double>(r.cpuNanoseconds) * 1e-9;
+      result.shotFrames += r.direction >= 0 ? r.frames : 0;
       if (r.fault) ++result.faults;
       if (r.direction < 0 || r.fault) continue;
       ++result.shotsTried;

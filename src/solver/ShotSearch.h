@@ -24,8 +24,12 @@ struct SearchResult {
   double parShare = 0;        // those that begin a win in par shots
   std::int64_t shotsTried = 0;
   std::int64_t framesSimulated = 0;  // by every process, replays of earlier shots included
-  bool complete = false;             // searched to the end within the budget
-  int faults = 0;                    // tries that crashed, or replays that went another way
+  // The game alone, without making processes: frames of the shots tried and
+  // the processor time they took.
+  std::int64_t shotFrames = 0;
+  double shotCpuSeconds = 0;
+  bool complete = false;  // searched to the end within the budget
+  int faults = 0;         // tries that crashed, or replays that went another way
 };
 
 // Breadth first over the shots of a round: every position the player may

@@ -93,6 +93,7 @@ nlohmann::json ToJson(const LevelReport& r) {
           {"parShare", r.parShare},
           {"shotsTried", r.shotsTried},
           {"gameSeconds", r.gameSeconds},
+          {"simulationSpeed", r.simulationSpeed},
           {"wallSeconds", r.wallSeconds},
           {"jobs", r.jobs},
           {"complete", r.complete}};
@@ -112,13 +113,16 @@ LevelReport FromJson(const nlohmann::json& j) {
   r.parShare = j.value("parShare", 0.0);
   r.shotsTried = j.value("shotsTried", std::int64_t{0});
   r.gameSeconds = j.value("gameSeconds", 0.0);
+  r.simulationSpeed = j.value("simulationSpeed", 0.0);
   r.wallSeconds = j.value("wallSeconds", 0.0);
   r.jobs = j.value("jobs", 1);
   r.complete = j.value("complete", false);
   return r;
 }
 
-LevelReport Solve(const SolveOptions& options, const std::string& scene, const std::string& out) {
+}  // namespace
+
+LevelReport SolveLevelApart(const SolveOptions& options, const std::string& scene, const std::string& out) {
   auto text = InChild([&] { return ToJson(SolveLevel(options, scene, out)).dump(); });
   if (text) {
     auto parsed = nlohmann::json::parse(*text, nullptr, false);
@@ -129,6 +133,8 @@ LevelReport Solve(const SolveOptions& options, const std::string& scene, const s
   failed.error = "the search stopped unexpectedly";
   return failed;
 }
+
+namespace {
 
 std::string Percent(double share) {
   char text[16];
@@ -152,6 +158,8 @@ void PrintLevel(const LevelReport& r, const std::string& out) {
   std::printf("  first-shot directions that begin a win in par shots: %s\n", Percent(r.parShare).c_str());
   std::printf("  time: %.1f s on %d processes; %lld shots tried, %.0f s of game time\n", r.wallSeconds, r.jobs,
               static_cast<long long>(r.shotsTried), r.gameSeconds);
+  std::printf("  speed: %.0f game seconds per wall second per process; the game alone %.0f times real time\n",
+              r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds / r.jobs : 0.0, r.simulationSpeed);
   if (!out.empty() && r.shots > 0) std::printf("  solution (%d shots): %s\n", r.shots, out.c_str());
 }
 
@@ -211,7 +219,7 @@ int RunSolve(int argc, const char* const* argv) {
     std::string out = options->out;
     if (options->all && !out.empty())
       out = (std::filesystem::path(out) / ("level" + std::to_string(*LevelNumberOf(scene)) + "-solve.json")).string();
-    levels.push_back(Solve(*options, scene, out));
+    levels.push_back(SolveLevelApart(*options, scene, out));
     PrintLevel(levels.back(), out);
     std::fflush(stdout);
     allProven = allProven && levels.back().proven;

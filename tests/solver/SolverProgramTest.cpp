@@ -1,0 +1,69 @@
+// The solver run through the program, as a designer runs it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "replay/ReplayHarness.h"
+
+namespace {
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct SolverProgramTest : ::testing::Test {
+  test::ReplayHarness harness;
+
+  test::ProgramRun Solve(const std::string& scene, const std::filesystem::path& out, const char* directions) const {
+    return harness.RunAsGiven({"solve", "--scene", scene, "--out", out.string(), "--budget", "40", "--jobs", "4",
+                               "--directions", directions});
+  }
+};
+
+// A correctness test with a generous budget: the first levels fall to a few
+// hundred tries.
+TEST_F(SolverProgramTest, FindsAThreeStarWinOnTheFirstLevelsThatReplaysAsWritten) {
+  for (const char* scene : {"Level 1", "Level 2", "Level 3"}) {
+    const auto out = harness.folder() / (std::string(scene) + ".json");
+    auto run = Solve(scene, out, "180");
+    ASSERT_EQ(run.exitCode, 0) << scene << ": " << run.errors;
+    const std::string solution = Read(out);
+    ASSERT_NE(solution.find("\"shoot\""), std::string::npos) << solution;
+    auto replay = harness.Replay(scene, solution, 10);
+    ASSERT_EQ(replay.exitCode, 0) << replay.errors;
+    EXPECT_EQ(replay.report["result"], "won") << scene;
+    EXPECT_EQ(replay.report["stars"], 3) << scene;
+  }
+}
+
+TEST_F(SolverProgramTest, TheSameSearchFindsTheSameSolution) {
+  const auto first = harness.folder() / "first.json", second = harness.folder() / "second.json";
+  ASSERT_EQ(Solve("Level 1", first, "60").exitCode, 0);
+  ASSERT_EQ(Solve("Level 1", second, "60").exitCode, 0);
+  EXPECT_EQ(Read(first), Read(second));
+}
+
+TEST_F(SolverProgramTest, AnUnknownSceneOrOneThatIsNoLevelIsABadCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* inErrors;
+  };
+  const std::vector<Case> cases = {
+      {{"solve", "--scene", "Level 99"}, "unknown scene 'Level 99'"},
+      {{"solve", "--scene", "Loading"}, "'Loading' is no level"},
+      {{"solve", "--scene", "Level 1", "--jobs", "0"}, "--jobs"},
+      {{"solve"}, "needs --scene NAME or --all"},
+  };
+  for (const Case& c : cases) {
+    auto run = harness.RunAsGiven(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args.back();
+    EXPECT_NE(run.errors.find(c.inErrors), std::string::npos) << run.errors;
+  }
+}
+
+}  // namespace
