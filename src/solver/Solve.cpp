@@ -218,7 +218,7 @@ int RunSolve(int argc, const char* const* argv) {
   for (const std::string& scene : scenes) {
     std::string out = options->out;
     if (options->all && !out.empty())
-      out = (std::filesystem::path(out) / ("level" + std::to_string(*LevelNumberOf(scene)) + "-solve.json")).string();
+      out = (std::filesystem::path(out) / ("level" + std::to_string(*LevelNumberOf(scene)) + ".json")).string();
     levels.push_back(SolveLevelApart(*options, scene, out));
     PrintLevel(levels.back(), out);
     std::fflush(stdout);

@@ -11,7 +11,7 @@ std::optional<SolveOptions> ParseSolveOptions(int argc, const char* const* argv,
                "bankshot solve"};
   auto* scene = app.add_option("--scene", o.scene, "The level to solve (for example \"Level 3\")");
   auto* all = app.add_flag("--all", o.all, "Solve every level of the build list and print the table")->excludes(scene);
-  app.add_option("--out", o.out, "Write the solution here (with --all: a folder, one level<N>-solve.json each)");
+  app.add_option("--out", o.out, "Write the solution here (with --all: a folder, one level<N>.json each)");
   app.add_option("--chart", o.chart, "With --all: draw par and openness by level into this PNG")->needs(all);
   app.add_option("--content", o.contentDir, "Solve the content in this folder");
   app.add_option("--jobs", o.jobs, "Worker processes at once (default: one per core)")->check(CLI::Range(1, 1024));

@@ -41,6 +41,23 @@ TEST_F(SolverProgramTest, FindsAThreeStarWinOnTheFirstLevelsThatReplaysAsWritten
   }
 }
 
+// The solutions that ship with the content for the hints: each must win its
+// level with three stars, as the player who follows the hint would.
+TEST_F(SolverProgramTest, EveryStoredSolutionWinsItsLevelWithThreeStars) {
+  int replayed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(BANKSHOT_CONTENT_DIR) + "/solutions")) {
+    const std::string name = entry.path().stem().string();  // level<N>
+    ASSERT_EQ(name.rfind("level", 0), 0u) << name;
+    const std::string scene = "Level " + name.substr(5);
+    auto replay = harness.Replay(scene, Read(entry.path()), 12);
+    ASSERT_EQ(replay.exitCode, 0) << name << ": " << replay.errors;
+    EXPECT_EQ(replay.report["result"], "won") << name;
+    EXPECT_EQ(replay.report["stars"], 3) << name;
+    ++replayed;
+  }
+  EXPECT_GE(replayed, 5);
+}
+
 TEST_F(SolverProgramTest, TheSameSearchFindsTheSameSolution) {
   const auto first = harness.folder() / "first.json", second = harness.folder() / "second.json";
   ASSERT_EQ(Solve("Level 1", first, "60").exitCode, 0);
