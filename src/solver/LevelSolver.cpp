@@ -91,7 +91,7 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
   bs::Log::RemoveSink(quiet);
   const int silent = bs::Log::AddSink([](bs::LogLevel, std::string_view) {}, true);
 
-  ShotSearch search(player, {options.directions, report.jobs, options.budget});
+  ShotSearch search(player, {options.directions, report.jobs, options.budget, options.first});
   const SearchResult found = search.Run();
   report.par = found.par;
   report.bullets = found.bulletBudget;

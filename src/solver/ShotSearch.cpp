@@ -152,6 +152,7 @@ SearchResult ShotSearch::Run() {
   int killing = 0;
   bool timedOut = false;
   bool dropped = false;
+  bool stopped = false;
 
   std::vector<Node> frontier(1);
   frontier[0].roots.assign(words, 0);
@@ -289,6 +290,10 @@ SearchResult ShotSearch::Run() {
       dropped = true;
     }
     frontier = std::move(nextFrontier);
+    if (settings_.stopAtThreeStars && result.bestStars == 3) {
+      stopped = !frontier.empty();
+      break;
+    }
   }
 
   int provenCount = 0, atPar = 0;
@@ -297,7 +302,7 @@ SearchResult ShotSearch::Run() {
   result.parShare = static_cast<double>(atPar) / D;
   result.killShare = static_cast<double>(killing) / D;
   result.threeStarShare = static_cast<double>(provenCount) / D;
-  result.complete = !timedOut && !dropped && result.faults == 0;
+  result.complete = !timedOut && !dropped && !stopped && result.faults == 0;
   return result;
 }
 

@@ -11,6 +11,7 @@ struct SearchSettings {
   int directions = 360;  // tried from every position, evenly round the muzzle
   int jobs = 1;          // worker processes at once
   double budgetSeconds = 120;
+  bool stopAtThreeStars = false;  // after the depth that found the first three-star win
 };
 
 struct SearchResult {

@@ -17,6 +17,7 @@ std::optional<SolveOptions> ParseSolveOptions(int argc, const char* const* argv,
   app.add_option("--jobs", o.jobs, "Worker processes at once (default: one per core)")->check(CLI::Range(1, 1024));
   app.add_option("--budget", o.budget, "Seconds of search per level, wall time (default 120)")
       ->check(CLI::Range(0.001, 86400.0));
+  app.add_flag("--first", o.first, "Stop at the first three-star win (the shares are then lower bounds)");
   app.add_option("--directions", o.directions, "Directions tried from each position (default 360)")
       ->check(CLI::Range(4, 4096));
   try {

@@ -14,6 +14,7 @@ struct SolveOptions {
   std::string contentDir;                  // content to solve instead of the built-in one
   int jobs = 0;                            // worker processes at once; 0: one per core
   double budget = 120;                     // wall seconds of search per level
+  bool first = false;                      // stop at the first three-star win found; the shares are then lower bounds
   int directions = 360;                    // first-shot directions tried from each position, evenly round the muzzle
   std::string program = "/proc/self/exe";  // what replays a solution to prove it: this program unless a tool says
 };

@@ -52,6 +52,7 @@ TEST(SolveOptionsTest, OptionsAreReadAndDefaultToEveryCore) {
   EXPECT_DOUBLE_EQ(o->budget, 2.5);
   EXPECT_EQ(o->directions, 90);
   EXPECT_EQ(o->jobs, 0);
+  EXPECT_FALSE(o->first);
 
   o = Parse({"--help"}, message, code);
   EXPECT_FALSE(o);

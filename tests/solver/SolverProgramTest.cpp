@@ -19,18 +19,19 @@ std::string Read(const std::filesystem::path& file) {
 struct SolverProgramTest : ::testing::Test {
   test::ReplayHarness harness;
 
+  // The budget only cuts the search short: the best win found by then is kept.
   test::ProgramRun Solve(const std::string& scene, const std::filesystem::path& out, const char* directions) const {
-    return harness.RunAsGiven({"solve", "--scene", scene, "--out", out.string(), "--budget", "40", "--jobs", "4",
-                               "--directions", directions});
+    return harness.RunAsGiven({"solve", "--scene", scene, "--out", out.string(), "--budget", "15", "--jobs", "4",
+                               "--directions", directions, "--first"});
   }
 };
 
-// A correctness test with a generous budget: the first levels fall to a few
-// hundred tries.
+// A correctness test, not a timing one: the first levels fall to a few
+// hundred tries, four degrees apart.
 TEST_F(SolverProgramTest, FindsAThreeStarWinOnTheFirstLevelsThatReplaysAsWritten) {
   for (const char* scene : {"Level 1", "Level 2", "Level 3"}) {
     const auto out = harness.folder() / (std::string(scene) + ".json");
-    auto run = Solve(scene, out, "180");
+    auto run = Solve(scene, out, "90");
     ASSERT_EQ(run.exitCode, 0) << scene << ": " << run.errors;
     const std::string solution = Read(out);
     ASSERT_NE(solution.find("\"shoot\""), std::string::npos) << solution;
