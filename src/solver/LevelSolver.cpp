@@ -72,12 +72,16 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
   }
   // Only what goes wrong is said, and only until the search starts: after
   // that every try of every process would say it again.
-  const int quiet = bs::Log::AddSink(
-      [&scene](bs::LogLevel level, std::string_view text) {
-        if (level == bs::LogLevel::Error)
+  bool speak = true;
+  struct Sink {
+    int id;
+    ~Sink() { bs::Log::RemoveSink(id); }
+  } sink{bs::Log::AddSink(
+      [&scene, &speak](bs::LogLevel level, std::string_view text) {
+        if (speak && level == bs::LogLevel::Error)
           std::fprintf(stderr, "%s: %.*s\n", scene.c_str(), int(text.size()), text.data());
       },
-      true);
+      true)};
   bs::CommandLine cl;
   cl.headless = true;
   cl.scene = scene;
@@ -88,8 +92,7 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
   }
   ShotPlayer player(runtime.engine(), cl.frameTime);
   if (!player.Start(report.error)) return report;
-  bs::Log::RemoveSink(quiet);
-  const int silent = bs::Log::AddSink([](bs::LogLevel, std::string_view) {}, true);
+  speak = false;
 
   ShotSearch search(player, {options.directions, report.jobs, options.budget, options.first});
   const SearchResult found = search.Run();
@@ -124,7 +127,6 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
     std::error_code ignored;
     if (scratch) std::filesystem::remove_all(*scratch, ignored);
   }
-  bs::Log::RemoveSink(silent);
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return report;
 }
