@@ -1,7 +1,9 @@
 // The solver run through the program, as a designer runs it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -64,6 +66,30 @@ TEST_F(SolverProgramTest, TheSameSearchFindsTheSameSolution) {
   ASSERT_EQ(Solve("Level 1", first, "60").exitCode, 0);
   ASSERT_EQ(Solve("Level 1", second, "60").exitCode, 0);
   EXPECT_EQ(Read(first), Read(second));
+}
+
+// Every level of the build list (cut to two in a copy of the content), one
+// solution file each and the chart; a level left unproven fails the run.
+TEST_F(SolverProgramTest, AllSolvesEveryLevelOfTheBuildListAndFailsWhenOneIsNotProven) {
+  const auto content = harness.folder() / "content";
+  std::filesystem::copy(BANKSHOT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  auto project = nlohmann::json::parse(Read(content / "project.json"));
+  project["scenes"] = {"Loading", "Level 1", "Level 2"};
+  std::ofstream(content / "project.json") << project.dump(2);
+
+  const auto out = harness.folder() / "solutions", chart = harness.folder() / "chart.png";
+  auto run = harness.RunAsGiven({"solve", "--all", "--content", content.string(), "--out", out.string(), "--chart",
+                                 chart.string(), "--first", "--directions", "90", "--jobs", "4", "--budget", "15"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  for (const char* name : {"level1.json", "level2.json"}) EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(out / "level3.json"));
+  EXPECT_GT(std::filesystem::file_size(chart), 1000u);
+
+  // Straight up, down, left and right win nothing: nothing written, nothing proven.
+  const auto none = harness.folder() / "none.json";
+  run = harness.RunAsGiven({"solve", "--scene", "Level 1", "--out", none.string(), "--directions", "4"});
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 TEST_F(SolverProgramTest, AnUnknownSceneOrOneThatIsNoLevelIsABadCommandLine) {
