@@ -104,6 +104,7 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
   report.shotsTried = found.shotsTried;
   report.gameSeconds = static_cast<double>(found.framesSimulated) * cl.frameTime;
   report.complete = found.complete;
+  report.faults = found.faults;
   if (found.shotCpuSeconds > 0)
     report.simulationSpeed = static_cast<double>(found.shotFrames) * cl.frameTime / found.shotCpuSeconds;
   report.shots = static_cast<int>(found.best.size());

@@ -25,6 +25,7 @@ struct LevelReport {
   double wallSeconds = 0;
   int jobs = 1;
   bool complete = false;  // the search ran to its end within the budget
+  int faults = 0;         // tries that crashed or whose replay went another way
   std::string solution;   // the replay input of the best solution; empty when none
 };
 

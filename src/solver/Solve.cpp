@@ -96,7 +96,8 @@ nlohmann::json ToJson(const LevelReport& r) {
           {"simulationSpeed", r.simulationSpeed},
           {"wallSeconds", r.wallSeconds},
           {"jobs", r.jobs},
-          {"complete", r.complete}};
+          {"complete", r.complete},
+          {"faults", r.faults}};
 }
 
 LevelReport FromJson(const nlohmann::json& j) {
@@ -117,6 +118,7 @@ LevelReport FromJson(const nlohmann::json& j) {
   r.wallSeconds = j.value("wallSeconds", 0.0);
   r.jobs = j.value("jobs", 1);
   r.complete = j.value("complete", false);
+  r.faults = j.value("faults", 0);
   return r;
 }
 
@@ -160,6 +162,8 @@ void PrintLevel(const LevelReport& r, const std::string& out) {
               static_cast<long long>(r.shotsTried), r.gameSeconds);
   std::printf("  speed: %.0f game seconds per wall second per process; the game alone %.0f times real time\n",
               r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds / r.jobs : 0.0, r.simulationSpeed);
+  // Determinism makes a fault a bug of the game or the solver, never chance.
+  if (r.faults > 0) std::printf("  faults: %d tries crashed or replayed another way\n", r.faults);
   if (!out.empty() && r.shots > 0) std::printf("  solution (%d shots): %s\n", r.shots, out.c_str());
 }
 
