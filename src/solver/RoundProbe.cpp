@@ -6,8 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "round/EnemyManager.h"
@@ -100,11 +100,13 @@ std::uint64_t RoundProbe::Signature() const {
     for (const bs::Collider2D* collider : scene->FindObjectsOfType<bs::Collider2D>(true)) {
       const bool inPlay = collider->gameObject().activeInHierarchy() && collider->enabled();
       h.Add(inPlay);
-      const bs::Rigidbody2D* body = collider->attachedRigidbody();
-      if (!inPlay || !body || body->bodyType() != bs::RigidbodyType2D::Dynamic) continue;
-      const bs::Vec2 p = body->position();
-      h.Add(static_cast<std::uint64_t>(std::lround(p.x * 4)));
-      h.Add(static_cast<std::uint64_t>(std::lround(p.y * 4)));
+      if (!inPlay) continue;
+      // Where it stands, whatever moves it (a body, a tween, a routine): a
+      // moving platform's phase or a swinging barrel's angle, roughly.
+      const bs::Transform& t = collider->transform();
+      h.Add(static_cast<std::uint64_t>(std::lround(t.position().x * 4)));
+      h.Add(static_cast<std::uint64_t>(std::lround(t.position().y * 4)));
+      h.Add(static_cast<std::uint64_t>(std::lround(t.rotation() / 15)));
     }
   return h.value;
 }

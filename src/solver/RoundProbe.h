@@ -44,8 +44,8 @@ class RoundProbe {
   int bulletBudget() const;
   std::optional<bs::Vec2> muzzle() const;
   // Tells positions apart that play on alike: which colliders are still in
-  // play and where the moving bodies stand, to a quarter of a unit, with the
-  // kills, misses and bullets left. Equal outcomes of different shots merge.
+  // play and where they stand (to a quarter of a unit and 15 degrees), with
+  // the kills, misses and bullets left. Equal outcomes of different shots merge.
   std::uint64_t Signature() const;
 
  private:
