@@ -50,9 +50,17 @@ ShotPlayer::ShotPlayer(bs::Engine& engine, double frameTime) : engine_(engine), 
 ShotPlayer::~ShotPlayer() = default;
 
 std::string ShotPlayer::ScriptText(const std::vector<Shot>& shots, double frameTime) {
-  std::string text = "{\"actions\": [\n  " + TapAction();
-  for (const Shot& shot : shots) text += ",\n  " + ShotAction(shot, frameTime);
-  return text + "\n]}\n";
+  // As tools/format-json.py lays content out: on one line while it fits in
+  // 120 columns, else an action a line.
+  std::vector<std::string> actions = {TapAction()};
+  for (const Shot& shot : shots) actions.push_back(ShotAction(shot, frameTime));
+  std::string line;
+  for (const std::string& a : actions) line += (line.empty() ? "" : ", ") + a;
+  line = "{\"actions\": [" + line + "]}";
+  if (line.size() <= 120) return line + "\n";
+  std::string text = "{\n  \"actions\": [";
+  for (std::size_t i = 0; i < actions.size(); ++i) text += (i ? ",\n    " : "\n    ") + actions[i];
+  return text + "\n  ]\n}\n";
 }
 
 void ShotPlayer::Queue(const std::string& actionsJson) {
