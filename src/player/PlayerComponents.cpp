@@ -3,6 +3,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/builtin/AssetFields.h"
 #include "platform/render/SpriteRenderer.h"
+#include "player/AimHint.h"
 #include "player/AimingLine.h"
 #include "player/PlayerAim.h"
 #include "player/PlayerBullet.h"
@@ -23,6 +24,9 @@ void RegisterPlayerComponents() {
   RegisterComponent<PlayerAim>("PlayerAim", [](TypeBuilder<PlayerAim>& d) { d.Injected(); });
   RegisterComponent<AimingLine>("AimingLine", [](TypeBuilder<AimingLine>& d) {
     d.Field("_sp", &AimingLine::_sp).Field("extendDistance", &AimingLine::extendDistance);
+  });
+  RegisterComponent<AimHint>("AimHint", [](TypeBuilder<AimHint>& d) {
+    d.Field("showSeconds", &AimHint::showSeconds).Field("length", &AimHint::length).Injected();
   });
   RegisterComponent<PlayerRotateAimManager>("PlayerRotateAimManager", [](TypeBuilder<PlayerRotateAimManager>& d) {
     d.Field("_centerOfPlayer", &PlayerRotateAimManager::_centerOfPlayer);

@@ -1,5 +1,7 @@
 #include "round/UIManager.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/inject/Container.h"
@@ -45,20 +47,30 @@ void UIManager::InitWithInvoke() {
     _leveNumberCompleteTXT->text = "Level " + std::to_string(_levelManager->_currentLevelIndex) + " Complete!";
   if (_totalCoinWinPanelTxt) _totalCoinWinPanelTxt->text = std::to_string(bs::SecurePrefs::GetInt("Coin"));
   const Level* level = _levelManager ? _levelManager->CurrentLevelAsset() : nullptr;
-  _bulletUICounter = level ? level->playerSettings.bulletQuantity : 0;
+  // Shots fired before this set-up still count: left out, the count would
+  // never reach 0 and the round would never end.
+  _bulletUICounter = std::max(0, (level ? level->playerSettings.bulletQuantity : 0) - _shotsBeforeSetUp);
+  _counterSetUp = true;
   if (_bulletTxt) _bulletTxt->text = "X " + std::to_string(_bulletUICounter);
+  if (_shotsBeforeSetUp > 0 && _bulletUICounter == 0) OutOfBullets();
   if (_leveNumberInGameTXT && _levelManager)
     _leveNumberInGameTXT->text = "Level " + std::to_string(_levelManager->LoadCurrentLevelIndex());
 }
 
 void UIManager::UpdateBulletQty() {
+  if (!_counterSetUp) {
+    ++_shotsBeforeSetUp;
+    return;
+  }
   if (_bulletUICounter == 0) return;
   _bulletUICounter -= 1;
   if (_bulletTxt) _bulletTxt->text = "X " + std::to_string(_bulletUICounter);
-  if (_bulletUICounter == 0) {
-    if (_playerInput) _playerInput->_canShoot = false;
-    if (_gameManager) StartRoutine(_gameManager->IEGameOver());
-  }
+  if (_bulletUICounter == 0) OutOfBullets();
+}
+
+void UIManager::OutOfBullets() {
+  if (_playerInput) _playerInput->_canShoot = false;
+  if (_gameManager) StartRoutine(_gameManager->IEGameOver());
 }
 
 void UIManager::GameOverUI() {

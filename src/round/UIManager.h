@@ -57,11 +57,14 @@ class UIManager : public bs::Component {
 
  private:
   void InitWithInvoke();
+  void OutOfBullets();
 
   LevelManager* _levelManager = nullptr;
   PlayerInput* _playerInput = nullptr;
   GameManager* _gameManager = nullptr;
   int _bulletUICounter = 0;
+  bool _counterSetUp = false;  // by the delayed set-up
+  int _shotsBeforeSetUp = 0;
 };
 
 }  // namespace KX

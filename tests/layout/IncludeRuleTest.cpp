@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kGameFolders = {"round",    "player",  "enemies",  "props",
-                                            "frontend", "startup", "services", "replay"};
+const std::set<std::string> kGameFolders = {"round",   "player",   "enemies", "props", "frontend",
+                                            "startup", "services", "replay",  "solver"};
 
 struct Include {
   fs::path file;  // relative to src/

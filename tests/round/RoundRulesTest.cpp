@@ -140,17 +140,19 @@ TEST_F(RoundFixture, TheHudCountsDownFromTheBudgetAndStartsTheGameOver) {
   // Both labels are right from the first frame, before the delayed set-up.
   EXPECT_EQ(Hud()._leveNumberInGameTXT->text, "Level 2");
   EXPECT_EQ(Hud()._bulletTxt->text, "X 3");
-  KX::PlayerBullet::OnBulletShot.Raise();  // before the delayed set-up: not counted
+  // Before the delayed set-up: counted when it comes, or the round would never end.
+  KX::PlayerBullet::OnBulletShot.Raise();
   EXPECT_EQ(Hud().bulletUICounter(), 0);
   Seconds(1.0);
-  EXPECT_EQ(Hud().bulletUICounter(), 3);
+  EXPECT_EQ(Hud().bulletUICounter(), 2);
+  EXPECT_EQ(Hud()._bulletTxt->text, "X 2");
   EXPECT_EQ(Hud()._leveNumberInGameTXT->text, "Level 2");
   std::vector<std::string> labels;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 2; ++i) {
     KX::PlayerBullet::OnBulletShot.Raise();
     labels.push_back(Hud()._bulletTxt->text);
   }
-  EXPECT_THAT(labels, ElementsAre("X 2", "X 1", "X 0"));
+  EXPECT_THAT(labels, ElementsAre("X 1", "X 0"));
   EXPECT_FALSE(Find<KX::PlayerInput>()._canShoot);
   KX::PlayerBullet::OnBulletShot.Raise();  // at 0: ignored
   EXPECT_EQ(Hud()._bulletTxt->text, "X 0");
@@ -160,6 +162,19 @@ TEST_F(RoundFixture, TheHudCountsDownFromTheBudgetAndStartsTheGameOver) {
   EXPECT_TRUE(Hud()._gameOverPanel->activeSelf());
   EXPECT_TRUE(Find<KX::GameManager>()._gameOver());
   EXPECT_EQ(AnalyticsIds().back(), "Level 2");  // the failure reported
+}
+
+TEST_F(RoundFixture, EveryBulletShotBeforeTheHudsSetUpStillEndsTheRound) {
+  assets[1].playerSettings.bulletQuantity = 2;
+  AddLevelScene("Level 2");
+  Open("Level 2");
+  KX::PlayerBullet::OnBulletShot.Raise();
+  KX::PlayerBullet::OnBulletShot.Raise();
+  Seconds(1.0);
+  EXPECT_EQ(Hud()._bulletTxt->text, "X 0");
+  EXPECT_FALSE(Find<KX::PlayerInput>()._canShoot);
+  Seconds(3.1);
+  EXPECT_TRUE(Hud()._gameOverPanel->activeSelf());
 }
 
 TEST_F(RoundFixture, TheLastShotKillingTheLastEnemyIsNoLoss) {

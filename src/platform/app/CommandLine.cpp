@@ -38,6 +38,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       ->needs(shot);
   CLI::App* validate = app.add_subcommand("validate", "Check every scene, template, map and asset of the content");
   validate->add_option("--content", cl.contentDir, "Check the content in this folder");
+  // The solver has a command line of its own, read before this one.
+  app.footer("bankshot solve --help: the level solver's options");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,135 @@
+#include "solver/LevelSolver.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/DataFolder.h"
+#include "platform/app/Runtime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "solver/ShotPlayer.h"
+#include "solver/ShotSearch.h"
+
+namespace KX {
+namespace {
+
+// Plays the solution through the program itself, as a player of the file
+// would: the report of that run is the proof.
+int ReplayedStars(const std::filesystem::path& input, const std::string& scene, double seconds,
+                  const SolveOptions& options) {
+  std::string error;
+  auto folder = bs::Paths::MakeScratchDir("bankshot-solve-", error);
+  if (!folder) return 0;
+  const std::string report = (*folder / "report.json").string();
+  std::vector<std::string> args = {
+      "bankshot",     "--headless", "--scene", scene,       "--input",
+      input.string(), "--report",   report,    "--seconds", std::to_string(std::ceil(seconds))};
+  if (!options.contentDir.empty()) args.insert(args.end(), {"--content", options.contentDir});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(options.program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  const bool ran = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::ifstream in(report);
+  auto parsed = ran ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json(nullptr);
+  std::error_code ignored;
+  std::filesystem::remove_all(*folder, ignored);
+  if (!ran) return 0;
+  if (parsed.is_discarded() || parsed.value("result", "") != "won") return 0;
+  return parsed.value("stars", 0);
+}
+
+}  // namespace
+
+LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, const std::string& out) {
+  const auto started = std::chrono::steady_clock::now();
+  LevelReport report;
+  report.scene = scene;
+  report.jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  bs::DataFolder data;
+  if (!data.UseScratch()) {
+    report.error = "no folder for the saves of the search";
+    return report;
+  }
+  // Only what goes wrong is said, and only until the search starts: after
+  // that every try of every process would say it again.
+  bool speak = true;
+  struct Sink {
+    int id;
+    ~Sink() { bs::Log::RemoveSink(id); }
+  } sink{bs::Log::AddSink(
+      [&scene, &speak](bs::LogLevel level, std::string_view text) {
+        if (speak && level == bs::LogLevel::Error)
+          std::fprintf(stderr, "%s: %.*s\n", scene.c_str(), int(text.size()), text.data());
+      },
+      true)};
+  bs::CommandLine cl;
+  cl.headless = true;
+  cl.scene = scene;
+  bs::Runtime runtime(cl);
+  if (!runtime.ok() || !runtime.LoadFirstScene()) {
+    report.error = "the level cannot be loaded";
+    return report;
+  }
+  ShotPlayer player(runtime.engine(), cl.frameTime);
+  if (!player.Start(report.error)) return report;
+  speak = false;
+
+  ShotSearch search(player, {options.directions, report.jobs, options.budget, options.first});
+  const SearchResult found = search.Run();
+  report.par = found.par;
+  report.bullets = found.bulletBudget;
+  report.killShare = found.killShare;
+  report.threeStarShare = found.threeStarShare;
+  report.parShare = found.parShare;
+  report.shotsTried = found.shotsTried;
+  report.gameSeconds = static_cast<double>(found.framesSimulated) * cl.frameTime;
+  report.complete = found.complete;
+  report.faults = found.faults;
+  if (found.shotCpuSeconds > 0)
+    report.simulationSpeed = static_cast<double>(found.shotFrames) * cl.frameTime / found.shotCpuSeconds;
+  report.shots = static_cast<int>(found.best.size());
+  if (!found.best.empty()) {
+    report.solution = ShotPlayer::ScriptText(found.best, cl.frameTime);
+    std::string error;
+    std::filesystem::path file = out;
+    std::optional<std::filesystem::path> scratch;
+    if (file.empty()) {
+      scratch = bs::Paths::MakeScratchDir("bankshot-solution-", error);
+      if (scratch) file = *scratch / "solution.json";
+    }
+    if (file.empty() || !bs::Paths::WriteFile(file, report.solution, false, error)) {
+      report.error = "cannot write the solution: " + error;
+    } else {
+      // A second past the rating, for the win panel.
+      const double seconds = static_cast<double>(found.bestEndFrame) * cl.frameTime + 1;
+      report.stars = ReplayedStars(file, scene, seconds, options);
+      report.proven = report.stars == 3;
+    }
+    std::error_code ignored;
+    if (scratch) std::filesystem::remove_all(*scratch, ignored);
+  }
+  report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return report;
+}
+
+}  // namespace KX

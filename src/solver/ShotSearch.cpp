@@ -1,0 +1,309 @@
+#include "solver/ShotSearch.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <unordered_map>
+
+#include "round/StarManager.h"
+
+namespace KX {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Positions kept for the next shot; the most promising first.
+constexpr std::size_t kMaxFrontier = 4000;
+
+struct Node {
+  std::vector<Shot> shots;
+  int missed = 0;
+  std::uint64_t dead = 0;
+  std::vector<std::uint64_t> roots;  // the first-shot directions that lead here, a bit each
+};
+
+// What a process tells the search about one try. Far below the size a pipe
+// writes at once, so that records never interleave.
+struct Record {
+  std::int32_t node = 0;
+  std::int32_t direction = -1;  // -1: the worker's replay of the node's shots
+  std::int32_t end = 0;         // ShotEnd
+  std::int32_t stars = 0;
+  std::int32_t missed = 0;
+  std::int32_t fault = 0;
+  std::int64_t press = 0;  // the frame the shot was pressed in
+  std::int64_t decided = 0;
+  std::int64_t frames = 0;
+  std::int64_t cpuNanoseconds = 0;  // of playing the shot alone
+  std::uint64_t dead = 0;
+  std::uint64_t signature = 0;
+  float x = 0, y = 0;
+};
+
+struct Job {
+  int node;
+  int begin, end;  // directions
+};
+
+struct Worker {
+  pid_t pid;
+  int fd;
+  std::vector<char> buffer;
+};
+
+void Send(int fd, const Record& r) {
+  // A write of this size to a pipe is whole or fails.
+  if (write(fd, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(3);
+}
+
+std::int64_t CpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+bool ThreeStarsPossible(int budget, int missed) {
+  return StarManager::StarsFor(StarManager::Accuracy(budget, static_cast<float>(missed))) == 3;
+}
+
+bool AnyUnproven(const std::vector<std::uint64_t>& roots, const std::vector<std::uint64_t>& proven) {
+  for (std::size_t i = 0; i < roots.size(); ++i)
+    if (roots[i] & ~proven[i]) return true;
+  return false;
+}
+
+// In a worker: replays the node's shots from the root, then tries each
+// direction of the job in a child of its own.
+[[noreturn]] void RunWorker(ShotPlayer& player, const Node& node, const Job& job, int directions, int fd) {
+  Record replay;
+  replay.node = job.node;
+  for (const Shot& shot : node.shots) {
+    // Fired as soon as the player may shoot: the very frame it was found in.
+    const bool inStep = player.frame() + 1 == shot.frame;
+    const ShotOutcome o = inStep ? player.Fire(shot.target) : ShotOutcome{};
+    replay.frames += o.frames;
+    if (!inStep || o.end != ShotEnd::Ready) {
+      replay.fault = 1;
+      Send(fd, replay);
+      _exit(0);
+    }
+  }
+  Send(fd, replay);
+  for (int d = job.begin; d < job.end; ++d) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      Record r;
+      r.node = job.node;
+      r.direction = d;
+      r.press = player.frame() + 1;
+      const double angle = 2 * std::numbers::pi * d / directions;
+      if (auto target = player.AimPoint(angle)) {
+        r.x = target->x;
+        r.y = target->y;
+        const std::int64_t before = CpuNanoseconds();
+        const ShotOutcome o = player.Fire(*target);
+        r.cpuNanoseconds = CpuNanoseconds() - before;
+        r.end = static_cast<std::int32_t>(o.end);
+        r.stars = o.state.stars;
+        r.missed = o.state.missed;
+        r.dead = o.state.dead;
+        r.frames = o.frames;
+        r.decided = player.frame();
+        if (o.end == ShotEnd::Ready) r.signature = player.probe().Signature();
+      } else {
+        r.end = static_cast<std::int32_t>(ShotEnd::NotFired);
+      }
+      Send(fd, r);
+      _exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      Record r;
+      r.node = job.node;
+      r.direction = d;
+      r.fault = 1;
+      Send(fd, r);
+    }
+  }
+  _exit(0);
+}
+
+}  // namespace
+
+ShotSearch::ShotSearch(ShotPlayer& root, SearchSettings settings) : root_(root), settings_(settings) {}
+
+SearchResult ShotSearch::Run() {
+  const auto started = Clock::now();
+  const auto deadline = started + std::chrono::duration<double>(settings_.budgetSeconds);
+  const int D = settings_.directions;
+  const std::size_t words = (static_cast<std::size_t>(D) + 63) / 64;
+  SearchResult result;
+  result.bulletBudget = root_.probe().bulletBudget();
+  std::vector<std::uint64_t> proven(words, 0);
+  std::vector<std::uint64_t> winsAtPar(words, 0);
+  int killing = 0;
+  bool timedOut = false;
+  bool dropped = false;
+  bool stopped = false;
+
+  std::vector<Node> frontier(1);
+  frontier[0].roots.assign(words, 0);
+  for (int depth = 1; !frontier.empty() && !timedOut; ++depth) {
+    // Which positions are worth a shot, decided on what earlier depths found.
+    std::vector<Job> jobs;
+    std::size_t expandable = 0;
+    std::vector<bool> expand(frontier.size());
+    for (std::size_t i = 0; i < frontier.size(); ++i) {
+      const Node& n = frontier[i];
+      const bool forPar = result.par == 0;
+      const bool forStars = ThreeStarsPossible(result.bulletBudget, n.missed) &&
+                            (result.bestStars < 3 || depth == 1 || AnyUnproven(n.roots, proven));
+      expand[i] = forPar || forStars;
+      expandable += expand[i];
+    }
+    if (expandable == 0) break;
+    const int chunk =
+        std::clamp(static_cast<int>(expandable * D / (static_cast<std::size_t>(settings_.jobs) * 3)), 4, D);
+    for (std::size_t i = 0; i < frontier.size(); ++i)
+      if (expand[i])
+        for (int b = 0; b < D; b += chunk) jobs.push_back({static_cast<int>(i), b, std::min(D, b + chunk)});
+
+    // Runs the jobs on at most `jobs` workers, each forked from the root.
+    std::vector<Record> records;
+    std::vector<Worker> running;
+    std::size_t next = 0;
+    while (next < jobs.size() || !running.empty()) {
+      if (Clock::now() >= deadline && next < jobs.size()) {
+        timedOut = true;
+        next = jobs.size();
+      }
+      while (next < jobs.size() && running.size() < static_cast<std::size_t>(settings_.jobs)) {
+        int fds[2];
+        if (pipe(fds) != 0) break;
+        std::fflush(nullptr);
+        const Job job = jobs[next];
+        const pid_t pid = fork();
+        if (pid == 0) {
+          close(fds[0]);
+          RunWorker(root_, frontier[job.node], job, D, fds[1]);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+          close(fds[0]);
+          break;
+        }
+        running.push_back({pid, fds[0], {}});
+        ++next;
+      }
+      if (running.empty()) {
+        if (next < jobs.size()) ++result.faults, ++next;  // no process could be made for it
+        continue;
+      }
+      std::vector<pollfd> polls;
+      for (const Worker& w : running) polls.push_back({w.fd, POLLIN, 0});
+      poll(polls.data(), polls.size(), 200);
+      for (std::size_t i = running.size(); i-- > 0;) {
+        if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        Worker& w = running[i];
+        char bytes[4096];
+        const ssize_t got = read(w.fd, bytes, sizeof bytes);
+        if (got > 0) {
+          w.buffer.insert(w.buffer.end(), bytes, bytes + got);
+          std::size_t whole = w.buffer.size() / sizeof(Record);
+          for (std::size_t k = 0; k < whole; ++k) {
+            Record r;
+            std::copy_n(w.buffer.data() + k * sizeof r, sizeof r, reinterpret_cast<char*>(&r));
+            records.push_back(r);
+          }
+          w.buffer.erase(w.buffer.begin(), w.buffer.begin() + static_cast<std::ptrdiff_t>(whole * sizeof(Record)));
+          continue;
+        }
+        close(w.fd);
+        int status = 0;
+        waitpid(w.pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++result.faults;
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+
+    // In the order of positions and directions, whatever order they came in:
+    // the same search finds the same solution.
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+      return a.node != b.node ? a.node < b.node : a.direction < b.direction;
+    });
+    std::vector<Node> nextFrontier;
+    std::unordered_map<std::uint64_t, std::size_t> seen;
+    for (const Record& r : records) {
+      result.framesSimulated += r.frames;
+      result.shotCpuSeconds += static_cast<double>(r.cpuNanoseconds) * 1e-9;
+      result.shotFrames += r.direction >= 0 ? r.frames : 0;
+      if (r.fault) ++result.faults;
+      if (r.direction < 0 || r.fault) continue;
+      ++result.shotsTried;
+      const Node& parent = frontier[static_cast<std::size_t>(r.node)];
+      std::vector<std::uint64_t> roots = parent.roots;
+      if (depth == 1) {
+        roots[static_cast<std::size_t>(r.direction) / 64] |= std::uint64_t{1} << (r.direction % 64);
+        if (r.dead != 0) ++killing;
+      }
+      const auto end = static_cast<ShotEnd>(r.end);
+      if (end != ShotEnd::Won && end != ShotEnd::Ready) continue;
+      std::vector<Shot> shots = parent.shots;
+      shots.push_back({r.press, {r.x, r.y}});
+      if (end == ShotEnd::Won) {
+        if (result.par == 0) result.par = depth;
+        // Every position is tried at the depth of the first win, so this is exact.
+        if (result.par == depth)
+          for (std::size_t k = 0; k < words; ++k) winsAtPar[k] |= roots[k];
+        if (r.stars > result.bestStars) {
+          result.bestStars = r.stars;
+          result.best = shots;
+          result.bestEndFrame = r.decided;
+        }
+        if (r.stars == 3)
+          for (std::size_t k = 0; k < words; ++k) proven[k] |= roots[k];
+        continue;
+      }
+      auto [it, inserted] = seen.try_emplace(r.signature, nextFrontier.size());
+      if (inserted) {
+        nextFrontier.push_back({std::move(shots), r.missed, r.dead, std::move(roots)});
+      } else {
+        Node& merged = nextFrontier[it->second];
+        for (std::size_t k = 0; k < words; ++k) merged.roots[k] |= roots[k];
+      }
+    }
+    // More kills and fewer misses first; the rest waits for a larger budget.
+    std::stable_sort(nextFrontier.begin(), nextFrontier.end(), [](const Node& a, const Node& b) {
+      const int ka = std::popcount(a.dead), kb = std::popcount(b.dead);
+      return ka != kb ? ka > kb : a.missed < b.missed;
+    });
+    if (nextFrontier.size() > kMaxFrontier) {
+      nextFrontier.resize(kMaxFrontier);
+      dropped = true;
+    }
+    frontier = std::move(nextFrontier);
+    if (settings_.stopAtThreeStars && result.bestStars == 3) {
+      stopped = !frontier.empty();
+      break;
+    }
+  }
+
+  int provenCount = 0, atPar = 0;
+  for (std::uint64_t w : proven) provenCount += std::popcount(w);
+  for (std::uint64_t w : winsAtPar) atPar += std::popcount(w);
+  result.parShare = static_cast<double>(atPar) / D;
+  result.killShare = static_cast<double>(killing) / D;
+  result.threeStarShare = static_cast<double>(provenCount) / D;
+  result.complete = !timedOut && !dropped && !stopped && result.faults == 0;
+  return result;
+}
+
+}  // namespace KX

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "solver/ShotPlayer.h"
+
+namespace KX {
+
+struct SearchSettings {
+  int directions = 360;  // tried from every position, evenly round the muzzle
+  int jobs = 1;          // worker processes at once
+  double budgetSeconds = 120;
+  bool stopAtThreeStars = false;  // after the depth that found the first three-star win
+};
+
+struct SearchResult {
+  std::vector<Shot> best;  // the best win found: most stars, then fewest shots; empty when none
+  int bestStars = 0;
+  std::int64_t bestEndFrame = 0;  // the frame its round was rated in
+  int par = 0;                    // fewest shots of any win found; 0 when none
+  int bulletBudget = 0;
+  double killShare = 0;       // of the first-shot directions, those that kill at least one enemy
+  double threeStarShare = 0;  // those from which a three-star win was found
+  double parShare = 0;        // those that begin a win in par shots
+  std::int64_t shotsTried = 0;
+  std::int64_t framesSimulated = 0;  // by every process, replays of earlier shots included
+  // The game alone, without making processes: frames of the shots tried and
+  // the processor time they took.
+  std::int64_t shotFrames = 0;
+  double shotCpuSeconds = 0;
+  bool complete = false;  // searched to the end within the budget
+  int faults = 0;         // tries that crashed, or replays that went another way
+};
+
+// Breadth first over the shots of a round: every position the player may
+// shoot from is tried in `directions` directions, each in a process of its
+// own forked from a worker that has replayed the shots leading there (a
+// fork is a snapshot of the whole deterministic game). Outcomes that leave
+// the same signature merge into one position. The root player must stand
+// where the first shot may be fired; it is left as it is.
+class ShotSearch {
+ public:
+  ShotSearch(ShotPlayer& root, SearchSettings settings);
+  SearchResult Run();
+
+ private:
+  ShotPlayer& root_;
+  SearchSettings settings_;
+};
+
+}  // namespace KX

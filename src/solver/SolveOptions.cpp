@@ -1,0 +1,45 @@
+#include "solver/SolveOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+
+namespace KX {
+
+std::optional<SolveOptions> ParseSolveOptions(int argc, const char* const* argv, std::string& message, int& exitCode) {
+  SolveOptions o;
+  CLI::App app{"Searches the shots of a level headless and writes its best solution as a replay input",
+               "bankshot solve"};
+  auto* scene = app.add_option("--scene", o.scene, "The level to solve (for example \"Level 3\")");
+  auto* all = app.add_flag("--all", o.all, "Solve every level of the build list and print the table")->excludes(scene);
+  app.add_option("--out", o.out, "Write the solution here (with --all: a folder, one level<N>.json each)");
+  app.add_option("--chart", o.chart, "With --all: draw par and openness by level into this PNG")->needs(all);
+  app.add_option("--content", o.contentDir, "Solve the content in this folder");
+  app.add_option("--jobs", o.jobs, "Worker processes at once (default: one per core)")->check(CLI::Range(1, 1024));
+  app.add_option("--budget", o.budget, "Seconds of search per level, wall time (default 120)")
+      ->check(CLI::Range(0.001, 86400.0));
+  app.add_flag("--first", o.first, "Stop at the first three-star win (the shares are then lower bounds)");
+  app.add_option("--directions", o.directions, "Directions tried from each position (default 360)")
+      ->check(CLI::Range(4, 4096));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    exitCode = e.get_exit_code() == 0 ? 0 : 2;
+    message = e.get_exit_code() == 0 ? app.help()
+                                     : std::string(e.what()) + "\nRun bankshot solve --help for more information.";
+    return std::nullopt;
+  }
+  // The library lets NaN through its range check.
+  if (!std::isfinite(o.budget)) {
+    message = "--budget: not a number of seconds";
+    exitCode = 2;
+    return std::nullopt;
+  }
+  if (o.scene.empty() && !o.all) {
+    message = "solve needs --scene NAME or --all\nRun bankshot solve --help for more information.";
+    exitCode = 2;
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace KX

@@ -1,0 +1,113 @@
+// The solver run through the program, as a designer runs it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "replay/ReplayHarness.h"
+
+namespace {
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct SolverProgramTest : ::testing::Test {
+  test::ReplayHarness harness;
+
+  // The budget only cuts the search short: the best win found by then is kept.
+  test::ProgramRun Solve(const std::string& scene, const std::filesystem::path& out, const char* directions) const {
+    return harness.RunAsGiven({"solve", "--scene", scene, "--out", out.string(), "--budget", "15", "--jobs", "4",
+                               "--directions", directions, "--first"});
+  }
+};
+
+// A correctness test, not a timing one: the first levels fall to a few
+// hundred tries, four degrees apart.
+TEST_F(SolverProgramTest, FindsAThreeStarWinOnTheFirstLevelsThatReplaysAsWritten) {
+  for (const char* scene : {"Level 1", "Level 2", "Level 3"}) {
+    const auto out = harness.folder() / (std::string(scene) + ".json");
+    auto run = Solve(scene, out, "90");
+    ASSERT_EQ(run.exitCode, 0) << scene << ": " << run.errors;
+    const std::string solution = Read(out);
+    ASSERT_NE(solution.find("\"shoot\""), std::string::npos) << solution;
+    auto replay = harness.Replay(scene, solution, 10);
+    ASSERT_EQ(replay.exitCode, 0) << replay.errors;
+    EXPECT_EQ(replay.report["result"], "won") << scene;
+    EXPECT_EQ(replay.report["stars"], 3) << scene;
+  }
+}
+
+// The solutions that ship with the content for the hints: each must win its
+// level with three stars, as the player who follows the hint would.
+TEST_F(SolverProgramTest, EveryStoredSolutionWinsItsLevelWithThreeStars) {
+  int replayed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(BANKSHOT_CONTENT_DIR) + "/solutions")) {
+    const std::string name = entry.path().stem().string();  // level<N>
+    ASSERT_EQ(name.rfind("level", 0), 0u) << name;
+    const std::string scene = "Level " + name.substr(5);
+    auto replay = harness.Replay(scene, Read(entry.path()), 12);
+    ASSERT_EQ(replay.exitCode, 0) << name << ": " << replay.errors;
+    EXPECT_EQ(replay.report["result"], "won") << name;
+    EXPECT_EQ(replay.report["stars"], 3) << name;
+    ++replayed;
+  }
+  EXPECT_GE(replayed, 5);
+}
+
+TEST_F(SolverProgramTest, TheSameSearchFindsTheSameSolution) {
+  const auto first = harness.folder() / "first.json", second = harness.folder() / "second.json";
+  ASSERT_EQ(Solve("Level 1", first, "60").exitCode, 0);
+  ASSERT_EQ(Solve("Level 1", second, "60").exitCode, 0);
+  EXPECT_EQ(Read(first), Read(second));
+}
+
+// Every level of the build list (cut to two in a copy of the content), one
+// solution file each and the chart; a level left unproven fails the run.
+TEST_F(SolverProgramTest, AllSolvesEveryLevelOfTheBuildListAndFailsWhenOneIsNotProven) {
+  const auto content = harness.folder() / "content";
+  std::filesystem::copy(BANKSHOT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  auto project = nlohmann::json::parse(Read(content / "project.json"));
+  project["scenes"] = {"Loading", "Level 1", "Level 2"};
+  std::ofstream(content / "project.json") << project.dump(2);
+
+  const auto out = harness.folder() / "solutions", chart = harness.folder() / "chart.png";
+  auto run = harness.RunAsGiven({"solve", "--all", "--content", content.string(), "--out", out.string(), "--chart",
+                                 chart.string(), "--first", "--directions", "90", "--jobs", "4", "--budget", "15"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  for (const char* name : {"level1.json", "level2.json"}) EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(out / "level3.json"));
+  EXPECT_GT(std::filesystem::file_size(chart), 1000u);
+
+  // Straight up, down, left and right win nothing: nothing written, nothing proven.
+  const auto none = harness.folder() / "none.json";
+  run = harness.RunAsGiven({"solve", "--scene", "Level 1", "--out", none.string(), "--directions", "4"});
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+TEST_F(SolverProgramTest, AnUnknownSceneOrOneThatIsNoLevelIsABadCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* inErrors;
+  };
+  const std::vector<Case> cases = {
+      {{"solve", "--scene", "Level 99"}, "unknown scene 'Level 99'"},
+      {{"solve", "--scene", "Loading"}, "'Loading' is no level"},
+      {{"solve", "--scene", "Level 1", "--jobs", "0"}, "--jobs"},
+      {{"solve"}, "needs --scene NAME or --all"},
+  };
+  for (const Case& c : cases) {
+    auto run = harness.RunAsGiven(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args.back();
+    EXPECT_NE(run.errors.find(c.inErrors), std::string::npos) << run.errors;
+  }
+}
+
+}  // namespace
