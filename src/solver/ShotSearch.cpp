@@ -13,6 +13,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "platform/services/LocalAds.h"
 #include "round/StarManager.h"
 
 namespace KX {
@@ -80,6 +81,13 @@ bool AnyUnproven(const std::vector<std::uint64_t>& roots, const std::vector<std:
   return false;
 }
 
+// A child has none of its parent's threads: the ad answers still owed by a
+// worker thread are taken first, or the child would wait for them for ever.
+pid_t ForkSettled() {
+  bs::ads::LocalAds::Get().Settle();
+  return fork();
+}
+
 // In a worker: replays the node's shots from the root, then tries each
 // direction of the job in a child of its own.
 [[noreturn]] void RunWorker(ShotPlayer& player, const Node& node, const Job& job, int directions, int fd) {
@@ -98,7 +106,7 @@ bool AnyUnproven(const std::vector<std::uint64_t>& roots, const std::vector<std:
   }
   Send(fd, replay);
   for (int d = job.begin; d < job.end; ++d) {
-    const pid_t pid = fork();
+    const pid_t pid = ForkSettled();
     if (pid == 0) {
       Record r;
       r.node = job.node;
@@ -190,7 +198,7 @@ SearchResult ShotSearch::Run() {
         if (pipe(fds) != 0) break;
         std::fflush(nullptr);
         const Job job = jobs[next];
-        const pid_t pid = fork();
+        const pid_t pid = ForkSettled();
         if (pid == 0) {
           close(fds[0]);
           RunWorker(root_, frontier[job.node], job, D, fds[1]);

@@ -164,9 +164,14 @@ void LocalAds::Deliver() {
     if (p.call) {
       p.call();
     } else if (p.deliver) {
-      p.deliver(p.answer.get());
+      p.deliver(p.settled ? std::move(*p.settled) : p.answer.get());
     }
   }
+}
+
+void LocalAds::Settle() {
+  for (Pending& p : pending_)
+    if (p.answer.valid()) p.settled = p.answer.get();
 }
 
 void LocalAds::Reset() {

@@ -73,6 +73,11 @@ class LocalAds final : public EngineSystem {
   void Deliver();
   void PollInput() override { Deliver(); }
 
+  // Takes every answer from its worker now, so that no worker thread is left
+  // running or waiting to be joined: a process forked after it (the solver's)
+  // has none of its parent's threads.
+  void Settle();
+
   std::size_t pendingCount() const { return pending_.size(); }
   std::uint64_t requestCount() const { return requests_; }
   // Forgets the settings, the override and every pending answer (tests).
@@ -82,7 +87,8 @@ class LocalAds final : public EngineSystem {
   struct Pending {
     double moment = 0;
     std::uint64_t order = 0;
-    std::future<LoadAnswer> answer;  // invalid for a posted call
+    std::future<LoadAnswer> answer;  // invalid for a posted call, or once settled
+    std::optional<LoadAnswer> settled;
     std::function<void(LoadAnswer)> deliver;
     std::function<void()> call;
   };
