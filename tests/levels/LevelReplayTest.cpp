@@ -356,6 +356,23 @@ TEST_F(LevelReplayTest, ASavedLevelWithoutASceneOpensTheHighestThereIsOnce) {
   EXPECT_EQ(repairs(second), 0);
 }
 
+TEST_F(LevelReplayTest, TheRoadmapShowsNineLevelsAPageAndTurnsToTheNext) {
+  auto saves = SavesWith(harness, R"({"CurrentLevelIndex": 11, "HighestLevelReached": 11})");
+  auto hidden = harness.Replay("Level 1", R"({"actions": [
+      {"at": 0.3, "tap": "Levels Button"},
+      {"at": 0.8, "tap": "11"}]})",
+                               1.5, {"--data-dir", saves.string()});
+  ASSERT_EQ(hidden.exitCode, 0) << hidden.errors;
+  EXPECT_EQ(hidden.report["activeScene"], "Level 1") << "level 11 is on the second page";
+  auto turned = harness.Replay("Level 1", R"({"actions": [
+      {"at": 0.3, "tap": "Levels Button"},
+      {"at": 0.8, "tap": "Next Page"},
+      {"at": 1.2, "tap": "11"}]})",
+                               1.8, {"--data-dir", saves.string()});
+  ASSERT_EQ(turned.exitCode, 0) << turned.errors;
+  EXPECT_EQ(turned.report["activeScene"], "Level 11");
+}
+
 TEST_F(LevelReplayTest, TheRestartButtonStartsTheLevelOverAndCountsARestart) {
   auto saves = SavesWith(harness, "{}");
   auto run = harness.Replay("Level 2", R"({"actions": [
