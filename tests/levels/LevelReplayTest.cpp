@@ -197,16 +197,21 @@ TEST_F(LevelReplayTest, LevelSixsTntIsCutLooseOnItsSwingAndBlowsUpOnTheStickyWal
   EXPECT_EQ(Times(run, "enemyDead"), std::vector<double>(3, blasts[0]));
 }
 
-TEST_F(LevelReplayTest, LevelSevensBoulderBowlsOverEnemiesAndFreezesAfterTwoBounces) {
+TEST_F(LevelReplayTest, LevelSevensBoulderBowlsOverThePitAndFreezesAfterTwoBounces) {
   auto run = harness.Replay("Level 7", Input("level7-boulder"), 12);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  // The one bullet's flight has ended before the last two deaths: the boulder
-  // took them.
+  // The first shot, banked off the left wall onto the boulder, has ended
+  // before anyone dies; the second takes the enemy on the left alone. The
+  // two in the pit are the boulder's.
   const auto misses = Times(run, "onBulletMissed");
+  const auto shots = Times(run, "OnBulletShot");
   ASSERT_EQ(misses.size(), 1u);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_LT(misses[0], shots[1]);
+  EXPECT_EQ(Count(run.eventNames(), "onDoubleKill"), 0);
   const auto deaths = Times(run, "enemyDead");
   ASSERT_EQ(deaths.size(), 3u);
-  EXPECT_GT(deaths[1], misses[0]);
+  EXPECT_GT(deaths[0], misses[0]);
   // Two bounces allowed: the third ground contact freezes it, and a frozen
   // boulder touches the ground no more.
   EXPECT_EQ(Times(run, "onBoulderCollision").size(), 3u);
