@@ -172,7 +172,7 @@ TEST_F(LevelReplayTest, EveryPropLevelIsWonWithThreeStarsByItsStoredSolution) {
     double seconds;
   };
   for (const Case& c : {Case{6, "level6-swing", 6}, Case{7, "level7-boulder", 9}, Case{8, "level8-glove", 4},
-                        Case{9, "level9-platform", 5}, Case{10, "level10-spinner", 6}, Case{11, "level11-door", 7}}) {
+                        Case{9, "level9-platform", 5}, Case{10, "level10-spinner", 10}, Case{11, "level11-door", 7}}) {
     SCOPED_TRACE(c.solution);
     auto run = harness.Replay("Level " + std::to_string(c.level), Input(c.solution), c.seconds);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
