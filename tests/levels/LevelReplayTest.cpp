@@ -330,8 +330,12 @@ TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
   const double won = script["actions"].back()["at"].get<double>() + 5.5;
   script["actions"].push_back({{"at", won}, {"tap", "Next Button"}});
   script["actions"].push_back({{"at", won + 0.5}, {"tap", "All Levels Button"}});
-  script["actions"].push_back({{"at", won + 1.0}, {"tap", "1"}});
-  auto run = harness.Replay("Level " + std::to_string(last), script.dump(), won + 1.7);
+  // The roadmap opens on the last level's page; nine levels a page.
+  double at = won + 1.0;
+  for (int page = (last - 1) / 9; page > 0; --page, at += 0.4)
+    script["actions"].push_back({{"at", at}, {"tap", "Previous Page"}});
+  script["actions"].push_back({{"at", at}, {"tap", "1"}});
+  auto run = harness.Replay("Level " + std::to_string(last), script.dump(), at + 0.7);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.report["activeScene"], "Level 1");
   for (const auto& line : run.report["log"]) {
@@ -361,21 +365,25 @@ TEST_F(LevelReplayTest, ASavedLevelWithoutASceneOpensTheHighestThereIsOnce) {
   EXPECT_EQ(repairs(second), 0);
 }
 
-TEST_F(LevelReplayTest, TheRoadmapShowsNineLevelsAPageAndTurnsToTheNext) {
+TEST_F(LevelReplayTest, TheRoadmapShowsNineLevelsAPageAndOpensOnThePageOfTheLevelPlayed) {
   auto saves = SavesWith(harness, R"({"CurrentLevelIndex": 11, "HighestLevelReached": 11})");
-  auto hidden = harness.Replay("Level 1", R"({"actions": [
-      {"at": 0.3, "tap": "Levels Button"},
-      {"at": 0.8, "tap": "11"}]})",
-                               1.5, {"--data-dir", saves.string()});
-  ASSERT_EQ(hidden.exitCode, 0) << hidden.errors;
-  EXPECT_EQ(hidden.report["activeScene"], "Level 1") << "level 11 is on the second page";
-  auto turned = harness.Replay("Level 1", R"({"actions": [
-      {"at": 0.3, "tap": "Levels Button"},
-      {"at": 0.8, "tap": "Next Page"},
-      {"at": 1.2, "tap": "11"}]})",
-                               1.8, {"--data-dir", saves.string()});
-  ASSERT_EQ(turned.exitCode, 0) << turned.errors;
-  EXPECT_EQ(turned.report["activeScene"], "Level 11");
+  struct Case {
+    const char* scene;
+    const char* taps;  // after the LEVELS button
+    const char* opened;
+  };
+  for (const Case& c :
+       {Case{"Level 1", R"({"at": 0.8, "tap": "11"})", "Level 1"},  // on the second page
+        Case{"Level 1", R"({"at": 0.8, "tap": "Next Page"}, {"at": 1.2, "tap": "11"})", "Level 11"},
+        Case{"Level 11", R"({"at": 0.8, "tap": "10"})", "Level 10"},
+        Case{"Level 11", R"({"at": 0.8, "tap": "Previous Page"}, {"at": 1.2, "tap": "3"})", "Level 3"}}) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.taps);
+    auto run =
+        harness.Replay(c.scene, std::string(R"({"actions": [{"at": 0.3, "tap": "Levels Button"}, )") + c.taps + "]}",
+                       1.8, {"--data-dir", saves.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.report["activeScene"], c.opened);
+  }
 }
 
 TEST_F(LevelReplayTest, TheRestartButtonStartsTheLevelOverAndCountsARestart) {
