@@ -33,6 +33,7 @@ class Diagnostics {
   void NoteOrigin(const void* object, const std::string& file, const std::string& location);
   // The file and place of the object; null when not noted.
   const Problem* OriginOf(const void* object) const;
+  void ForgetOrigins() { origins_.clear(); }
 
  private:
   std::vector<Problem> problems_;

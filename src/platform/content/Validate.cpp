@@ -116,8 +116,10 @@ class Validator {
   // boxing box with no glove, say), each said where its object was written.
   void Checks(const Scene& scene, const std::string& sceneFile) {
     const auto checked = content::ComponentRegistry::Checked();
-    if (checked.empty()) return;
-    for (GameObject* root : scene.RootObjects()) Checks(*root, checked, sceneFile, root->name());
+    if (!checked.empty())
+      for (GameObject* root : scene.RootObjects()) Checks(*root, checked, sceneFile, root->name());
+    // The scene goes, and the next one may reuse its objects' addresses.
+    d_.ForgetOrigins();
   }
 
   void Checks(GameObject& object, const std::vector<const content::ComponentType*>& checked,
