@@ -8,6 +8,7 @@
 #include "frontend/MenuUIManager.h"
 #include "frontend/PunchScaleButton.h"
 #include "frontend/RoadmapButton.h"
+#include "frontend/RoadmapPages.h"
 #include "frontend/SettingManager.h"
 #include "frontend/ShopManager.h"
 #include "frontend/ShopRow.h"
@@ -68,6 +69,7 @@ void RegisterMenu() {
         .Field("_stars", &RoadmapButton::_stars)
         .Field("_currentMarker", &RoadmapButton::_currentMarker);
   });
+  RegisterComponent<RoadmapPages>("RoadmapPages", [](TypeBuilder<RoadmapPages>&) {});
 }
 
 void RegisterShop() {

@@ -2,6 +2,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/builtin/AssetFields.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "props/AmbientSFX.h"
 #include "props/BarrelSFX.h"
 #include "props/Boulder.h"
@@ -46,6 +47,19 @@ namespace {
 template <class T>
 void DescribeBarrel(TypeBuilder<T>& d) {
   d.Field("_addforce", &BaseBarrel::_addforce).Method("Detach", &HungObjectsBase::Detach);
+  d.Check([](const BaseBarrel& barrel) -> std::string {
+    if (barrel.GetComponent<BarrelSFX>()) return "";
+    return "no BarrelSFX on the barrel's object: it needs one for its rope and smash sounds";
+  });
+}
+
+// The punch shows _box and counts on a glove in it to reach the enemies.
+std::string CheckGlove(const ShakingBoxingBox& box) {
+  const bs::GameObject* glove = box._box.get();
+  if (!glove) return "_box names no object: the punch has no glove to show";
+  if (!glove->GetComponentInChildren<BoxingGlove>(true))
+    return "_box '" + glove->name() + "' holds no BoxingGlove: the punch would reach no enemy";
+  return "";
 }
 
 template <class T>
@@ -119,7 +133,8 @@ void RegisterPropComponents() {
     d.Field("shakeAmount", &ShakingBoxingBox::shakeAmount)
         .Field("shakeDuration", &ShakingBoxingBox::shakeDuration)
         .Field("_box", &ShakingBoxingBox::_box)
-        .Method("OnPunch", &ShakingBoxingBox::OnPunch);
+        .Method("OnPunch", &ShakingBoxingBox::OnPunch)
+        .Check(CheckGlove);
   });
   RegisterComponent<BoxingGlove>("BoxingGlove", [](TypeBuilder<BoxingGlove>& d) { d.Injected(); });
   RegisterComponent<BoxSFX>("BoxSFX", [](TypeBuilder<BoxSFX>& d) {
@@ -152,7 +167,11 @@ void RegisterPropComponents() {
         .Field("pushedEvent", &PushingButton::pushedEvent)
         .Field("_destroybullet", &PushingButton::_destroybullet)
         .Method("Pushed", &PushingButton::Pushed)
-        .Method("Unpushed", &PushingButton::Unpushed);
+        .Method("Unpushed", &PushingButton::Unpushed)
+        .Check([](const PushingButton& button) -> std::string {
+          if (button.GetComponent<bs::BoxCollider2D>()) return "";
+          return "no BoxCollider2D on the button's object: nothing could push it";
+        });
   });
 
   RegisterComponent<VFXSFXManager>(

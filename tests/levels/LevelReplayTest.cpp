@@ -150,6 +150,126 @@ TEST_F(LevelReplayTest, LevelFiveOpensTheWindowOnTheTntAndOneBlastTakesTheGroup)
   EXPECT_EQ(inBlast, 3);
 }
 
+// The times of every event of that name, in order.
+std::vector<double> Times(const test::ProgramRun& run, const std::string& name) {
+  std::vector<double> times;
+  for (const auto& e : run.report["events"])
+    if (e["name"] == name) times.push_back(e["t"].get<double>());
+  return times;
+}
+
+bool Dead(const test::ProgramRun& run, const std::string& enemy) {
+  for (const auto& e : run.report["enemies"])
+    if (e["name"] == enemy) return e["dead"].get<bool>();
+  ADD_FAILURE() << "no enemy " << enemy;
+  return false;
+}
+
+TEST_F(LevelReplayTest, EveryPropLevelIsWonWithThreeStarsByItsStoredSolution) {
+  struct Case {
+    int level;
+    const char* solution;
+    double seconds;
+  };
+  for (const Case& c : {Case{6, "level6-swing", 6}, Case{7, "level7-boulder", 9}, Case{8, "level8-glove", 4},
+                        Case{9, "level9-platform", 5}, Case{10, "level10-spinner", 10}, Case{11, "level11-door", 7}}) {
+    SCOPED_TRACE(c.solution);
+    auto run = harness.Replay("Level " + std::to_string(c.level), Input(c.solution), c.seconds);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.report["result"], "won");
+    EXPECT_EQ(run.report["stars"], 3);
+    for (const auto& e : run.report["enemies"]) EXPECT_TRUE(e["dead"]) << e["name"];
+    EXPECT_EQ(Count(run.eventNames(), "OnLevelCompleted"), 1);
+    for (const auto& line : run.report["log"]) EXPECT_NE(line["level"], "error") << line["text"];
+  }
+}
+
+TEST_F(LevelReplayTest, LevelSixsTntIsCutLooseOnItsSwingAndBlowsUpOnTheStickyWall) {
+  auto run = harness.Replay("Level 6", Input("level6-swing"), 6);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto blasts = Times(run, "onTNTExploded");
+  ASSERT_EQ(blasts.size(), 1u);
+  // A bullet that strikes the TNT ends there; this one still flies after the
+  // blast, so the wall set it off.
+  const auto misses = Times(run, "onBulletMissed");
+  ASSERT_EQ(misses.size(), 1u);
+  EXPECT_GT(misses[0], blasts[0]);
+  EXPECT_EQ(Times(run, "enemyDead"), std::vector<double>(3, blasts[0]));
+}
+
+TEST_F(LevelReplayTest, LevelSevensBoulderBowlsOverThePitAndFreezesAfterTwoBounces) {
+  auto run = harness.Replay("Level 7", Input("level7-boulder"), 12);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  // The first shot, banked off the left wall onto the boulder, has ended
+  // before anyone dies; the second takes the enemy on the left alone. The
+  // two in the pit are the boulder's.
+  const auto misses = Times(run, "onBulletMissed");
+  const auto shots = Times(run, "OnBulletShot");
+  ASSERT_EQ(misses.size(), 1u);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_LT(misses[0], shots[1]);
+  EXPECT_EQ(Count(run.eventNames(), "onDoubleKill"), 0);
+  const auto deaths = Times(run, "enemyDead");
+  ASSERT_EQ(deaths.size(), 3u);
+  EXPECT_GT(deaths[0], misses[0]);
+  // Two bounces allowed: the third ground contact freezes it, and a frozen
+  // boulder touches the ground no more.
+  EXPECT_EQ(Times(run, "onBoulderCollision").size(), 3u);
+}
+
+TEST_F(LevelReplayTest, LevelEightsButtonFiresBothGlovesAndTheSealedTubeIsCleared) {
+  auto run = harness.Replay("Level 8", Input("level8-glove"), 4);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  // The button keeps the bullet, and no bullet reaches the tube: no kill is
+  // the bullet's, and none counts as a miss.
+  const auto names = run.eventNames();
+  EXPECT_EQ(Count(names, "onDoubleKill") + Count(names, "onMultipleKill"), 0);
+  EXPECT_EQ(Count(names, "onBulletMissed"), 0);
+  const auto deaths = Times(run, "enemyDead");
+  ASSERT_EQ(deaths.size(), 4u);
+  // The left glove's enemy first, the stone the right glove throws takes the
+  // rest, all within the glove's half second.
+  const double shot = run.firstEvent("OnBulletShot");
+  EXPECT_LT(deaths.back() - shot, 0.5);
+}
+
+TEST_F(LevelReplayTest, LevelNinesPlatformShieldsTheEnemyPartOfTheTime) {
+  // The stored first shot, and the same aim a little later, when the platform
+  // is in the way.
+  nlohmann::json script = nlohmann::json::parse(Input("level9-platform"));
+  script["actions"].erase(2);
+  auto open = harness.Replay("Level 9", script.dump(), 3);
+  script["actions"][1]["at"] = 1.6;
+  auto shielded = harness.Replay("Level 9", script.dump(), 3.4);
+  ASSERT_EQ(open.exitCode, 0) << open.errors;
+  ASSERT_EQ(shielded.exitCode, 0) << shielded.errors;
+  EXPECT_TRUE(Dead(open, "Enemy 1"));
+  EXPECT_FALSE(Dead(shielded, "Enemy 1"));
+}
+
+TEST_F(LevelReplayTest, LevelElevensButtonsOpenTheDoorAndDropTheHeldBarrel) {
+  auto run = harness.Replay("Level 11", Input("level11-door"), 7);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(Dead(run, "Enemy 1"));
+  // The drop button (second shot) lets the barrel fall onto the enemy under
+  // it, and punches the glove at the one beside the box; neither is the
+  // bullet's, which the button kept.
+  const auto shots = Times(run, "OnBulletShot");
+  ASSERT_EQ(shots.size(), 3u);
+  const auto deaths = Times(run, "enemyDead");
+  ASSERT_EQ(deaths.size(), 3u);
+  EXPECT_GT(deaths[1] - shots[1], 0.5) << "the barrel takes its time to fall";
+  EXPECT_LT(deaths[1], shots[2]);
+
+  // Without the door button the same last shot stops at the closed door.
+  nlohmann::json script = nlohmann::json::parse(Input("level11-door"));
+  script["actions"].erase(1);
+  auto closed = harness.Replay("Level 11", script.dump(), 7);
+  ASSERT_EQ(closed.exitCode, 0) << closed.errors;
+  EXPECT_FALSE(Dead(closed, "Enemy 1"));
+  EXPECT_TRUE(Dead(closed, "Enemy 2"));
+}
+
 TEST_F(LevelReplayTest, TheGameStartsInTheLoadingSceneAndPlaysTheFirstLevel) {
   UpToDate server(harness);
   auto run = harness.Replay("Loading", R"({"actions": [
@@ -190,8 +310,10 @@ TEST_F(LevelReplayTest, ReplayingAnEarlyLevelKeepsTheLaterOnesOpen) {
 }
 
 // The stored solution of every level, by number.
-const std::map<int, std::string> kSolutions = {
-    {1, "level1-win"}, {2, "level2-beam"}, {3, "level3-double"}, {4, "level4-rope"}, {5, "level5-tnt"}};
+const std::map<int, std::string> kSolutions = {{1, "level1-win"},       {2, "level2-beam"},  {3, "level3-double"},
+                                               {4, "level4-rope"},      {5, "level5-tnt"},   {6, "level6-swing"},
+                                               {7, "level7-boulder"},   {8, "level8-glove"}, {9, "level9-platform"},
+                                               {10, "level10-spinner"}, {11, "level11-door"}};
 
 // The number of the last level of the build list.
 int LastLevel() {
@@ -208,8 +330,12 @@ TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
   const double won = script["actions"].back()["at"].get<double>() + 5.5;
   script["actions"].push_back({{"at", won}, {"tap", "Next Button"}});
   script["actions"].push_back({{"at", won + 0.5}, {"tap", "All Levels Button"}});
-  script["actions"].push_back({{"at", won + 1.0}, {"tap", "1"}});
-  auto run = harness.Replay("Level " + std::to_string(last), script.dump(), won + 1.7);
+  // The roadmap opens on the last level's page; nine levels a page.
+  double at = won + 1.0;
+  for (int page = (last - 1) / 9; page > 0; --page, at += 0.4)
+    script["actions"].push_back({{"at", at}, {"tap", "Previous Page"}});
+  script["actions"].push_back({{"at", at}, {"tap", "1"}});
+  auto run = harness.Replay("Level " + std::to_string(last), script.dump(), at + 0.7);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.report["activeScene"], "Level 1");
   for (const auto& line : run.report["log"]) {
@@ -237,6 +363,27 @@ TEST_F(LevelReplayTest, ASavedLevelWithoutASceneOpensTheHighestThereIsOnce) {
   auto second = harness.Replay("Loading", R"({"actions": []})", 1.5, args);
   EXPECT_EQ(second.report["activeScene"], last);
   EXPECT_EQ(repairs(second), 0);
+}
+
+TEST_F(LevelReplayTest, TheRoadmapShowsNineLevelsAPageAndOpensOnThePageOfTheLevelPlayed) {
+  auto saves = SavesWith(harness, R"({"CurrentLevelIndex": 11, "HighestLevelReached": 11})");
+  struct Case {
+    const char* scene;
+    const char* taps;  // after the LEVELS button
+    const char* opened;
+  };
+  for (const Case& c :
+       {Case{"Level 1", R"({"at": 0.8, "tap": "11"})", "Level 1"},  // on the second page
+        Case{"Level 1", R"({"at": 0.8, "tap": "Next Page"}, {"at": 1.2, "tap": "11"})", "Level 11"},
+        Case{"Level 11", R"({"at": 0.8, "tap": "10"})", "Level 10"},
+        Case{"Level 11", R"({"at": 0.8, "tap": "Previous Page"}, {"at": 1.2, "tap": "3"})", "Level 3"}}) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.taps);
+    auto run =
+        harness.Replay(c.scene, std::string(R"({"actions": [{"at": 0.3, "tap": "Levels Button"}, )") + c.taps + "]}",
+                       1.8, {"--data-dir", saves.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.report["activeScene"], c.opened);
+  }
 }
 
 TEST_F(LevelReplayTest, TheRestartButtonStartsTheLevelOverAndCountsARestart) {

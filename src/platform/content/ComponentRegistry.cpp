@@ -40,7 +40,7 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) {
   for (const ComponentType& t : ReflectedOnly())
     if (t.name == name) return &t;
   if (!Reflection::FindType(name)) return nullptr;
-  ReflectedOnly().push_back({std::string(name), {}, [](Component& c) -> void* { return &c; }, false});
+  ReflectedOnly().push_back({std::string(name), {}, [](Component& c) -> void* { return &c; }, false, {}});
   return &ReflectedOnly().back();
 }
 
@@ -49,6 +49,13 @@ std::vector<std::string> ComponentRegistry::Names() {
   for (const auto& t : Reflection::Types()) names.push_back(t.name);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<const ComponentType*> ComponentRegistry::Checked() {
+  std::vector<const ComponentType*> checked;
+  for (const ComponentType& t : Types())
+    if (!t.checks.empty()) checked.push_back(&t);
+  return checked;
 }
 
 const std::vector<Field>& FieldsOf(std::string_view typeName) {

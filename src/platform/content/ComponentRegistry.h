@@ -19,6 +19,8 @@ struct ComponentType {
   std::vector<Field> fields;
   void* (*self)(Component&) = nullptr;  // the component as its own type, for field addresses
   bool injected = false;
+  // Validate's checks of a built component (TypeBuilder::Check).
+  std::vector<std::function<std::string(const Component&)>> checks;
 
   const Field* FindField(std::string_view fieldName) const;
 };
@@ -30,6 +32,8 @@ class ComponentRegistry {
   // (it then has no data fields). Null when neither knows the name.
   static const ComponentType* Find(std::string_view name);
   static std::vector<std::string> Names();
+  // The registered types that have checks.
+  static std::vector<const ComponentType*> Checked();
 };
 
 // Registers T under `name`, with the fields its static Describe names.
@@ -40,7 +44,7 @@ void RegisterComponent(std::string name) {
   TypeBuilder<T> builder(name);
   T::Describe(builder);
   ComponentRegistry::Add({name, std::move(builder.fields()), [](Component& c) -> void* { return dynamic_cast<T*>(&c); },
-                          builder.injected()});
+                          builder.injected(), std::move(builder.checks())});
 }
 
 // Registers T with a description written next to the registration, for
@@ -52,7 +56,7 @@ void RegisterComponent(std::string name, Describer describe) {
   TypeBuilder<T> builder(name);
   describe(builder);
   ComponentRegistry::Add({name, std::move(builder.fields()), [](Component& c) -> void* { return dynamic_cast<T*>(&c); },
-                          builder.injected()});
+                          builder.injected(), std::move(builder.checks())});
 }
 
 // The fields registered for a type, for TypeBuilder::Base.

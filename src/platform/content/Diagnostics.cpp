@@ -24,4 +24,13 @@ void Diagnostics::LogAll() const {
   for (const Problem& p : problems_) Log::Error(p.Format());
 }
 
+void Diagnostics::NoteOrigin(const void* object, const std::string& file, const std::string& location) {
+  if (keepOrigins_) origins_[object] = {file, location, ""};
+}
+
+const Problem* Diagnostics::OriginOf(const void* object) const {
+  auto it = origins_.find(object);
+  return it == origins_.end() ? nullptr : &it->second;
+}
+
 }  // namespace bs::content

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace bs::content {
@@ -26,8 +27,18 @@ class Diagnostics {
   // Writes every problem to the game's log as an error line.
   void LogAll() const;
 
+  // Where each object of a load was written (its file and place), kept only
+  // once asked for, so that validate can name them when it checks what was built.
+  void KeepOrigins() { keepOrigins_ = true; }
+  void NoteOrigin(const void* object, const std::string& file, const std::string& location);
+  // The file and place of the object; null when not noted.
+  const Problem* OriginOf(const void* object) const;
+  void ForgetOrigins() { origins_.clear(); }
+
  private:
   std::vector<Problem> problems_;
+  bool keepOrigins_ = false;
+  std::unordered_map<const void*, Problem> origins_;
 };
 
 }  // namespace bs::content

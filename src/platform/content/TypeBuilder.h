@@ -93,6 +93,18 @@ class TypeBuilder {
     return *this;
   }
 
+  // A check that validate runs on every component of this type it builds:
+  // what is wrong with it as the content left it (a reference a rule needs
+  // that is empty), or an empty string. The component never woke.
+  TypeBuilder& Check(std::function<std::string(const T&)> check) {
+    static_assert(std::is_base_of_v<Component, T>, "only components are checked");
+    checks_.push_back([check = std::move(check)](const Component& c) {
+      const T* self = dynamic_cast<const T*>(&c);
+      return self ? check(*self) : std::string();
+    });
+    return *this;
+  }
+
   // The type has an injection method (Construct or Constructor).
   TypeBuilder& Injected() {
     injected_ = true;
@@ -118,6 +130,7 @@ class TypeBuilder {
 
   const std::string& typeName() const { return typeName_; }
   std::vector<content::Field>& fields() { return fields_; }
+  std::vector<std::function<std::string(const Component&)>>& checks() { return checks_; }
   bool injected() const { return injected_; }
 
  private:
@@ -134,6 +147,7 @@ class TypeBuilder {
 
   std::string typeName_;
   std::vector<content::Field> fields_;
+  std::vector<std::function<std::string(const Component&)>> checks_;
   bool injected_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/content/AnimationFiles.h"
+#include "platform/content/ComponentRegistry.h"
 #include "platform/content/ConfigAssets.h"
 #include "platform/content/Content.h"
 #include "platform/content/ContentLibrary.h"
@@ -58,7 +59,10 @@ class Validator {
   void Run() {
     for (auto& entry : library_.templates()) {
       const content::FileTemplate& tmpl = *entry.second;
-      InScratchScene("validate", -1, [&](Scene& s) { tmpl.Build(s, nullptr, d_); });
+      InScratchScene("validate", -1, [&](Scene& s) {
+        tmpl.Build(s, nullptr, d_);
+        Checks(s, Shown(tmpl.file()));
+      });
     }
     Scenes();
     LevelOrder();
@@ -87,6 +91,7 @@ class Validator {
       }
       InScratchScene(list[i], static_cast<int>(i), [&](Scene& s) {
         if (library_.BuildSceneFile(s, file, d_) && content::ReduceAssetName(list[i], "Level")) Enemies(s, file);
+        Checks(s, Shown(file));
       });
       ++scenes;
       // Remember which maps the scenes load, so that they are not checked twice.
@@ -105,6 +110,45 @@ class Validator {
       d_.Error(Shown(file), "", "the level has no object \"" + std::string(kEnemyParent) + "\" holding its enemies");
     else if (all->transform().childCount() == 0)
       d_.Error(Shown(file), kEnemyParent, "the level has no enemies, so it can never be won");
+  }
+
+  // What the registered checks find wrong with the components as built (a
+  // boxing box with no glove, say), each said where its object was written.
+  void Checks(const Scene& scene, const std::string& sceneFile) {
+    const auto checked = content::ComponentRegistry::Checked();
+    if (!checked.empty())
+      for (GameObject* root : scene.RootObjects()) Checks(*root, checked, sceneFile, root->name());
+    // The scene goes, and the next one may reuse its objects' addresses.
+    d_.ForgetOrigins();
+  }
+
+  void Checks(GameObject& object, const std::vector<const content::ComponentType*>& checked,
+              const std::string& sceneFile, const std::string& path) {
+    for (const auto& c : object.components())
+      for (const content::ComponentType* type : checked) {
+        if (!type->self(*c)) continue;
+        for (const auto& check : type->checks)
+          if (std::string problem = check(*c); !problem.empty()) {
+            // Said at the nearest object whose place in a file is known.
+            std::string below;
+            const GameObject* at = &object;
+            const content::Problem* origin = d_.OriginOf(at);
+            while (!origin && at->transform().parent()) {
+              below = "/" + at->name() + below;
+              at = &at->transform().parent()->gameObject();
+              origin = d_.OriginOf(at);
+            }
+            if (origin)
+              d_.Error(origin->file, origin->location + below, type->name + ": " + problem);
+            else
+              d_.Error(sceneFile, path, type->name + ": " + problem);
+          }
+      }
+    Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+      GameObject& child = t.GetChild(i)->gameObject();
+      Checks(child, checked, sceneFile, path + "/" + child.name());
+    }
   }
 
   // The secure store cannot be set up without its password and salt.
@@ -134,7 +178,10 @@ class Validator {
     for (auto& map : FilesUnder(library_.contentDir() / library_.project().levelsDir, {".tmj"})) {
       ++maps;
       if (usedMaps_.count(map.lexically_normal())) continue;
-      InScratchScene("validate", -1, [&](Scene& s) { library_.BuildMap(s, map, d_); });
+      InScratchScene("validate", -1, [&](Scene& s) {
+        library_.BuildMap(s, map, d_);
+        Checks(s, Shown(map));
+      });
     }
   }
 
@@ -229,6 +276,7 @@ int RunValidate(const fs::path& contentDir) {
   if (!Engine::TryGet()) engine = std::make_unique<Engine>();
   content::RegisterEngineComponents();
   Diagnostics d;
+  d.KeepOrigins();
   LogCapture log;
   auto library = ContentLibrary::Open(contentDir, d);
   std::optional<Validator> validator;

@@ -38,6 +38,9 @@ void RegisterTestComponents() {
         "partner", [](const Marker& m) { return bs::Ref<Probe>(m.partner()); },
         [](Marker& m, bs::Ref<Probe> p) { m.SetPartner(p.get()); });
   });
+  bs::content::RegisterComponent<Keeper>("Keeper", [](auto& d) {
+    d.Field("key", &Keeper::key).Check([](const Keeper& k) { return k.key ? std::string() : "key names no object"; });
+  });
   bs::content::RegisterComponent<TestCollider>("TestCollider",
                                                [](auto& d) { d.Field("isTrigger", &TestCollider::isTrigger); });
 }

@@ -78,6 +78,12 @@ class Marker : public bs::Component {
   bs::Ref<Probe> partner_;
 };
 
+// A type with a check for validate: it cannot work without its key.
+class Keeper : public bs::Component {
+ public:
+  bs::Ref<bs::GameObject> key;
+};
+
 // What the map loader's colliders become in tests.
 class TestCollider : public bs::Component {
  public:

@@ -115,6 +115,30 @@ nlohmann::json* Layer(nlohmann::json& layers, const std::string& name) {
   return nullptr;
 }
 
+TEST_F(ValidateTest, ATypesChecksRunOnWhatWasBuiltAndSayWhereItWasWritten) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("bankshot-checks-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(test::FixtureContent(), dir, std::filesystem::copy_options::recursive);
+  std::ofstream(dir / "templates/Gate.template.json") << R"({"name": "Gate", "components": [{"type": "Keeper"}],
+      "children": [{"name": "Lock", "components": [{"type": "Keeper", "fields": {"key": "."}}]}]})";
+  // The template on its own is said in its file; its instance in a scene at
+  // the instance's place there.
+  std::size_t at = 0;
+  EditJson(dir / "scenes/Sample.scene.json", [&](nlohmann::json& scene) {
+    at = scene["objects"].size();
+    scene["objects"].push_back({{"template", "Gate"}});
+  });
+  Validated v = Validate(dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(v.status, 1);
+  EXPECT_NE(v.output.find("templates/Gate.template.json: Keeper: key names no object"), std::string::npos) << v.output;
+  EXPECT_NE(v.output.find("scenes/Sample.scene.json: /objects/" + std::to_string(at) + ": Keeper: key names no object"),
+            std::string::npos)
+      << v.output;
+  EXPECT_EQ(v.output.find("Lock"), std::string::npos) << "a Keeper with its key passes\n" << v.output;
+}
+
 class ValidateBreakage : public ValidateTest, public ::testing::WithParamInterface<Breakage> {};
 
 TEST_P(ValidateBreakage, IsReported) {

@@ -227,6 +227,7 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   if (!object) object = &loader_.scene.CreateObject(name.empty() ? "Object " + std::to_string(*id) : name, &layer);
   if (!name.empty()) object->SetName(name);
   ids_[*id] = object;
+  loader_.diagnostics.NoteOrigin(object, file_, at);
 
   // Where the object sits: the centre of boxes, ellipses and tiles; the first
   // corner of polygons, polylines and points. Rotation goes from clockwise in

@@ -56,6 +56,7 @@ GameObject* ObjectReader::Read(const Json& desc, Transform* parent, Scope scope,
     object = &loader_.scene.CreateObject(name, parent);
   }
   if (templateRoot) scope.root = object;
+  loader_.diagnostics.NoteOrigin(object, file_, at);
   ApplyCommon(*object, desc, scope, at, instance, depth);
   return object;
 }
