@@ -26,7 +26,7 @@ TEST(PropWiringTest, ValidateReportsBrokenWiringAndPropsMissingWhatTheyNeed) {
   fs::remove_all(copy);
   EXPECT_EQ(status, 1);
   const std::string map = "levels/prop-wiring.tmj: layer 'Props' > object ";
-  for (const std::string line : {
+  for (const std::string& line : {
            map + "1 'Lost Button'/properties/PushingButton/pushedEvent: no object with id 999 in the map",
            map + "2 'Wrong Button'/properties/PushingButton/pushedEvent: no component of 'Door' has a method 'OnPunch'",
            map + "4 'Rope'/properties/Rope/onRopeCut: no component of 'Door' has a method 'OnExplode'",
