@@ -45,7 +45,7 @@ void RenderSystem::RequestScreenshot(std::filesystem::path file, double gameSeco
 
 void RenderSystem::Render() {
   bool shotDue = screenshotPending() && Time::GameTime() + 1e-9 >= screenshotAt_;
-  if (window_.offscreen() && !shotDue) {
+  if (window_.offscreen() && !shotDue && !drawEveryFrame_) {
     ClearDebugLines();
     return;
   }
