@@ -1,4 +1,8 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "RenderFixture.h"
 #include "platform/core/Log.h"
@@ -52,6 +56,37 @@ TEST_F(SpriteTest, SvgSizeGivesWorldSizeAndBounds) {
   EXPECT_NEAR(world.center.y, 1, 1e-5f);
   EXPECT_NEAR(world.extents.x, 0.5f, 1e-5f);
   EXPECT_NEAR(world.extents.y, 1.0f, 1e-5f);
+}
+
+// The size is read from the root element where it is plain, and taken from a
+// whole decode otherwise: either way it is the decoder's own size.
+TEST_F(SpriteTest, SvgSizeIsTheImagesOwnSizeHoweverItIsWritten) {
+  const struct {
+    const char* name;
+    const char* root;
+    Vec2 size;
+  } cases[] = {
+      {"plain", R"(width="120" height="80")", {120, 80}},
+      {"pixels", R"(width="120px" height="80px")", {120, 80}},
+      {"other attributes first", R"(stroke-width="3" viewBox="0 0 10 10" width="30" height="40")", {30, 40}},
+      {"view box only", R"(viewBox="0 0 64 32")", {64, 32}},
+      {"fractional", R"(width="50.5" height="20")", {0, 20}},  // width: whatever the decoder makes of it
+      {"other units", R"(width="1in" height="1in")", {96, 96}},
+  };
+  for (const auto& c : cases) {
+    std::string path = std::string("art/size_") + c.name + ".svg";
+    std::ofstream(bs::Paths::ContentDir() / path) << "<svg xmlns=\"http://www.w3.org/2000/svg\" " << c.root
+                                                  << "><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>";
+    const bs::Sprite* s = bs::Sprite::Load(path);
+    ASSERT_NE(s, nullptr) << c.name;
+    SDL_RWops* rw = SDL_RWFromConstMem(s->source().data(), static_cast<int>(s->source().size()));
+    SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, "SVG");
+    ASSERT_NE(decoded, nullptr) << c.name;
+    EXPECT_EQ(s->pixelSize(), (Vec2{float(decoded->w), float(decoded->h)})) << c.name;
+    if (c.size.x > 0) EXPECT_EQ(s->pixelSize().x, c.size.x) << c.name;
+    EXPECT_EQ(s->pixelSize().y, c.size.y) << c.name;
+    SDL_FreeSurface(decoded);
+  }
 }
 
 TEST_F(SpriteTest, SoftwareTexturesAreMadeAtTheDrawnSizeAndReused) {
