@@ -8,6 +8,7 @@
 
 #include "platform/render/Sprite.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/TriangleFill.h"
 
 namespace bs {
 
@@ -81,12 +82,29 @@ void Painter::Copy(SDL_Texture* texture, const Placement& p, const Vertex& colou
   SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
   SDL_SetTextureAlphaMod(texture, colour.a);
   // Plain copies are the software renderer's fast path; turned and mirrored
-  // ones go through a temporary surface.
-  if (p.angle == 0 && !mirror)
+  // ones go through a temporary surface each time, so it copies a turned
+  // texture kept for the purpose instead.
+  if (p.angle == 0 && !mirror) {
     SDL_RenderCopyF(renderer_, texture, nullptr, &p.dst);
-  else
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &p.dst, p.angle, nullptr,
-                      mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    return;
+  }
+  int tw = 0, th = 0;
+  if (software_ && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+    TextureCache::TurnedTexture turned = textures_->Turned(texture, tw, th, p.angle, mirror);
+    if (turned.texture) {
+      SDL_SetTextureColorMod(turned.texture, colour.r, colour.g, colour.b);
+      SDL_SetTextureAlphaMod(turned.texture, colour.a);
+      // At its own size unless the texture is a size bucket's.
+      const float sx = p.dst.w / static_cast<float>(tw), sy = p.dst.h / static_cast<float>(th);
+      const SDL_FRect dst{p.dst.x - static_cast<float>((turned.w - tw) / 2) * sx,
+                          p.dst.y - static_cast<float>((turned.h - th) / 2) * sy, static_cast<float>(turned.w) * sx,
+                          static_cast<float>(turned.h) * sy};
+      SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
+      return;
+    }
+  }
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &p.dst, p.angle, nullptr,
+                    mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void Painter::TexturedQuad(SDL_Texture* texture, const Vertex (&quad)[4]) {
@@ -126,6 +144,12 @@ void Painter::FillRect(const PixelRect& rect, Color c) {
 
 void Painter::Triangles(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
   if (vertices.empty()) return;
+  // The software renderer makes a surface for every plain triangle it
+  // blends (lines, trails): fill them ourselves where we hold the pixels.
+  if (!texture && software_ && clearSurface_ && !SDL_GetRenderTarget(renderer_)) {
+    SDL_RenderFlush(renderer_);
+    if (FillTriangles(clearSurface_, vertices, indices)) return;
+  }
   SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                      static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                      static_cast<int>(indices.size()));

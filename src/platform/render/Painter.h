@@ -52,7 +52,8 @@ class Painter {
   float pixelsPerWorldUnit() const;
 
   void Clear(Color color);
-  // The surface a software renderer draws into, so that clearing can fill it directly.
+  // The surface a software renderer draws into, so that clearing and plain
+  // triangles can fill it directly.
   void SetClearSurface(SDL_Surface* surface) { clearSurface_ = surface; }
   void FillRect(const PixelRect& rect, Color color);
   // A sprite placed by `spriteToWorld` (its pivot at the origin, one unit
