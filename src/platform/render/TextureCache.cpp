@@ -189,6 +189,12 @@ SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mi
   return texture;
 }
 
+int TextureCache::turnedCount() const {
+  int n = 0;
+  for (const auto& [texture, turns] : turned_) n += static_cast<int>(turns.size());
+  return n;
+}
+
 SDL_Texture* TextureCache::Dot() {
   if (dot_) return dot_;
   const int size = kGpuDot;

@@ -55,6 +55,8 @@ class TextureCache {
   static int Bucket(float drawnPixels);
   // How many rasterisations were made so far (tests).
   int rasterCount() const { return rasterCount_; }
+  // How many turned copies are kept now (tests).
+  int turnedCount() const;
   void Clear();
 
   // Marks the start of a frame: sizes are aged in frames.

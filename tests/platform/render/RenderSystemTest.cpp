@@ -3,8 +3,10 @@
 #include "RenderFixture.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Painter.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureCache.h"
 
 namespace {
 
@@ -55,6 +57,38 @@ TEST_F(RenderSystemTest, NegativeScaleMirrorsAndTintMultiplies) {
   EXPECT_EQ(PixelAt({1.25f, 0}), kBlack);
   EXPECT_EQ(PixelAt({1.75f, 0}), kRed);
   EXPECT_NEAR(static_cast<int>(PixelAt({0, -2}) >> 16), 128, 2);
+}
+
+// The software renderer draws turned sprites from turned copies it keeps:
+// they must land where the sprite is, turned, tinted, and be made once per
+// degree of turn.
+TEST_F(RenderSystemTest, TurnedSpritesAreDrawnTurnedAndTheirTurnedCopiesReused) {
+  auto& diamond = Square("red", {0, 0, 0});
+  diamond.transform().SetLocalRotation(45);
+  auto& half = Square("half", {-1.5f, 2, 0});  // painted on its left half
+  half.transform().SetLocalRotation(90);       // a quarter turn anticlockwise: now the lower half
+  auto& tinted = Square("red", {1.5f, 2, 0});
+  tinted.transform().SetLocalRotation(30);
+  tinted.color = {0.5f, 1, 1, 1};
+  render->DrawFrame();
+  EXPECT_EQ(PixelAt({0, 0}), kRed);
+  EXPECT_EQ(PixelAt({0.6f, 0}), kRed);         // a corner of the diamond, outside the upright square
+  EXPECT_EQ(PixelAt({0.42f, 0.42f}), kBlack);  // a corner of the upright square, outside the diamond
+  EXPECT_EQ(PixelAt({-1.5f, 1.75f}), kRed);
+  EXPECT_EQ(PixelAt({-1.5f, 2.25f}), kBlack);
+  EXPECT_NEAR(static_cast<int>(PixelAt({1.5f, 2}) >> 16), 128, 2);
+
+  auto& cache = render->painter().textures();
+  const int turned = cache.turnedCount();
+  EXPECT_EQ(turned, 3);
+  render->DrawFrame();
+  diamond.transform().SetLocalRotation(45.3f);  // the same whole degree
+  render->DrawFrame();
+  EXPECT_EQ(cache.turnedCount(), turned);
+  diamond.transform().SetLocalRotation(47);
+  render->DrawFrame();
+  EXPECT_EQ(cache.turnedCount(), turned + 1);
+  EXPECT_EQ(PixelAt({0.6f, 0}), kRed);
 }
 
 TEST_F(RenderSystemTest, LinesAndDebugLinesAreDrawnInWorldUnits) {

@@ -111,6 +111,33 @@ TEST_F(SpriteTest, SoftwareTexturesAreMadeAtTheDrawnSizeAndReused) {
   EXPECT_EQ(cache.rasterCount(), before + 23);
 }
 
+// An explosion grows a few pixels a frame: after a few frames of new sizes
+// its sprite is drawn from size buckets, at most a quarter larger, rather
+// than rasterised anew every frame.
+TEST_F(SpriteTest, ASpriteDrawnAtANewSizeEveryFrameTakesSizeBuckets) {
+  const bs::Sprite* s = bs::Sprite::Load("art/sprite_blue.svg");
+  ASSERT_NE(s, nullptr);
+  auto& cache = render->painter().textures();
+  int before = cache.rasterCount();
+  for (int px = 40; px < 100; px += 2) {
+    cache.BeginFrame();
+    SDL_Texture* t = cache.ForSprite(*s, {float(px), float(px)});
+    ASSERT_NE(t, nullptr);
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    EXPECT_GE(w, px);
+    EXPECT_LE(w, px * 1.25f + 1);
+  }
+  // Exact sizes for the first frames, then the buckets from 40 to 100 pixels.
+  EXPECT_LE(cache.rasterCount() - before, bs::TextureCache::kScalingFrames - 1 + 8);
+  // Grown once more, later, it still takes the buckets.
+  cache.BeginFrame();
+  cache.BeginFrame();
+  int after = cache.rasterCount();
+  cache.ForSprite(*s, {51, 51});
+  EXPECT_EQ(cache.rasterCount(), after);
+}
+
 TEST(TextureBuckets, NeverMoreThanAQuarterLargerThanDrawn) {
   for (float px : {9.0f, 33.0f, 100.0f, 129.0f, 700.0f}) {
     int b = bs::TextureCache::Bucket(px);
