@@ -7,12 +7,14 @@
 // - Simulate/<level>: headless game seconds per wall second (goal: 2,000);
 // - ColdStart: a new process to the first drawn frame of Level 1, and that
 //   process's peak resident memory (goals: 100 ms, 48 MiB).
+// The level is kLevel below: switch it when a heavier level comes.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -239,6 +241,10 @@ void ColdStart(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game saves on a win, syncing every file to the disk: a machine's
+  // disk is not the game, so the saves go to memory where there is a place
+  // for it (TMPDIR=/tmp puts them back on the disk).
+  if (!std::getenv("TMPDIR") && ::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
   if (argc == 3 && std::strcmp(argv[1], kColdStartChild) == 0) return RunColdStartChild(std::atoi(argv[2]));
   const std::string level = kLevel.scene;
   for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
