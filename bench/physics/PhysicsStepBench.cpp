@@ -7,7 +7,9 @@
 //
 // PhysicsScaling/N builds N copies of the level side by side, each in its
 // own walls, through our components: the 4x world should cost at most 4.4
-// times the 1x one (counter cost_vs_1x).
+// times the 1x one (counter cost_vs_1x). PhysicsScalingBare/N is the same on
+// bare Box2D, whose own growth (continuous collision of the bullets looks at
+// every contact for each impact) bounds ours.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -285,17 +287,24 @@ double RunLevel(benchmark::State& state, int copies = 1) {
 void PhysicsStepBare(benchmark::State& state) { RunLevel<BareWorld>(state); }
 void PhysicsStepGame(benchmark::State& state) { RunLevel<GameWorld>(state); }
 
-double oneCopySeconds = 0;  // a run of PhysicsScaling/1, once it has run
+// The cost of the 1x world, per world kind, once its run has gone.
+template <class World>
+double oneCopySeconds = 0;
 
-void PhysicsScaling(benchmark::State& state) {
+template <class World>
+void Scaling(benchmark::State& state) {
   const int copies = static_cast<int>(state.range(0));
-  const double seconds = RunLevel<GameWorld>(state, copies);
-  if (copies == 1) oneCopySeconds = seconds;
-  if (oneCopySeconds > 0) state.counters["cost_vs_1x"] = seconds / oneCopySeconds;
+  const double seconds = RunLevel<World>(state, copies);
+  if (copies == 1) oneCopySeconds<World> = seconds;
+  if (oneCopySeconds < World >> 0) state.counters["cost_vs_1x"] = seconds / oneCopySeconds<World>;
 }
+
+void PhysicsScalingBare(benchmark::State& state) { Scaling<BareWorld>(state); }
+void PhysicsScaling(benchmark::State& state) { Scaling<GameWorld>(state); }
 
 BENCHMARK(PhysicsStepBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(PhysicsStepGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhysicsScalingBare)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(PhysicsScaling)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
