@@ -11,6 +11,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace bs {
 
@@ -77,6 +78,7 @@ class Painter {
 
  private:
   void Copy(SDL_Texture* texture, const Placement& placement, const Vertex& colour, bool mirror);
+  void CopyScaled(SDL_Texture* texture, const SDL_FRect& dst);
 
   SDL_Renderer* renderer_;
   bool software_ = false;

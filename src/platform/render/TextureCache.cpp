@@ -38,9 +38,13 @@ TextureCache::~TextureCache() { Clear(); }
 void TextureCache::Destroy(SDL_Texture* texture) {
   if (!texture) return;
   if (auto it = turned_.find(texture); it != turned_.end()) {
-    for (Turn& t : it->second)
-      if (t.turned.texture) SDL_DestroyTexture(t.turned.texture);
+    for (Turn& t : it->second) Destroy(t.turned.texture);
     turned_.erase(it);
+  }
+  if (auto it = tints_.find(texture); it != tints_.end()) {
+    for (SDL_Texture* twin : it->second.twins)
+      if (twin) SDL_DestroyTexture(twin);
+    tints_.erase(it);
   }
   SDL_DestroyTexture(texture);
 }
@@ -53,6 +57,10 @@ void TextureCache::Clear() {
     for (Turn& t : turns)
       if (t.turned.texture) SDL_DestroyTexture(t.turned.texture);
   turned_.clear();
+  for (auto& [texture, tints] : tints_)
+    for (SDL_Texture* twin : tints.twins)
+      if (twin) SDL_DestroyTexture(twin);
+  tints_.clear();
   if (dot_) SDL_DestroyTexture(dot_);
   dot_ = nullptr;
 }
@@ -126,7 +134,7 @@ TextureCache::TurnedTexture TextureCache::Turned(SDL_Texture* texture, int w, in
     }
   std::erase_if(turns, [this](const Turn& t) {
     bool stale = frame_ - t.used > kKeepFrames;
-    if (stale && t.turned.texture) SDL_DestroyTexture(t.turned.texture);
+    if (stale) Destroy(t.turned.texture);
     return stale;
   });
   // The turned box, grown evenly on both sides so that the centre stays on a whole pixel.
@@ -158,6 +166,7 @@ TextureCache::TurnedTexture TextureCache::Turned(SDL_Texture* texture, int w, in
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(turned.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(turned.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    Own(turned.texture);
   }
   turns.push_back({whole, mirrored, turned, frame_});  // a failure is remembered too
   return turned;
@@ -185,8 +194,42 @@ SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mi
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  Own(texture);
   ++rasterCount_;
   return texture;
+}
+
+SDL_Texture* TextureCache::ForTint(SDL_Texture* texture, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                   std::uint8_t a) {
+  auto it = tints_.find(texture);
+  if (it == tints_.end()) return texture;
+  const int kind = (r != 255 || g != 255 || b != 255 ? 1 : 0) | (a != 255 ? 2 : 0);
+  Tints& tints = it->second;
+  if (tints.first < 0) tints.first = kind;
+  if (kind == tints.first) return texture;
+  SDL_Texture*& twin = tints.twins[kind];
+  if (twin) return twin;
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return texture;
+  twin = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!twin) return texture;
+  // The same pixels, copied as they are.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, twin);
+  Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
+  SDL_GetTextureColorMod(texture, &mr, &mg, &mb);
+  SDL_GetTextureAlphaMod(texture, &ma);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, mr, mg, mb);
+  SDL_SetTextureAlphaMod(texture, ma);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetTextureBlendMode(twin, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(twin, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return twin;
 }
 
 int TextureCache::turnedCount() const {

@@ -50,6 +50,13 @@ class TextureCache {
   };
   TurnedTexture Turned(SDL_Texture* texture, int w, int h, double degrees, bool mirrored);
 
+  // The texture to copy `texture` with when tinted by colour (r, g, b) and
+  // alpha a. The software renderer re-plans a texture's copies, allocating,
+  // whenever its tint starts or stops changing colour or alpha: a texture of
+  // this cache drawn both ways in a frame (a star and its dim backdrop) gets
+  // a twin for the other way. Other textures are given back as they are.
+  SDL_Texture* ForTint(SDL_Texture* texture, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+
   bool exactSizes() const { return software_; }
   // The raster size used for a sprite whose longer side is drawn this many pixels (GPU).
   static int Bucket(float drawnPixels);
@@ -83,13 +90,22 @@ class TextureCache {
     TurnedTexture turned;
     std::uint64_t used;
   };
+  // Tint kinds: bit 0 changes colour, bit 1 alpha.
+  struct Tints {
+    int first = -1;  // the kind the texture itself is drawn with
+    SDL_Texture* twins[4] = {};
+  };
   SDL_Texture* Rasterise(const Sprite& sprite, int w, int h, bool mirrored);
   void Destroy(SDL_Texture* texture);
+  void Own(SDL_Texture* texture) {
+    if (texture) tints_[texture];
+  }
 
   SDL_Renderer* renderer_;
   bool software_ = false;
   std::unordered_map<const Sprite*, SpriteTextures> textures_;
   std::unordered_map<SDL_Texture*, std::vector<Turn>> turned_;
+  std::unordered_map<SDL_Texture*, Tints> tints_;  // every texture made here
   SDL_Texture* dot_ = nullptr;
   std::uint64_t frame_ = 0;
   int rasterCount_ = 0;

@@ -91,6 +91,32 @@ TEST_F(RenderSystemTest, TurnedSpritesAreDrawnTurnedAndTheirTurnedCopiesReused) 
   EXPECT_EQ(PixelAt({0.6f, 0}), kRed);
 }
 
+// One texture drawn plain and tinted in the same frame (the software
+// renderer copies the tinted one from a twin), and a stretched sprite that
+// crosses the edge of the view (copied only where it shows).
+TEST_F(RenderSystemTest, TintsInOneFrameAndStretchedSpritesAtTheEdgeShowAsDrawn) {
+  auto& plain = Square("red", {-1, 0, 0});
+  auto& dim = Square("red", {1, 0, 0});
+  dim.color = {0.5f, 1, 1, 0.5f};
+  const bs::Sprite* blue = bs::Sprite::Load("art/order_blue.svg");
+  ASSERT_NE(blue, nullptr);
+  for (int frame = 0; frame < 3; ++frame) {
+    render->DrawFrame();
+    EXPECT_EQ(PixelAt({-1, 0}), kRed);
+    EXPECT_NEAR(static_cast<int>(PixelAt({1, 0}) >> 16), 64, 2);  // half the red, half covering black
+    plain.color = {1, 1, 1, 1};
+  }
+  // A 100-pixel texture stretched to 200 x 50, half of it past the left edge.
+  auto& painter = render->painter();
+  SDL_Texture* texture = painter.textures().ForSprite(*blue, {100, 100});
+  painter.DrawTexture(texture, {-100, 100, 200, 50}, {1, 1, 1, 1});
+  EXPECT_EQ(Pixel(0, 125), kBlue);
+  EXPECT_EQ(Pixel(98, 101), kBlue);
+  EXPECT_EQ(Pixel(101, 125), kBlack);  // it ends where it was put
+  EXPECT_EQ(Pixel(50, 99), kBlack);
+  EXPECT_EQ(Pixel(50, 151), kBlack);
+}
+
 TEST_F(RenderSystemTest, LinesAndDebugLinesAreDrawnInWorldUnits) {
   auto& o = scene().CreateObject("aim");
   auto& line = o.AddComponent<bs::LineRenderer>();
