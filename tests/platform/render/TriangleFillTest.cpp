@@ -31,6 +31,24 @@ TEST(TriangleFill, AHalfClearQuadBlendsEveryPixelInsideOnceAndNoneOutside) {
     }
 }
 
+TEST(TriangleFill, ATurnedQuadBlendsEveryPixelOnceAlongItsDiagonalToo) {
+  Surface target;
+  // A diamond: its two triangles meet on the line x = 10.
+  const Vertex quad[4] = {V(10, 1, 0, 0, 255, 128), V(19, 10, 0, 0, 255, 128), V(10, 19, 0, 0, 255, 128),
+                          V(1, 10, 0, 0, 255, 128)};
+  ASSERT_TRUE(bs::FillTriangles(target.s, quad, kQuad));
+  int covered = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      unsigned p = target.At(x, y);
+      EXPECT_TRUE(p == 0 || p == 0x80u) << x << "," << y << ": " << p;
+      covered += p == 0x80u;
+    }
+  EXPECT_NEAR(covered, 162, 10);  // the diamond's area: 18 x 18 / 2
+  EXPECT_EQ(target.At(10, 10), 0x80u);
+  EXPECT_EQ(target.At(2, 2), 0u);
+}
+
 TEST(TriangleFill, ColoursRunFromCornerToCornerAndTheEdgeOfTheSurfaceClips) {
   Surface target;
   // Red on the left, blue on the right, reaching far past the surface.
