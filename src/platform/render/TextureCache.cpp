@@ -124,7 +124,7 @@ SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, Vec2 drawn, bool mirr
 }
 
 TextureCache::TurnedTexture TextureCache::Turned(SDL_Texture* texture, int w, int h, double degrees, bool mirrored) {
-  if (!texture || w < 1 || h < 1) return {};
+  if (!texture || w < 1 || h < 1 || !tints_.contains(texture)) return {};
   const int whole = static_cast<int>(std::lround(std::remainder(degrees, 360.0)));
   auto& turns = turned_[texture];
   for (Turn& t : turns)

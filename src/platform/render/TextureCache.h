@@ -48,6 +48,8 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
   };
+  // Only for textures of this cache (others may be freed and their address
+  // reused): null for any other.
   TurnedTexture Turned(SDL_Texture* texture, int w, int h, double degrees, bool mirrored);
 
   // The texture to copy `texture` with when tinted by colour (r, g, b) and

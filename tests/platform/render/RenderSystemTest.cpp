@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
@@ -89,6 +90,14 @@ TEST_F(RenderSystemTest, TurnedSpritesAreDrawnTurnedAndTheirTurnedCopiesReused) 
   render->DrawFrame();
   EXPECT_EQ(cache.turnedCount(), turned + 1);
   EXPECT_EQ(PixelAt({0.6f, 0}), kRed);
+
+  // A texture the cache did not make (a label's) may be freed and its address
+  // reused: it is never turned from a kept copy.
+  SDL_Texture* foreign =
+      SDL_CreateTexture(render->painter().sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+  ASSERT_NE(foreign, nullptr);
+  EXPECT_EQ(cache.Turned(foreign, 4, 4, 30, false).texture, nullptr);
+  SDL_DestroyTexture(foreign);
 }
 
 // One texture drawn plain and tinted in the same frame (the software
