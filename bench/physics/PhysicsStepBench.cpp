@@ -4,9 +4,16 @@
 // most 1.15 times the bare one and allocate nothing per step once warm. Both
 // report a checksum of where the bodies ended: equal checksums show that the
 // two runs simulated the very same world.
+//
+// PhysicsScaling/N builds N copies of the level side by side, each in its
+// own walls, through our components: the 4x world should cost at most 4.4
+// times the 1x one (counter cost_vs_1x). PhysicsScalingBare/N is the same on
+// bare Box2D, whose own growth (continuous collision of the bullets looks at
+// every contact for each impact) bounds ours.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,16 +54,38 @@ struct Level {
   std::vector<Vec2> boulders, enemies;
   std::vector<std::pair<Vec2, Vec2>> bullets;  // position, velocity
 
-  Level() {
-    walls = {{{0, -9.5f}, {11, 0.5f}}, {{0, 9.5f}, {11, 0.5f}}, {{-5.5f, 0}, {0.5f, 19}}, {{5.5f, 0}, {0.5f, 19}}};
+  // `copies` levels side by side, 12 m apart.
+  explicit Level(int copies = 1) {
+    for (int c = 0; c < copies; ++c) Add(Vec2{12.0f * static_cast<float>(c), 0});
+  }
+
+ private:
+  void Add(Vec2 at) {
+    const std::size_t w0 = walls.size(), b0 = beams.size(), r0 = ropes.size(), s0 = boulders.size(),
+                      e0 = enemies.size(), u0 = bullets.size();
+    AddOne();
+    for (std::size_t i = w0; i < walls.size(); ++i) walls[i].center += at;
+    for (std::size_t i = b0; i < beams.size(); ++i) beams[i].center += at;
+    for (std::size_t i = r0; i < ropes.size(); ++i) ropes[i] += at;
+    for (std::size_t i = s0; i < boulders.size(); ++i) boulders[i] += at;
+    for (std::size_t i = e0; i < enemies.size(); ++i) enemies[i] += at;
+    for (std::size_t i = u0; i < bullets.size(); ++i) bullets[i].first += at;
+  }
+
+  void AddOne() {
+    std::vector<Box> w = {
+        {{0, -9.5f}, {11, 0.5f}}, {{0, 9.5f}, {11, 0.5f}}, {{-5.5f, 0}, {0.5f, 19}}, {{5.5f, 0}, {0.5f, 19}}};
+    walls.insert(walls.end(), w.begin(), w.end());
     for (int i = 0; i < 21; ++i) {
       float x = -3.6f + 3.6f * static_cast<float>(i % 3), y = -7.5f + 0.7f * static_cast<float>(i);
       beams.push_back({{x, y}, {1.6f, 0.2f}, (i % 2 ? 8.0f : -8.0f)});
     }
     for (int i = 0; i < 10; ++i) ropes.push_back({-4.5f + static_cast<float>(i), 8.5f});
-    boulders = {{-3.6f, 4}, {0, 4.5f}, {3.6f, 5}};
+    for (Vec2 b : {Vec2{-3.6f, 4}, Vec2{0, 4.5f}, Vec2{3.6f, 5}}) boulders.push_back(b);
     for (int i = 0; i < 8; ++i) enemies.push_back({-4.0f + static_cast<float>(i) * 1.15f, -8.6f});
-    bullets = {{{-4, -6}, {14, 9}}, {{4, -5}, {-12, 10}}, {{-2, 0}, {9, -13}}, {{2, 2}, {-10, -11}}};
+    for (auto b : {std::pair{Vec2{-4, -6}, Vec2{14, 9}}, std::pair{Vec2{4, -5}, Vec2{-12, 10}},
+                   std::pair{Vec2{-2, 0}, Vec2{9, -13}}, std::pair{Vec2{2, 2}, Vec2{-10, -11}}})
+      bullets.push_back(b);
   }
 };
 
@@ -222,20 +251,23 @@ double Checksum(const b2World& world) {
   return sum;
 }
 
+// Returns the seconds one run of the level took, on average.
 template <class World>
-void RunLevel(benchmark::State& state) {
-  const Level level;
+double RunLevel(benchmark::State& state, int copies = 1) {
+  const Level level(copies);
   std::uint64_t warmSteps = 0, allocations = 0;
   int bodies = 0;
-  double checksum = 0;
+  double checksum = 0, seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<World>(level);
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kWarmSteps; ++i) world->Step();
     const std::uint64_t before = bench::AllocationCount();
     for (int i = kWarmSteps; i < kSteps; ++i) world->Step();
     allocations += bench::AllocationCount() - before;
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     warmSteps += kSteps - kWarmSteps;
     state.PauseTiming();
     const b2World& w = WorldOf(*world);
@@ -249,13 +281,31 @@ void RunLevel(benchmark::State& state) {
   state.counters["checksum"] = checksum;
   state.counters["step_us"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSteps,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  return state.iterations() ? seconds / static_cast<double>(state.iterations()) : 0;
 }
 
 void PhysicsStepBare(benchmark::State& state) { RunLevel<BareWorld>(state); }
 void PhysicsStepGame(benchmark::State& state) { RunLevel<GameWorld>(state); }
 
+// The cost of the 1x world, per world kind, once its run has gone.
+template <class World>
+double oneCopySeconds = 0;
+
+template <class World>
+void Scaling(benchmark::State& state) {
+  const int copies = static_cast<int>(state.range(0));
+  const double seconds = RunLevel<World>(state, copies);
+  if (copies == 1) oneCopySeconds<World> = seconds;
+  if (oneCopySeconds < World >> 0) state.counters["cost_vs_1x"] = seconds / oneCopySeconds<World>;
+}
+
+void PhysicsScalingBare(benchmark::State& state) { Scaling<BareWorld>(state); }
+void PhysicsScaling(benchmark::State& state) { Scaling<GameWorld>(state); }
+
 BENCHMARK(PhysicsStepBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(PhysicsStepGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhysicsScalingBare)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhysicsScaling)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -24,6 +24,9 @@ struct CommandLine {
   std::string report;       // headless: where the replay's report goes ("-" for stdout)
   std::string signIn;       // how the local sign-in ends: "success", "failure", "cancel"; empty: as set
   std::string ads;          // how every ad load ends: "fill", "nofill", "error"; empty: as set
+  // Not on the command line (benchmarks): draw every headless frame offscreen, at this size.
+  bool drawEveryFrame = false;
+  int viewWidth = 540, viewHeight = 960;
 
   // A replay plays a script or writes a report (or both).
   bool replay() const { return !input.empty() || !report.empty(); }

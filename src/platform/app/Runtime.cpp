@@ -65,9 +65,9 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
   Time::SetFixedDeltaTime(physics.fixedStep);
 
   // Headless runs draw only when a screenshot is wanted, offscreen.
-  if (!headless || !commandLine_.screenshot.empty()) {
+  if (!headless || !commandLine_.screenshot.empty() || commandLine_.drawEveryFrame) {
     window_ = std::make_unique<Window>();
-    if (!window_->Open({.offscreen = headless})) {
+    if (!window_->Open({.width = commandLine_.viewWidth, .height = commandLine_.viewHeight, .offscreen = headless})) {
       Log::Error(headless ? "cannot draw offscreen"
                           : "cannot open a window; run with --headless on a machine without a display");
       return;
@@ -84,6 +84,7 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
   }
   input_ = std::make_unique<InputSystem>();
   if (window_) render_ = std::make_unique<RenderSystem>(*window_);
+  if (render_ && commandLine_.drawEveryFrame) render_->SetDrawEveryFrame(true);
   ui_ = std::make_unique<UISystem>(render_.get());
   physics_ = std::make_unique<PhysicsSystem>(physics);
   tweens_ = std::make_unique<TweenSystem>();

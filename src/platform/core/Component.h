@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/Object.h"
@@ -84,6 +85,23 @@ class Component : public Object {
   friend class Scene;
   friend class RoutineScheduler;
 
+  static constexpr std::uint8_t kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kAllHooks = 7;
+  // A class that does not declare a hook itself, nor any base between it and
+  // Component, names Component's own with &T::Hook. A hook declared out of
+  // reach (private) counts as overridden.
+  using Hook = void (Component::*)();
+  template <class T>
+  static constexpr std::uint8_t HooksOf() {
+    std::uint8_t hooks = kAllHooks;
+    if constexpr (requires { &T::FixedUpdate; })
+      if (std::is_same_v<decltype(&T::FixedUpdate), Hook>) hooks &= ~kHookFixedUpdate;
+    if constexpr (requires { &T::Update; })
+      if (std::is_same_v<decltype(&T::Update), Hook>) hooks &= ~kHookUpdate;
+    if constexpr (requires { &T::LateUpdate; })
+      if (std::is_same_v<decltype(&T::LateUpdate), Hook>) hooks &= ~kHookLateUpdate;
+    return hooks;
+  }
+
   // The component is going: ends the routines it owns and those of its member
   // coroutines that other components run.
   void EndRoutinesForGood();
@@ -95,6 +113,10 @@ class Component : public Object {
   bool enabledCalled_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  // Which of the frame's hooks the component's class overrides (kHook...), so
+  // that the frame loops skip the others; all of them unless it was added as
+  // a known class.
+  std::uint8_t hooks_ = kAllHooks;
   int routineCount_ = 0;          // live routines started on this component
   int borrowedRoutineCount_ = 0;  // live routines of its member coroutines that others own
 };

@@ -53,6 +53,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    static_cast<Component&>(ref).hooks_ = Component::HooksOf<T>();
     Attach(std::move(owned));
     return ref;
   }

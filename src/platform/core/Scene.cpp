@@ -30,6 +30,7 @@ Scene::~Scene() {
     }
   }
   components_.clear();
+  for (auto& list : hooked_) list.clear();
   pendingStart_.clear();
   objects_.clear();
   container_.reset();
@@ -58,8 +59,14 @@ GameObject& Scene::Instantiate(const ObjectTemplate& tmpl, Vec3 position, float 
   return object;
 }
 
+namespace {
+constexpr std::uint8_t kHookBits[3] = {1, 2, 4};  // Component's kHookFixedUpdate, kHookUpdate, kHookLateUpdate
+}  // namespace
+
 void Scene::Register(Component& c) {
   components_.push_back(&c);
+  for (int h = 0; h < 3; ++h)
+    if (c.hooks_ & kHookBits[h]) hooked_[h].push_back(&c);
   GameObject& owner = c.gameObject();
   if (constructionDepth_ > 0) {
     // A component added to an older object inside a scope waits for the scope too.
@@ -207,6 +214,7 @@ void Scene::FlushDestroyed() {
   }
   auto gone = [](Component* c) { return c->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+  for (auto& list : hooked_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
   for (Component* c : doomedComponents) {
     auto& list = c->owner_->components_;
@@ -251,6 +259,11 @@ void Scene::MoveRootTo(GameObject& root, Scene& target) {
     for (auto& c : o->components_) {
       components_.erase(std::find(components_.begin(), components_.end(), c.get()));
       target.components_.push_back(c.get());
+      for (int h = 0; h < 3; ++h) {
+        if (!(c->hooks_ & kHookBits[h])) continue;
+        hooked_[h].erase(std::find(hooked_[h].begin(), hooked_[h].end(), c.get()));
+        target.hooked_[h].push_back(c.get());
+      }
       auto pending = std::find(pendingStart_.begin(), pendingStart_.end(), c.get());
       if (pending != pendingStart_.end()) {
         pendingStart_.erase(pending);
@@ -278,22 +291,25 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
+  const auto& list = hooked_[0];
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
     if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->FixedUpdate();
   }
 }
 
 void Scene::RunUpdate() {
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
+  const auto& list = hooked_[1];
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
     if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->Update();
   }
 }
 
 void Scene::RunLateUpdate() {
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
+  const auto& list = hooked_[2];
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
     if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->LateUpdate();
   }
 }

@@ -109,6 +109,9 @@ class Scene {
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // For each of FixedUpdate, Update and LateUpdate: the components whose class
+  // has it, in creation order, so that each frame loop visits only those.
+  std::vector<Component*> hooked_[3];
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> constructed_;  // made inside the open construction scope
   std::vector<Ref<GameObject>> destroyQueue_;

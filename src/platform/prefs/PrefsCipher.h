@@ -14,8 +14,10 @@ class PrefsCipher {
  public:
   struct Key;  // opaque; wiped when the last cipher using it goes
 
-  // The derivation is slow on purpose, so each distinct password and salt is
-  // derived once per process. nullopt, with `error` set, when it cannot be done.
+  // The derivation is slow on purpose (a few milliseconds; a store of the
+  // first format version takes far longer to open), so each distinct password
+  // and salt is derived once per process. nullopt, with `error` set, when it
+  // cannot be done.
   static std::optional<PrefsCipher> FromPassword(std::string_view password, std::string_view salt, std::string& error);
 
   std::string Seal(std::string_view plain) const;

@@ -8,6 +8,7 @@
 
 #include "platform/render/Sprite.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/TriangleFill.h"
 
 namespace bs {
 
@@ -76,17 +77,63 @@ Placement Place(const Vertex (&quad)[4]) {
 }
 }  // namespace
 
+void Painter::CopyScaled(SDL_Texture* texture, const SDL_FRect& dst) {
+  int tw = 0, th = 0, ow = 0, oh = 0;
+  if (!software_ || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 ||
+      SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 ||
+      (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= static_cast<float>(ow) &&
+       dst.y + dst.h <= static_cast<float>(oh)) ||
+      (static_cast<float>(tw) == dst.w && static_cast<float>(th) == dst.h)) {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    return;
+  }
+  // The software renderer scales a copy that crosses the edge through a
+  // temporary surface: copy only the part that shows instead.
+  const float sx = static_cast<float>(tw) / dst.w, sy = static_cast<float>(th) / dst.h;
+  const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+  const float x1 = std::min(dst.x + dst.w, static_cast<float>(ow)),
+              y1 = std::min(dst.y + dst.h, static_cast<float>(oh));
+  const SDL_Rect src{static_cast<int>(std::floor((x0 - dst.x) * sx)), static_cast<int>(std::floor((y0 - dst.y) * sy)),
+                     static_cast<int>(std::ceil((x1 - dst.x) * sx)) - static_cast<int>(std::floor((x0 - dst.x) * sx)),
+                     static_cast<int>(std::ceil((y1 - dst.y) * sy)) - static_cast<int>(std::floor((y0 - dst.y) * sy))};
+  if (src.w < 1 || src.h < 1) return;
+  // Whole texels: the part drawn is where those texels fall.
+  const SDL_FRect part{dst.x + static_cast<float>(src.x) / sx, dst.y + static_cast<float>(src.y) / sy,
+                       static_cast<float>(src.w) / sx, static_cast<float>(src.h) / sy};
+  SDL_RenderCopyF(renderer_, texture, &src, &part);
+}
+
 void Painter::Copy(SDL_Texture* texture, const Placement& p, const Vertex& colour, bool mirror) {
   if (p.dst.w < 1 || p.dst.h < 1) return;
+  if (software_ && p.angle == 0 && !mirror)
+    texture = textures_->ForTint(texture, colour.r, colour.g, colour.b, colour.a);
   SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
   SDL_SetTextureAlphaMod(texture, colour.a);
   // Plain copies are the software renderer's fast path; turned and mirrored
-  // ones go through a temporary surface.
-  if (p.angle == 0 && !mirror)
-    SDL_RenderCopyF(renderer_, texture, nullptr, &p.dst);
-  else
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &p.dst, p.angle, nullptr,
-                      mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  // ones go through a temporary surface each time, so it copies a turned
+  // texture kept for the purpose instead.
+  if (p.angle == 0 && !mirror) {
+    CopyScaled(texture, p.dst);
+    return;
+  }
+  int tw = 0, th = 0;
+  if (software_ && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+    TextureCache::TurnedTexture turned = textures_->Turned(texture, tw, th, p.angle, mirror);
+    if (turned.texture) {
+      turned.texture = textures_->ForTint(turned.texture, colour.r, colour.g, colour.b, colour.a);
+      SDL_SetTextureColorMod(turned.texture, colour.r, colour.g, colour.b);
+      SDL_SetTextureAlphaMod(turned.texture, colour.a);
+      // At its own size unless the texture is a size bucket's.
+      const float sx = p.dst.w / static_cast<float>(tw), sy = p.dst.h / static_cast<float>(th);
+      const SDL_FRect dst{p.dst.x - static_cast<float>((turned.w - tw) / 2) * sx,
+                          p.dst.y - static_cast<float>((turned.h - th) / 2) * sy, static_cast<float>(turned.w) * sx,
+                          static_cast<float>(turned.h) * sy};
+      CopyScaled(turned.texture, dst);
+      return;
+    }
+  }
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &p.dst, p.angle, nullptr,
+                    mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void Painter::TexturedQuad(SDL_Texture* texture, const Vertex (&quad)[4]) {
@@ -126,6 +173,12 @@ void Painter::FillRect(const PixelRect& rect, Color c) {
 
 void Painter::Triangles(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
   if (vertices.empty()) return;
+  // The software renderer makes a surface for every plain triangle it
+  // blends (lines, trails): fill them ourselves where we hold the pixels.
+  if (!texture && software_ && clearSurface_ && !SDL_GetRenderTarget(renderer_)) {
+    SDL_RenderFlush(renderer_);
+    if (FillTriangles(clearSurface_, vertices, indices)) return;
+  }
   SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                      static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                      static_cast<int>(indices.size()));

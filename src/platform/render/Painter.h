@@ -11,6 +11,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace bs {
 
@@ -52,7 +53,8 @@ class Painter {
   float pixelsPerWorldUnit() const;
 
   void Clear(Color color);
-  // The surface a software renderer draws into, so that clearing can fill it directly.
+  // The surface a software renderer draws into, so that clearing and plain
+  // triangles can fill it directly.
   void SetClearSurface(SDL_Surface* surface) { clearSurface_ = surface; }
   void FillRect(const PixelRect& rect, Color color);
   // A sprite placed by `spriteToWorld` (its pivot at the origin, one unit
@@ -76,6 +78,7 @@ class Painter {
 
  private:
   void Copy(SDL_Texture* texture, const Placement& placement, const Vertex& colour, bool mirror);
+  void CopyScaled(SDL_Texture* texture, const SDL_FRect& dst);
 
   SDL_Renderer* renderer_;
   bool software_ = false;

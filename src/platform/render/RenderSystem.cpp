@@ -47,7 +47,7 @@ void RenderSystem::Render() {
   // On the frame clock, as replay actions are: game time stands still under
   // a full-screen ad, which must be photographable too.
   bool shotDue = screenshotPending() && Time::UnscaledTime() + 1e-9 >= screenshotAt_;
-  if (window_.offscreen() && !shotDue) {
+  if (window_.offscreen() && !shotDue && !drawEveryFrame_) {
     ClearDebugLines();
     return;
   }

@@ -34,6 +34,8 @@ class RenderSystem final : public EngineSystem {
   void Render() override;
   // Draws a frame now, whatever the mode (tests, benchmarks).
   void DrawFrame();
+  // Offscreen too, every frame is drawn (benchmarks).
+  void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
 
   // Writes a PNG of the first frame whose game time reaches `gameSeconds`.
   void RequestScreenshot(std::filesystem::path file, double gameSeconds);
@@ -65,6 +67,7 @@ class RenderSystem final : public EngineSystem {
   double screenshotAt_ = 0;
   bool screenshotOk_ = true;
   int framesDrawn_ = 0;
+  bool drawEveryFrame_ = false;
 };
 
 }  // namespace bs

@@ -35,11 +35,32 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextureCache::~TextureCache() { Clear(); }
 
+void TextureCache::Destroy(SDL_Texture* texture) {
+  if (!texture) return;
+  if (auto it = turned_.find(texture); it != turned_.end()) {
+    for (Turn& t : it->second) Destroy(t.turned.texture);
+    turned_.erase(it);
+  }
+  if (auto it = tints_.find(texture); it != tints_.end()) {
+    for (SDL_Texture* twin : it->second.twins)
+      if (twin) SDL_DestroyTexture(twin);
+    tints_.erase(it);
+  }
+  SDL_DestroyTexture(texture);
+}
+
 void TextureCache::Clear() {
-  for (auto& [sprite, entries] : textures_)
-    for (Entry& e : entries)
-      if (e.texture) SDL_DestroyTexture(e.texture);
+  for (auto& [sprite, textures] : textures_)
+    for (Entry& e : textures.entries) Destroy(e.texture);
   textures_.clear();
+  for (auto& [texture, turns] : turned_)
+    for (Turn& t : turns)
+      if (t.turned.texture) SDL_DestroyTexture(t.turned.texture);
+  turned_.clear();
+  for (auto& [texture, tints] : tints_)
+    for (SDL_Texture* twin : tints.twins)
+      if (twin) SDL_DestroyTexture(twin);
+  tints_.clear();
   if (dot_) SDL_DestroyTexture(dot_);
   dot_ = nullptr;
 }
@@ -56,33 +77,99 @@ int TextureCache::Bucket(float drawnPixels) {
 }
 
 SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, Vec2 drawn, bool mirrored) {
+  SpriteTextures& textures = textures_[&sprite];
+  auto find = [&](int w, int h) -> Entry* {
+    for (Entry& e : textures.entries)
+      if (e.w == w && e.h == h && e.mirrored == mirrored) {
+        e.used = frame_;
+        return &e;
+      }
+    return nullptr;
+  };
   int w = 0, h = 0;  // 0 is "keep the aspect" for the rasteriser
+  bool buckets = !software_;
   if (!sprite.isVector()) {
     w = h = -1;  // one texture for a bitmap
+    buckets = false;
   } else if (software_) {
     w = Pixels(drawn.x);
     h = Pixels(drawn.y);
-  } else if (sprite.pixelSize().x >= sprite.pixelSize().y) {
-    w = Bucket(drawn.x);
-  } else {
-    h = Bucket(drawn.y);
-  }
-  auto& entries = textures_[&sprite];
-  for (Entry& e : entries)
-    if (e.w == w && e.h == h && e.mirrored == mirrored) {
-      e.used = frame_;
-      return e.texture;
+    if (Entry* e = find(w, h)) return e->texture;
+    // A new size: one more frame in a row of them makes a scaling sprite.
+    if (textures.lastMiss != frame_) {
+      textures.missesInARow = textures.lastMiss + 1 == frame_ ? textures.missesInARow + 1 : 1;
+      textures.lastMiss = frame_;
+      if (textures.missesInARow >= kScalingFrames) textures.scaling = true;
     }
-  // Every size drawn lately stays (ten beams of ten lengths), but a sprite
-  // scaled by a tween leaves a size behind each frame: drop the stale ones.
-  std::erase_if(entries, [this](const Entry& e) {
+    buckets = textures.scaling;
+  }
+  if (buckets) {
+    w = h = 0;
+    if (sprite.pixelSize().x >= sprite.pixelSize().y)
+      w = Bucket(drawn.x);
+    else
+      h = Bucket(drawn.y);
+  }
+  if (Entry* e = find(w, h)) return e->texture;
+  // Every size drawn lately stays (ten beams of ten lengths); the ones not
+  // drawn for long go.
+  std::erase_if(textures.entries, [this](const Entry& e) {
     bool stale = frame_ - e.used > kKeepFrames;
-    if (stale && e.texture) SDL_DestroyTexture(e.texture);
+    if (stale) Destroy(e.texture);
     return stale;
   });
   SDL_Texture* texture = Rasterise(sprite, w, h, mirrored);
-  entries.push_back({w, h, mirrored, texture, frame_});  // a failure is remembered too
+  textures.entries.push_back({w, h, mirrored, texture, frame_});  // a failure is remembered too
   return texture;
+}
+
+TextureCache::TurnedTexture TextureCache::Turned(SDL_Texture* texture, int w, int h, double degrees, bool mirrored) {
+  if (!texture || w < 1 || h < 1 || !tints_.contains(texture)) return {};
+  const int whole = static_cast<int>(std::lround(std::remainder(degrees, 360.0)));
+  auto& turns = turned_[texture];
+  for (Turn& t : turns)
+    if (t.degrees == whole && t.mirrored == mirrored) {
+      t.used = frame_;
+      return t.turned;
+    }
+  std::erase_if(turns, [this](const Turn& t) {
+    bool stale = frame_ - t.used > kKeepFrames;
+    if (stale) Destroy(t.turned.texture);
+    return stale;
+  });
+  // The turned box, grown evenly on both sides so that the centre stays on a whole pixel.
+  const double rad = whole * kDeg2Rad, c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+  auto grown = [](int side, double box) { return side + 2 * static_cast<int>(std::ceil((box - side) / 2 + 0.5)); };
+  TurnedTexture turned;
+  turned.w = grown(w, w * c + h * s);
+  turned.h = grown(h, w * s + h * c);
+  turned.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, turned.w, turned.h);
+  if (turned.texture) {
+    // The renderer's own turn, once, copied as it is (alpha and all) onto a clear texture.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, turned.texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_FRect dst{static_cast<float>((turned.w - w) / 2), static_cast<float>((turned.h - h) / 2),
+                        static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, whole, nullptr,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(turned.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(turned.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    Own(turned.texture);
+  }
+  turns.push_back({whole, mirrored, turned, frame_});  // a failure is remembered too
+  return turned;
 }
 
 SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mirrored) {
@@ -107,8 +194,48 @@ SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mi
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  Own(texture);
   ++rasterCount_;
   return texture;
+}
+
+SDL_Texture* TextureCache::ForTint(SDL_Texture* texture, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                   std::uint8_t a) {
+  auto it = tints_.find(texture);
+  if (it == tints_.end()) return texture;
+  const int kind = (r != 255 || g != 255 || b != 255 ? 1 : 0) | (a != 255 ? 2 : 0);
+  Tints& tints = it->second;
+  if (tints.first < 0) tints.first = kind;
+  if (kind == tints.first) return texture;
+  SDL_Texture*& twin = tints.twins[kind];
+  if (twin) return twin;
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return texture;
+  twin = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!twin) return texture;
+  // The same pixels, copied as they are.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, twin);
+  Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
+  SDL_GetTextureColorMod(texture, &mr, &mg, &mb);
+  SDL_GetTextureAlphaMod(texture, &ma);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, mr, mg, mb);
+  SDL_SetTextureAlphaMod(texture, ma);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetTextureBlendMode(twin, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(twin, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return twin;
+}
+
+int TextureCache::turnedCount() const {
+  int n = 0;
+  for (const auto& [texture, turns] : turned_) n += static_cast<int>(turns.size());
+  return n;
 }
 
 SDL_Texture* TextureCache::Dot() {

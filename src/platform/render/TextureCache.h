@@ -18,9 +18,15 @@ class Sprite;
 // - with a GPU renderer, once per size bucket (a few per doubling of size),
 //   which the GPU then scales smoothly;
 // - with the software renderer, at the exact pixel size, because its
-//   unscaled copies are several times faster than scaled ones; a size not
-//   drawn for a while (one a scale tween passed through) is dropped.
+//   unscaled copies are several times faster than scaled ones. A sprite
+//   that is drawn at a new size frame after frame (an explosion growing)
+//   takes the GPU's size buckets from then on, drawn scaled, instead of a
+//   new rasterisation every frame. A size not drawn for a while is dropped.
 // A bitmap sprite has one texture at its own size.
+//
+// The software renderer turns a sprite through a temporary surface on every
+// copy; the cache keeps turned copies of each texture instead, a degree
+// apart.
 class TextureCache {
  public:
   explicit TextureCache(SDL_Renderer* renderer);
@@ -35,16 +41,37 @@ class TextureCache {
   // A white disc with a soft edge, for particles on a GPU.
   SDL_Texture* Dot();
 
+  // `texture` (w x h pixels) turned clockwise by `degrees` to the nearest
+  // degree and mirrored if asked, on a transparent texture of `size` pixels
+  // (w and h grown evenly) with the same centre. Null when it cannot be made.
+  struct TurnedTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  // Only for textures of this cache (others may be freed and their address
+  // reused): null for any other.
+  TurnedTexture Turned(SDL_Texture* texture, int w, int h, double degrees, bool mirrored);
+
+  // The texture to copy `texture` with when tinted by colour (r, g, b) and
+  // alpha a. The software renderer re-plans a texture's copies, allocating,
+  // whenever its tint starts or stops changing colour or alpha: a texture of
+  // this cache drawn both ways in a frame (a star and its dim backdrop) gets
+  // a twin for the other way. Other textures are given back as they are.
+  SDL_Texture* ForTint(SDL_Texture* texture, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+
   bool exactSizes() const { return software_; }
   // The raster size used for a sprite whose longer side is drawn this many pixels (GPU).
   static int Bucket(float drawnPixels);
   // How many rasterisations were made so far (tests).
   int rasterCount() const { return rasterCount_; }
+  // How many turned copies are kept now (tests).
+  int turnedCount() const;
   void Clear();
 
   // Marks the start of a frame: sizes are aged in frames.
   void BeginFrame() { ++frame_; }
-  static constexpr int kKeepFrames = 120;  // software: frames an unused size is kept
+  static constexpr int kKeepFrames = 3600;  // software: frames an unused size is kept
+  static constexpr int kScalingFrames = 3;  // frames in a row with a new size that mark a sprite as scaling
 
  private:
   struct Entry {
@@ -53,11 +80,34 @@ class TextureCache {
     SDL_Texture* texture;
     std::uint64_t used;
   };
+  struct SpriteTextures {
+    std::vector<Entry> entries;
+    std::uint64_t lastMiss = 0;  // the last frame a size was not there
+    int missesInARow = 0;        // frames
+    bool scaling = false;        // misses are drawn from size buckets
+  };
+  struct Turn {
+    int degrees;
+    bool mirrored;
+    TurnedTexture turned;
+    std::uint64_t used;
+  };
+  // Tint kinds: bit 0 changes colour, bit 1 alpha.
+  struct Tints {
+    int first = -1;  // the kind the texture itself is drawn with
+    SDL_Texture* twins[4] = {};
+  };
   SDL_Texture* Rasterise(const Sprite& sprite, int w, int h, bool mirrored);
+  void Destroy(SDL_Texture* texture);
+  void Own(SDL_Texture* texture) {
+    if (texture) tints_[texture];
+  }
 
   SDL_Renderer* renderer_;
   bool software_ = false;
-  std::unordered_map<const Sprite*, std::vector<Entry>> textures_;
+  std::unordered_map<const Sprite*, SpriteTextures> textures_;
+  std::unordered_map<SDL_Texture*, std::vector<Turn>> turned_;
+  std::unordered_map<SDL_Texture*, Tints> tints_;  // every texture made here
   SDL_Texture* dot_ = nullptr;
   std::uint64_t frame_ = 0;
   int rasterCount_ = 0;

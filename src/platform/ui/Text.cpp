@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Time.h"
 #include "platform/render/Painter.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/UIRect.h"
@@ -31,7 +32,12 @@ int Measure(TTF_Font* font, const std::string& s) {
 }
 
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+
+// Labels rendered lately, kept for the labels that show the same later (the
+// next scene's "Level 5", the counter going back to "X 3"): rendering one
+// again costs a dozen allocations and far more time.
+constexpr std::uint64_t kKeepFrames = 3600;
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
 }  // namespace
 
 Text::Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
@@ -42,18 +48,54 @@ bool Text::Shows(int pixelSize, Color rgb, int wrapWidth, std::uint64_t painter)
          k.richText == richText && k.color == rgb && k.wrapWidth == wrapWidth && k.align == Column(alignment);
 }
 
+namespace {
+int texturesMadeSoFar = 0;
+}  // namespace
+
+int Text::texturesMade() { return texturesMadeSoFar; }
+
+std::vector<Text::Cached>& Text::Cache() {
+  static std::vector<Cached> cache;
+  return cache;
+}
+
 void Text::Render(int pixelSize, Color rgb, int wrapWidth) {
   ++renderCount_;
-  rendered_ = {text, pixelSize, bold, italic, richText, rgb, wrapWidth, Column(alignment), Painter::current()->id()};
-  texture_.Reset();
+  rendered_.text = text;  // keeps its room: an unchanged length allocates nothing
+  rendered_.pixelSize = pixelSize;
+  rendered_.bold = bold;
+  rendered_.italic = italic;
+  rendered_.richText = richText;
+  rendered_.color = rgb;
+  rendered_.wrapWidth = wrapWidth;
+  rendered_.align = Column(alignment);
+  rendered_.painter = Painter::current()->id();
+  const std::uint64_t now = static_cast<std::uint64_t>(Time::FrameCount());
+  auto& cache = Cache();
+  for (Cached& c : cache)
+    if (c.key == rendered_) {
+      c.used = now;
+      texture_ = c.texture;
+      return;
+    }
+  texture_ = std::make_shared<const OwnedTexture>(RenderTexture(pixelSize, wrapWidth));
+  ++texturesMadeSoFar;
+  // Unused for long, or made for a painter that is gone.
+  std::erase_if(cache, [&](const Cached& c) {
+    return c.texture.use_count() == 1 && (c.used + kKeepFrames < now || c.key.painter != rendered_.painter);
+  });
+  cache.push_back({rendered_, texture_, now});
+}
 
+OwnedTexture Text::RenderTexture(int pixelSize, int wrapWidth) {
+  const Color rgb = rendered_.color;
   if (richText)
     ParseRichText(text, rgb, bold, italic, runs_);
   else
     runs_.assign(1, TextRun{text, bold, italic, rgb});
 
   TTF_Font* base = Fonts::Get(bold, italic, pixelSize);
-  if (!base) return;
+  if (!base) return {};
   const int lineSkip = TTF_FontLineSkip(base);
 
   // Greedy wrapping: lines break at spaces and newlines.
@@ -99,7 +141,7 @@ void Text::Render(int pixelSize, Color rgb, int wrapWidth) {
   int width = std::max(1, *std::max_element(widths.begin(), widths.end()));
   int height = std::max(1, lineSkip * static_cast<int>(lines.size()));
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return;
+  if (!surface) return {};
   SDL_FillRect(surface, nullptr, 0);
   const int column = Column(alignment);
   for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -117,8 +159,9 @@ void Text::Render(int pixelSize, Color rgb, int wrapWidth) {
       SDL_FreeSurface(glyphs);
     }
   }
-  texture_ = OwnedTexture::FromSurface(surface);
+  OwnedTexture texture = OwnedTexture::FromSurface(surface);
   SDL_FreeSurface(surface);
+  return texture;
 }
 
 void Text::DrawUI(Painter& painter, const Affine2& m, const Rect& rect, float pixelsPerUnit) {
@@ -128,9 +171,10 @@ void Text::DrawUI(Painter& painter, const Affine2& m, const Rect& rect, float pi
   int wrapWidth = wrap ? static_cast<int>(std::floor(rect.width * pixelsPerUnit)) : 0;
   Color rgb{color.r, color.g, color.b, 1};
   if (!Shows(px, rgb, wrapWidth, painter.id())) Render(px, rgb, wrapWidth);
-  SDL_Texture* tex = texture_.get();
-  renderedSize_ = {static_cast<float>(texture_.width()) / pixelsPerUnit,
-                   static_cast<float>(texture_.height()) / pixelsPerUnit};
+  SDL_Texture* tex = texture_ ? texture_->get() : nullptr;
+  renderedSize_ = texture_ ? Vec2{static_cast<float>(texture_->width()) / pixelsPerUnit,
+                                  static_cast<float>(texture_->height()) / pixelsPerUnit}
+                           : Vec2{};
   if (!tex || text.empty() || c.a <= 0) return;
 
   Vec2 size = renderedSize_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,11 @@ class Text : public Graphic {
   bool richText = true;
   bool wrap = true;  // break lines at the rectangle's width
 
-  // How many times the label was rendered (tests).
+  // How many times the label was rendered, or took a texture made for an
+  // equal label (tests).
   int renderCount() const { return renderCount_; }
+  // How many label textures were made in this run, for all labels (tests).
+  static int texturesMade();
   // Size of the rendered text in layout units, as of the last draw.
   Vec2 renderedSize() const { return renderedSize_; }
 
@@ -53,13 +57,22 @@ class Text : public Graphic {
     int wrapWidth = 0;
     int align = 0;
     std::uint64_t painter = 0;
+    bool operator==(const Key&) const = default;
   };
   // Compares field by field so that an unchanged label costs no copy.
   bool Shows(int pixelSize, Color rgb, int wrapWidth, std::uint64_t painter) const;
   void Render(int pixelSize, Color rgb, int wrapWidth);
+  OwnedTexture RenderTexture(int pixelSize, int wrapWidth);
+  struct Cached {
+    Key key;
+    std::shared_ptr<const OwnedTexture> texture;
+    std::uint64_t used;
+  };
+  static std::vector<Cached>& Cache();
 
   Key rendered_;
-  OwnedTexture texture_;
+  // Shared with every label that shows the same, in this scene or a later one.
+  std::shared_ptr<const OwnedTexture> texture_;
   std::vector<TextRun> runs_;
   Vec2 renderedSize_;
   int renderCount_ = 0;

@@ -58,6 +58,46 @@ TEST(EngineTest, FramePhasesRunInOrder) {
   phases = nullptr;
 }
 
+// The frame loops visit only the components whose class has the hook: the
+// class itself, a base between it and Component, or a hook out of reach.
+struct HookBase : bs::Component {
+  std::string name;
+  void Update() override { phases->push_back(name + " Update"); }
+};
+struct HookHeir : HookBase {
+  void LateUpdate() override { phases->push_back(name + " LateUpdate"); }
+};
+struct HookHidden : bs::Component {
+  std::string name;
+
+ private:
+  void FixedUpdate() override { phases->push_back(name + " FixedUpdate"); }
+};
+
+TEST(EngineTest, EachHookReachesTheComponentsThatHaveItInCreationOrder) {
+  std::vector<std::string> seen;
+  phases = &seen;
+  bs::Engine engine;
+  bs::Scene& scene = engine.scenes().active();
+  scene.CreateObject("plain").AddComponent<bs::Component>();
+  scene.CreateObject("a").AddComponent<HookHeir>().name = "a";
+  scene.CreateObject("b").AddComponent<HookHidden>().name = "b";
+  auto& c = scene.CreateObject("c");
+  c.AddComponent<HookBase>().name = "c";
+  engine.RunFrames(1, 0.02f);  // exactly one fixed step
+  EXPECT_THAT(seen, ElementsAre("b FixedUpdate", "a Update", "c Update", "a LateUpdate"));
+
+  // A component gone leaves its hooks; one added later joins at the end.
+  seen.clear();
+  scene.Destroy(c);
+  scene.CreateObject("d").AddComponent<HookHeir>().name = "d";
+  engine.RunFrames(1, 0.02f);  // c goes at the end of this frame
+  seen.clear();
+  engine.RunFrames(1, 0.02f);
+  EXPECT_THAT(seen, ElementsAre("b FixedUpdate", "a Update", "d Update", "a LateUpdate", "d LateUpdate"));
+  phases = nullptr;
+}
+
 TEST(EngineTest, FixedStepsFollowGameTime) {
   std::vector<std::string> journal;  // outlives the engine, whose teardown still reports hooks
   bs::Engine engine;

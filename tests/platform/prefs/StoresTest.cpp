@@ -123,6 +123,32 @@ TEST_F(PrefsTest, TheSecureFileRevealsNoKeyOrValue) {
   EXPECT_NE(ReadBytes(FileOf(kSecure)), first);
 }
 
+// A store saved by an earlier build, in the first format version (its key
+// derived far more slowly): read as it is, written in the current version at
+// the next save, and read again after that.
+TEST_F(PrefsTest, AStoreOfTheFirstFormatIsReadAndWrittenAnewAtTheNextSave) {
+  std::filesystem::create_directories(dataDir_);
+  std::filesystem::copy_file(std::string(BANKSHOT_TEST_FIXTURES) + "/prefs/secure-v1.dat", FileOf(kSecure));
+  RestartGame();
+  EXPECT_EQ(SecurePrefs::GetInt("Coin"), 1234);
+  EXPECT_EQ(SecurePrefs::GetString("Name"), "old store");
+  EXPECT_EQ(ReadBytes(FileOf(kSecure))[4], 1) << "only a save writes the store";
+
+  SecurePrefs::SetInt("Coin", 1240);
+  ASSERT_TRUE(SecurePrefs::Save());
+  EXPECT_EQ(ReadBytes(FileOf(kSecure))[4], 2);
+  RestartGame();
+  EXPECT_EQ(SecurePrefs::GetInt("Coin"), 1240);
+  EXPECT_EQ(SecurePrefs::GetString("Name"), "old store");
+
+  // Written with another password, the old format is refused like the new.
+  std::filesystem::copy_file(std::string(BANKSHOT_TEST_FIXTURES) + "/prefs/secure-v1.dat", FileOf(kSecure),
+                             std::filesystem::copy_options::overwrite_existing);
+  RestartGame(kOtherPassword);
+  EXPECT_EQ(SecurePrefs::GetInt("Coin"), 0);
+  EXPECT_TRUE(log_.Contains("fails verification"));
+}
+
 TEST_F(PrefsTest, AHandWrittenPlainFileIsRead) {
   std::filesystem::create_directories(dataDir_);
   WriteBytes(FileOf(kPlain), R"({"CurrentLevelIndex": 7, "Id": "abc", "Low": -2147483648, "High": 2147483647})");

@@ -1,10 +1,13 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Painter.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureCache.h"
 
 namespace {
 
@@ -55,6 +58,72 @@ TEST_F(RenderSystemTest, NegativeScaleMirrorsAndTintMultiplies) {
   EXPECT_EQ(PixelAt({1.25f, 0}), kBlack);
   EXPECT_EQ(PixelAt({1.75f, 0}), kRed);
   EXPECT_NEAR(static_cast<int>(PixelAt({0, -2}) >> 16), 128, 2);
+}
+
+// The software renderer draws turned sprites from turned copies it keeps:
+// they must land where the sprite is, turned, tinted, and be made once per
+// degree of turn.
+TEST_F(RenderSystemTest, TurnedSpritesAreDrawnTurnedAndTheirTurnedCopiesReused) {
+  auto& diamond = Square("red", {0, 0, 0});
+  diamond.transform().SetLocalRotation(45);
+  auto& half = Square("half", {-1.5f, 2, 0});  // painted on its left half
+  half.transform().SetLocalRotation(90);       // a quarter turn anticlockwise: now the lower half
+  auto& tinted = Square("red", {1.5f, 2, 0});
+  tinted.transform().SetLocalRotation(30);
+  tinted.color = {0.5f, 1, 1, 1};
+  render->DrawFrame();
+  EXPECT_EQ(PixelAt({0, 0}), kRed);
+  EXPECT_EQ(PixelAt({0.6f, 0}), kRed);         // a corner of the diamond, outside the upright square
+  EXPECT_EQ(PixelAt({0.42f, 0.42f}), kBlack);  // a corner of the upright square, outside the diamond
+  EXPECT_EQ(PixelAt({-1.5f, 1.75f}), kRed);
+  EXPECT_EQ(PixelAt({-1.5f, 2.25f}), kBlack);
+  EXPECT_NEAR(static_cast<int>(PixelAt({1.5f, 2}) >> 16), 128, 2);
+
+  auto& cache = render->painter().textures();
+  const int turned = cache.turnedCount();
+  EXPECT_EQ(turned, 3);
+  render->DrawFrame();
+  diamond.transform().SetLocalRotation(45.3f);  // the same whole degree
+  render->DrawFrame();
+  EXPECT_EQ(cache.turnedCount(), turned);
+  diamond.transform().SetLocalRotation(47);
+  render->DrawFrame();
+  EXPECT_EQ(cache.turnedCount(), turned + 1);
+  EXPECT_EQ(PixelAt({0.6f, 0}), kRed);
+
+  // A texture the cache did not make (a label's) may be freed and its address
+  // reused: it is never turned from a kept copy.
+  SDL_Texture* foreign =
+      SDL_CreateTexture(render->painter().sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+  ASSERT_NE(foreign, nullptr);
+  EXPECT_EQ(cache.Turned(foreign, 4, 4, 30, false).texture, nullptr);
+  SDL_DestroyTexture(foreign);
+}
+
+// One texture drawn plain and tinted in the same frame (the software
+// renderer copies the tinted one from a twin), and a stretched sprite that
+// crosses the edge of the view (copied only where it shows).
+TEST_F(RenderSystemTest, TintsInOneFrameAndStretchedSpritesAtTheEdgeShowAsDrawn) {
+  auto& plain = Square("red", {-1, 0, 0});
+  auto& dim = Square("red", {1, 0, 0});
+  dim.color = {0.5f, 1, 1, 0.5f};
+  const bs::Sprite* blue = bs::Sprite::Load("art/order_blue.svg");
+  ASSERT_NE(blue, nullptr);
+  for (int frame = 0; frame < 3; ++frame) {
+    render->DrawFrame();
+    EXPECT_EQ(PixelAt({-1, 0}), kRed);
+    EXPECT_NEAR(static_cast<int>(PixelAt({1, 0}) >> 16), 64, 2);  // half the red, half covering black
+    plain.color = {1, 1, 1, 1};
+  }
+  // A 100-pixel texture stretched to 200 x 50, half of it past the left edge.
+  auto& painter = render->painter();
+  SDL_Texture* texture = painter.textures().ForSprite(*blue, {100, 100});
+  painter.DrawTexture(texture, {-100, 100, 200, 50}, {1, 1, 1, 1});
+  EXPECT_EQ(Pixel(0, 125), kBlue);
+  EXPECT_EQ(Pixel(98, 101), kBlue);
+  EXPECT_EQ(Pixel(101, 125), kBlack);  // it ends where it was put
+  EXPECT_EQ(Pixel(50, 99), kBlack);
+  EXPECT_EQ(Pixel(50, 151), kBlack);
 }
 
 TEST_F(RenderSystemTest, LinesAndDebugLinesAreDrawnInWorldUnits) {

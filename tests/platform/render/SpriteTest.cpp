@@ -1,4 +1,8 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "RenderFixture.h"
 #include "platform/core/Log.h"
@@ -54,6 +58,37 @@ TEST_F(SpriteTest, SvgSizeGivesWorldSizeAndBounds) {
   EXPECT_NEAR(world.extents.y, 1.0f, 1e-5f);
 }
 
+// The size is read from the root element where it is plain, and taken from a
+// whole decode otherwise: either way it is the decoder's own size.
+TEST_F(SpriteTest, SvgSizeIsTheImagesOwnSizeHoweverItIsWritten) {
+  const struct {
+    const char* name;
+    const char* root;
+    Vec2 size;
+  } cases[] = {
+      {"plain", R"(width="120" height="80")", {120, 80}},
+      {"pixels", R"(width="120px" height="80px")", {120, 80}},
+      {"other attributes first", R"(stroke-width="3" viewBox="0 0 10 10" width="30" height="40")", {30, 40}},
+      {"view box only", R"(viewBox="0 0 64 32")", {64, 32}},
+      {"fractional", R"(width="50.5" height="20")", {0, 20}},  // width: whatever the decoder makes of it
+      {"other units", R"(width="1in" height="1in")", {96, 96}},
+  };
+  for (const auto& c : cases) {
+    std::string path = std::string("art/size_") + c.name + ".svg";
+    std::ofstream(bs::Paths::ContentDir() / path) << "<svg xmlns=\"http://www.w3.org/2000/svg\" " << c.root
+                                                  << "><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>";
+    const bs::Sprite* s = bs::Sprite::Load(path);
+    ASSERT_NE(s, nullptr) << c.name;
+    SDL_RWops* rw = SDL_RWFromConstMem(s->source().data(), static_cast<int>(s->source().size()));
+    SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, "SVG");
+    ASSERT_NE(decoded, nullptr) << c.name;
+    EXPECT_EQ(s->pixelSize(), (Vec2{float(decoded->w), float(decoded->h)})) << c.name;
+    if (c.size.x > 0) EXPECT_EQ(s->pixelSize().x, c.size.x) << c.name;
+    EXPECT_EQ(s->pixelSize().y, c.size.y) << c.name;
+    SDL_FreeSurface(decoded);
+  }
+}
+
 TEST_F(SpriteTest, SoftwareTexturesAreMadeAtTheDrawnSizeAndReused) {
   const bs::Sprite* s = bs::Sprite::Load("art/sprite_green.svg");
   ASSERT_NE(s, nullptr);
@@ -74,6 +109,33 @@ TEST_F(SpriteTest, SoftwareTexturesAreMadeAtTheDrawnSizeAndReused) {
   cache.ForSprite(*s, {40, 40});
   cache.ForSprite(*s, {100, 100});
   EXPECT_EQ(cache.rasterCount(), before + 23);
+}
+
+// An explosion grows a few pixels a frame: after a few frames of new sizes
+// its sprite is drawn from size buckets, at most a quarter larger, rather
+// than rasterised anew every frame.
+TEST_F(SpriteTest, ASpriteDrawnAtANewSizeEveryFrameTakesSizeBuckets) {
+  const bs::Sprite* s = bs::Sprite::Load("art/sprite_blue.svg");
+  ASSERT_NE(s, nullptr);
+  auto& cache = render->painter().textures();
+  int before = cache.rasterCount();
+  for (int px = 40; px < 100; px += 2) {
+    cache.BeginFrame();
+    SDL_Texture* t = cache.ForSprite(*s, {float(px), float(px)});
+    ASSERT_NE(t, nullptr);
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    EXPECT_GE(w, px);
+    EXPECT_LE(w, px * 1.25f + 1);
+  }
+  // Exact sizes for the first frames, then the buckets from 40 to 100 pixels.
+  EXPECT_LE(cache.rasterCount() - before, bs::TextureCache::kScalingFrames - 1 + 8);
+  // Grown once more, later, it still takes the buckets.
+  cache.BeginFrame();
+  cache.BeginFrame();
+  int after = cache.rasterCount();
+  cache.ForSprite(*s, {51, 51});
+  EXPECT_EQ(cache.rasterCount(), after);
 }
 
 TEST(TextureBuckets, NeverMoreThanAQuarterLargerThanDrawn) {

@@ -73,6 +73,39 @@ TEST_F(TextTest, RendersOnlyWhenWhatShowsChanges) {
   EXPECT_EQ(t.renderCount(), 4);
 }
 
+// A label that shows what another showed (the next scene's title, a counter
+// back at an earlier value) takes the texture made then.
+TEST_F(TextTest, LabelsThatShowTheSameShareOneTexture) {
+  const int before = bs::Text::texturesMade();
+  auto& first = Label("Shared 1", 60, {0, 300});
+  render->DrawFrame();
+  EXPECT_EQ(bs::Text::texturesMade(), before + 1);
+  {
+    auto& second = Label("Shared 1", 60, {0, -300});
+    render->DrawFrame();
+    EXPECT_EQ(second.renderCount(), 1);
+    EXPECT_EQ(bs::Text::texturesMade(), before + 1);
+    EXPECT_EQ(second.renderedSize(), first.renderedSize());
+    second.text = "Shared 2";
+    render->DrawFrame();
+    second.text = "Shared 1";
+    render->DrawFrame();
+    EXPECT_EQ(bs::Text::texturesMade(), before + 2);  // "Shared 2" only
+    scene().Destroy(second.gameObject());
+  }
+  scene().Destroy(first.gameObject());
+  engine.RunFrames(1);
+  // With both gone, the texture is still there for the next label.
+  auto& later = Label("Shared 1", 60);
+  render->DrawFrame();
+  EXPECT_EQ(bs::Text::texturesMade(), before + 2);
+  EXPECT_GT(later.renderedSize().x, 0);
+  // Another size is another texture.
+  later.fontSize = 61;
+  render->DrawFrame();
+  EXPECT_EQ(bs::Text::texturesMade(), before + 3);
+}
+
 TEST_F(TextTest, SizeWrappingAndPlacement) {
   auto& small = Label("X 10", 40, {0, 400});
   auto& big = Label("X 10", 80, {0, -400});

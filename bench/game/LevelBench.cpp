@@ -1,0 +1,261 @@
+// The game as players meet it, on the heaviest level played by its stored
+// solution:
+// - LevelFrame/<level>/<width>x<height>: one whole frame (input, routines,
+//   physics, drawing with the software renderer, UI) and the heap
+//   allocations it makes, SDL's included (goals: 4 ms at 540x960, 8 ms at
+//   1080x1920, no allocations);
+// - Simulate/<level>: headless game seconds per wall second (goal: 2,000);
+// - ColdStart: a new process to the first drawn frame of Level 1, and that
+//   process's peak resident memory (goals: 100 ms, 48 MiB).
+// The level is kLevel below: switch it when a heavier level comes.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "GameComponents.h"
+#include "common/AllocationCounter.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/DataFolder.h"
+#include "platform/app/ReplayInput.h"
+#include "platform/app/ReplayScript.h"
+#include "platform/app/Runtime.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/RenderSystem.h"
+
+extern char** environ;
+
+namespace {
+
+// The heaviest level (most bodies and sprites) and its stored solution, from
+// tests/fixtures/replays; `seconds` of play see it won.
+struct HeaviestLevel {
+  const char* scene;
+  const char* solution;
+  double seconds;
+};
+constexpr HeaviestLevel kLevel{"Level 5", "level5-tnt", 7};
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kTimedPlays = 3;  // LevelFrame times every frame of whole plays but the first of each
+
+// Keeps the game's log lines off the benchmark's table.
+struct QuietLog {
+  int id = bs::Log::AddSink([](bs::LogLevel, std::string_view) {}, true);
+  ~QuietLog() { bs::Log::RemoveSink(id); }
+};
+
+// The game set up as the program does, on empty saves of its own, playing
+// the level's solution from the start, over and over.
+class Game {
+ public:
+  Game(bool draw, int width, int height) {
+    KX::RegisterGameComponents();
+    bs::Paths::SetContentDir(BANKSHOT_CONTENT_DIR);
+    commandLine_.headless = true;
+    commandLine_.scene = kLevel.scene;
+    commandLine_.drawEveryFrame = draw;
+    commandLine_.viewWidth = width;
+    commandLine_.viewHeight = height;
+    std::string error;
+    auto script =
+        bs::ReplayScript::Load(std::string(BANKSHOT_TEST_FIXTURES) + "/replays/" + kLevel.solution + ".json", error);
+    if (!script || !data_.UseScratch()) return;
+    script_ = std::move(*script);
+    runtime_ = std::make_unique<bs::Runtime>(commandLine_);
+    if (!runtime_->ok() || !runtime_->LoadFirstScene()) runtime_.reset();
+    if (runtime_) input_.emplace(script_, kFrameTime);
+  }
+  ~Game() {
+    if (runtime_) runtime_->Quit();
+  }
+
+  bool ok() const { return runtime_ != nullptr; }
+  static int FramesPerPlay() { return static_cast<int>(kLevel.seconds / kFrameTime); }
+
+  // One frame of the play; false once the play is over.
+  bool Frame() {
+    input_->Feed(++frame_);
+    runtime_->engine().RunFrame(kFrameTime);
+    return frame_ < FramesPerPlay();
+  }
+  // The level afresh, and its first frame (that starts what the scene holds).
+  void Restart() {
+    runtime_->engine().scenes().LoadNow(kLevel.scene);
+    input_.emplace(script_, kFrameTime);
+    frame_ = 0;
+    Frame();
+  }
+
+ private:
+  QuietLog quiet_;
+  bs::DataFolder data_;
+  bs::CommandLine commandLine_;
+  bs::ReplayScript script_;
+  std::unique_ptr<bs::Runtime> runtime_;
+  std::optional<bs::ReplayInput> input_;
+  std::int64_t frame_ = 0;
+};
+
+void LevelFrame(benchmark::State& state, int width, int height) {
+  Game game(true, width, height);
+  if (!game.ok()) {
+    state.SkipWithError("the game cannot start");
+    return;
+  }
+  while (game.Frame()) {
+  }  // warm: one whole play, every texture made
+  game.Restart();
+
+  std::uint64_t frames = 0, allocations = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = bench::AllocationCount();
+    const bool more = game.Frame();
+    allocations += bench::AllocationCount() - before;
+    ++frames;
+    if (!more) {
+      state.PauseTiming();
+      game.Restart();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+
+void Simulate(benchmark::State& state) {
+  Game game(false, 540, 960);
+  if (!game.ok()) {
+    state.SkipWithError("the game cannot start");
+    return;
+  }
+  while (game.Frame()) {
+  }
+  std::uint64_t frames = 0;
+  double wall = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.Restart();
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    while (game.Frame()) ++frames;
+    ++frames;
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["realtime_factor"] = static_cast<double>(frames) * kFrameTime / wall;
+  state.counters["frames"] = static_cast<double>(frames);
+}
+
+// ---- Cold start ----
+
+constexpr const char* kColdStartChild = "--cold-start-child";
+
+// This process's peak resident memory in KiB (since its start: a spawned
+// child's own figure, whereas the parent's peak would show in its rusage).
+long PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// The child: the game as the program builds it, Level 1 loaded, its first
+// frame run and drawn; then it says so on `fd`, ends the game, and sends its
+// peak resident memory.
+int RunColdStartChild(int fd) {
+  {
+    KX::RegisterGameComponents();
+    bs::Paths::SetContentDir(BANKSHOT_CONTENT_DIR);
+    bs::CommandLine commandLine;
+    commandLine.headless = true;
+    commandLine.scene = "Level 1";
+    commandLine.drawEveryFrame = true;
+    QuietLog quiet;
+    bs::DataFolder data;
+    if (!data.UseScratch()) return 1;
+    bs::Runtime runtime(commandLine);
+    if (!runtime.ok() || !runtime.LoadFirstScene()) return 1;
+    runtime.engine().RunFrame(kFrameTime);
+    if (!runtime.render() || runtime.render()->framesDrawn() != 1) return 1;
+    char done = 1;
+    if (::write(fd, &done, 1) != 1) return 1;
+    runtime.Quit();
+  }
+  long peak = PeakResidentKiB();
+  return ::write(fd, &peak, sizeof peak) == sizeof peak ? 0 : 1;
+}
+
+void ColdStart(benchmark::State& state) {
+  char self[4096];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) {
+    state.SkipWithError("cannot find this program");
+    return;
+  }
+  self[n] = 0;
+  long peakKiB = 0;
+  for (auto _ : state) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    std::string fd = std::to_string(fds[1]);
+    char* argv[] = {self, const_cast<char*>(kColdStartChild), fd.data(), nullptr};
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0) {
+      state.SkipWithError("cannot start a process");
+      return;
+    }
+    ::close(fds[1]);
+    char done = 0;
+    bool drawn = ::read(fds[0], &done, 1) == 1;
+    auto drawnAt = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(drawnAt - start).count());
+    long peak = 0;
+    bool told = drawn && ::read(fds[0], &peak, sizeof peak) == sizeof peak;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!told || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the game did not reach its first frame");
+      return;
+    }
+    peakKiB = std::max(peakKiB, peak);
+  }
+  state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The game saves on a win, syncing every file to the disk: a machine's
+  // disk is not the game, so the saves go to memory where there is a place
+  // for it (TMPDIR=/tmp puts them back on the disk).
+  if (!std::getenv("TMPDIR") && ::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
+  if (argc == 3 && std::strcmp(argv[1], kColdStartChild) == 0) return RunColdStartChild(std::atoi(argv[2]));
+  const std::string level = kLevel.scene;
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
+    benchmark::RegisterBenchmark(("LevelFrame/" + level + "/" + std::to_string(w) + "x" + std::to_string(h)).c_str(),
+                                 [w, h](benchmark::State& s) { LevelFrame(s, w, h); })
+        ->Iterations(kTimedPlays * (Game::FramesPerPlay() - 1))
+        ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("Simulate/" + level).c_str(), Simulate)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ColdStart", ColdStart)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
