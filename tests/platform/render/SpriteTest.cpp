@@ -83,7 +83,9 @@ TEST_F(SpriteTest, SvgSizeIsTheImagesOwnSizeHoweverItIsWritten) {
     SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, "SVG");
     ASSERT_NE(decoded, nullptr) << c.name;
     EXPECT_EQ(s->pixelSize(), (Vec2{float(decoded->w), float(decoded->h)})) << c.name;
-    if (c.size.x > 0) EXPECT_EQ(s->pixelSize().x, c.size.x) << c.name;
+    if (c.size.x > 0) {
+      EXPECT_EQ(s->pixelSize().x, c.size.x) << c.name;
+    }
     EXPECT_EQ(s->pixelSize().y, c.size.y) << c.name;
     SDL_FreeSurface(decoded);
   }
