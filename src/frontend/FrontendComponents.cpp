@@ -4,6 +4,7 @@
 #include "frontend/BackgroundScaler.h"
 #include "frontend/ButtonMover.h"
 #include "frontend/ItemManager.h"
+#include "frontend/LevelBackdrop.h"
 #include "frontend/MenuManager.h"
 #include "frontend/MenuUIManager.h"
 #include "frontend/PunchScaleButton.h"
@@ -133,6 +134,7 @@ void RegisterMotion() {
   RegisterComponent<BackgroundScaler>("BackgroundScaler", [](TypeBuilder<BackgroundScaler>& d) {
     d.Field("_executeInUpdate", &BackgroundScaler::_executeInUpdate);
   });
+  RegisterComponent<LevelBackdrop>("LevelBackdrop", [](TypeBuilder<LevelBackdrop>& d) { d.Injected(); });
 }
 
 }  // namespace

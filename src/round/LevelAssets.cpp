@@ -1,6 +1,7 @@
 #include "round/LevelAssets.h"
 
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/builtin/AssetFields.h"
 
 namespace bs::content {
 
@@ -15,6 +16,10 @@ void RecordDescription<KX::EnemySettings>::Describe(TypeBuilder<KX::EnemySetting
   d.Field("shooterBulletSpeed", &KX::EnemySettings::shooterBulletSpeed)
       .Field("shooterShootingInterval", &KX::EnemySettings::shooterShootingInterval)
       .Field("reactionCounter", &KX::EnemySettings::reactionCounter);
+}
+
+void RecordDescription<KX::MiscSettings>::Describe(TypeBuilder<KX::MiscSettings>& d) {
+  d.Field("background", &KX::MiscSettings::background);
 }
 
 void RecordDescription<KX::Level>::Describe(TypeBuilder<KX::Level>& d) {

@@ -21,7 +21,7 @@ struct RecordDescription<KX::EnemySettings> {
 };
 template <>
 struct RecordDescription<KX::MiscSettings> {
-  static void Describe(TypeBuilder<KX::MiscSettings>&) {}
+  static void Describe(TypeBuilder<KX::MiscSettings>& d);
 };
 template <>
 struct RecordDescription<KX::Level> {

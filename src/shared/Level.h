@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace bs {
+class Sprite;
+}
+
 namespace KX {
 
 // Shot and budget tuning of a level.
@@ -19,7 +23,10 @@ struct EnemySettings {
   float reactionCounter = 2.0f;
 };
 
-struct MiscSettings {};
+// How a level looks beyond its map.
+struct MiscSettings {
+  const bs::Sprite* background = nullptr;  // drawn instead of the level base's background; none: that one
+};
 
 // The configuration asset of one level, loaded from
 // resources/Configs/LevelConfigs and read-only at run time.
