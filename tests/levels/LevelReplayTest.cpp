@@ -309,11 +309,13 @@ TEST_F(LevelReplayTest, ReplayingAnEarlyLevelKeepsTheLaterOnesOpen) {
   EXPECT_EQ(Prefs(saves)["HighestLevelReached"], 3);
 }
 
-// The stored solution of every level, by number.
-const std::map<int, std::string> kSolutions = {{1, "level1-win"},       {2, "level2-beam"},  {3, "level3-double"},
-                                               {4, "level4-rope"},      {5, "level5-tnt"},   {6, "level6-swing"},
-                                               {7, "level7-boulder"},   {8, "level8-glove"}, {9, "level9-platform"},
-                                               {10, "level10-spinner"}, {11, "level11-door"}};
+// The solution of level N that ships for the hints, proven by the solver.
+std::string ShippedSolution(int level) {
+  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/solutions/level" + std::to_string(level) + ".json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // The number of the last level of the build list.
 int LastLevel() {
@@ -324,8 +326,9 @@ int LastLevel() {
 
 TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
   const int last = LastLevel();
-  ASSERT_TRUE(kSolutions.count(last)) << "Level " << last << " needs its stored solution in kSolutions";
-  nlohmann::json script = nlohmann::json::parse(Input(kSolutions.at(last)));
+  const std::string solution = ShippedSolution(last);
+  ASSERT_FALSE(solution.empty()) << "Level " << last << " needs its solution in content/solutions";
+  nlohmann::json script = nlohmann::json::parse(solution);
   // Past the win panel of the solution's last shot.
   const double won = script["actions"].back()["at"].get<double>() + 5.5;
   script["actions"].push_back({{"at", won}, {"tap", "Next Button"}});
@@ -405,6 +408,26 @@ TEST_F(LevelReplayTest, TheSameInputAndSeedGiveTheSameReport) {
   auto b = harness.Replay("Level 3", Input("level3-double"), 4, {"--seed", "7"});
   ASSERT_FALSE(a.reportText.empty());
   EXPECT_EQ(a.reportText, b.reportText);
+}
+
+// From Level 12 on, a level's designed solution is the one replay input
+// named level<N>-<what>.json, and it wins with three stars.
+TEST_F(LevelReplayTest, EveryLaterLevelIsWonWithThreeStarsByItsDesignedSolution) {
+  std::map<int, std::vector<std::filesystem::path>> designed;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(BANKSHOT_TEST_FIXTURES) + "/replays")) {
+    const std::string name = entry.path().stem().string();
+    if (name.rfind("level", 0) != 0 || name.find('-') == std::string::npos) continue;
+    const int level = std::stoi(name.substr(5, name.find('-') - 5));
+    if (level >= 12) designed[level].push_back(entry.path());
+  }
+  for (int level = 12; level <= LastLevel(); ++level) {
+    SCOPED_TRACE("Level " + std::to_string(level));
+    ASSERT_EQ(designed[level].size(), 1u) << "one designed solution, level" << level << "-<what>.json";
+    auto run = harness.Replay("Level " + std::to_string(level), Input(designed[level][0].stem().string()), 12);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.report["result"], "won");
+    EXPECT_EQ(run.report["stars"], 3);
+  }
 }
 
 }  // namespace
