@@ -35,7 +35,8 @@ void EnemyManager::OnDisable() { EnemyBase::enemyDead.Unsubscribe<&EnemyManager:
 bs::Routine EnemyManager::IECheckEnemies() {
   co_await bs::Wait::NextFrame();
   if (dyingEnemies_ > 0) --dyingEnemies_;
-  _currentLevelEnemyQuantity -= 1;
+  // The game-over wait checks a won round once more: the count stops at none.
+  if (_currentLevelEnemyQuantity > 0) _currentLevelEnemyQuantity -= 1;
   if (_currentLevelEnemyQuantity <= 0 && _levelManager) _levelManager->LevelComplete();
 }
 
