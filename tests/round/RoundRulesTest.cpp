@@ -192,7 +192,7 @@ TEST_F(RoundFixture, TheLastShotKillingTheLastEnemyIsNoLoss) {
   EXPECT_FALSE(hud._gameOverPanel->activeSelf());
   EXPECT_TRUE(hud._winPanel->activeSelf());
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 2);  // the round's coins credited once
+  EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 2);                      // the round's coins credited once
   EXPECT_EQ(Find<KX::EnemyManager>()._currentLevelEnemyQuantity, 0);  // counted out once, not below nothing
   KX::LevelManager::OnLevelCompleted.Unsubscribe(id);
 }

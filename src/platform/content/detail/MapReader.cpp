@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/content/MapShapes.h"
 
@@ -10,6 +11,12 @@ namespace bs::content::detail {
 namespace {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// Every check has run by the time the list is made, so each reports its own
+// problem; the result is whether all passed.
+bool AllOf(std::initializer_list<bool> checks) {
+  return std::all_of(checks.begin(), checks.end(), [](bool ok) { return ok; });
+}
 
 // Tiled turns clockwise with y pointing down, which is the plain rotation
 // matrix in its own coordinates.
@@ -51,8 +58,8 @@ void MapReader::Read(const Json& map, const std::filesystem::path& path) {
   if (Text(map, "orientation", "orthogonal") != "orthogonal")
     return Error("/orientation", "only orthogonal maps are supported, not " + Show(map["orientation"]));
   double width = 0, height = 0, tileWidth = 0, tileHeight = 0;
-  bool sized = Number(map, "width", width, "", true) & Number(map, "height", height, "", true) &
-               Number(map, "tilewidth", tileWidth, "", true) & Number(map, "tileheight", tileHeight, "", true);
+  bool sized = AllOf({Number(map, "width", width, "", true), Number(map, "height", height, "", true),
+                      Number(map, "tilewidth", tileWidth, "", true), Number(map, "tileheight", tileHeight, "", true)});
   if (!sized) return;
   // A negative size turns the map's origin, and every object with it, off the world.
   for (auto [key, value] :
@@ -210,8 +217,8 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   }
 
   double x = 0, y = 0, w = 0, h = 0, rotation = 0;
-  bool ok = Number(obj, "x", x, at, true) & Number(obj, "y", y, at, true) & Number(obj, "width", w, at, false) &
-            Number(obj, "height", h, at, false) & Number(obj, "rotation", rotation, at, false);
+  bool ok = AllOf({Number(obj, "x", x, at, true), Number(obj, "y", y, at, true), Number(obj, "width", w, at, false),
+                   Number(obj, "height", h, at, false), Number(obj, "rotation", rotation, at, false)});
   if (!ok) return;
 
   GameObject* object = nullptr;
