@@ -45,7 +45,7 @@ struct HeaviestLevel {
   const char* solution;
   double seconds;
 };
-constexpr HeaviestLevel kLevel{"Level 5", "level5-tnt", 7};
+constexpr HeaviestLevel kLevel{"Level 10", "level10-spinner", 11};
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kTimedPlays = 3;  // LevelFrame times every frame of whole plays but the first of each
