@@ -31,9 +31,16 @@ int ReplayedStars(const std::filesystem::path& input, const std::string& scene, 
   auto folder = bs::Paths::MakeScratchDir("bankshot-solve-", error);
   if (!folder) return 0;
   const std::string report = (*folder / "report.json").string();
-  std::vector<std::string> args = {
-      "bankshot",     "--headless", "--scene", scene,       "--input",
-      input.string(), "--report",   report,    "--seconds", std::to_string(std::ceil(seconds))};
+  std::vector<std::string> args = {"bankshot",
+                                   "--headless",
+                                   options.map.empty() ? "--scene" : "--map",
+                                   options.map.empty() ? scene : options.map,
+                                   "--input",
+                                   input.string(),
+                                   "--report",
+                                   report,
+                                   "--seconds",
+                                   std::to_string(std::ceil(seconds))};
   if (!options.contentDir.empty()) args.insert(args.end(), {"--content", options.contentDir});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -84,7 +91,10 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
       true)};
   bs::CommandLine cl;
   cl.headless = true;
-  cl.scene = scene;
+  if (options.map.empty())
+    cl.scene = scene;
+  else
+    cl.map = options.map;
   bs::Runtime runtime(cl);
   if (!runtime.ok() || !runtime.LoadFirstScene()) {
     report.error = "the level cannot be loaded";

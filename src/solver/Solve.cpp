@@ -205,6 +205,10 @@ int RunSolve(int argc, const char* const* argv) {
     for (const std::string& name : *list)
       if (LevelNumberOf(name)) scenes.push_back(name);
     if (scenes.empty()) return Fail("the build list has no levels");
+  } else if (!options->map.empty()) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(options->map, error)) return Fail("no map file '" + options->map + "'");
+    scenes.push_back(std::filesystem::path(options->map).filename().string());
   } else {
     if (std::find(list->begin(), list->end(), options->scene) == list->end())
       return Fail("unknown scene '" + options->scene + "'");

@@ -10,7 +10,10 @@ std::optional<SolveOptions> ParseSolveOptions(int argc, const char* const* argv,
   CLI::App app{"Searches the shots of a level headless and writes its best solution as a replay input",
                "bankshot solve"};
   auto* scene = app.add_option("--scene", o.scene, "The level to solve (for example \"Level 3\")");
-  auto* all = app.add_flag("--all", o.all, "Solve every level of the build list and print the table")->excludes(scene);
+  auto* map = app.add_option("--map", o.map, "The Tiled map to solve, played in the level base")->excludes(scene);
+  auto* all = app.add_flag("--all", o.all, "Solve every level of the build list and print the table")
+                  ->excludes(scene)
+                  ->excludes(map);
   app.add_option("--out", o.out, "Write the solution here (with --all: a folder, one level<N>.json each)");
   app.add_option("--chart", o.chart, "With --all: draw par and openness by level into this PNG")->needs(all);
   app.add_option("--content", o.contentDir, "Solve the content in this folder");
@@ -34,8 +37,8 @@ std::optional<SolveOptions> ParseSolveOptions(int argc, const char* const* argv,
     exitCode = 2;
     return std::nullopt;
   }
-  if (o.scene.empty() && !o.all) {
-    message = "solve needs --scene NAME or --all\nRun bankshot solve --help for more information.";
+  if (o.scene.empty() && o.map.empty() && !o.all) {
+    message = "solve needs --scene NAME, --map FILE or --all\nRun bankshot solve --help for more information.";
     exitCode = 2;
     return std::nullopt;
   }

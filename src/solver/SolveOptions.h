@@ -7,7 +7,8 @@ namespace KX {
 
 // What `bankshot solve` was asked for.
 struct SolveOptions {
-  std::string scene;                       // one level; empty with `all`
+  std::string scene;                       // one level; empty with `all` or `map`
+  std::string map;                         // a Tiled map played in the level base, instead of a scene
   bool all = false;                        // every level of the build list
   std::string out;                         // the solution's replay input; with `all`, a folder for one file per level
   std::string chart;                       // with `all`: the difficulty chart, PNG

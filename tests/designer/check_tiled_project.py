@@ -109,8 +109,6 @@ def main():
         map_file = os.path.join(project_dir, "levels", "level_1.tmj")
         variables = {"%mapfile": map_file, "%mappath": os.path.dirname(map_file), "%projectpath": project_dir}
         game = os.path.normpath(os.path.join(project_dir, "..", "build", "src", "bankshot"))
-        usage = subprocess.run([args.program, "--help"], capture_output=True, text=True).stdout
-        solver = any(line.split()[:1] == ["solve"] for line in usage.splitlines())
         for name, command in commands.items():
             if set(command) != COMMAND_KEYS:
                 finding(name + ": keys " + str(sorted(command)) + " are not Tiled's " + str(sorted(COMMAND_KEYS)))
@@ -125,12 +123,11 @@ def main():
                 finding(name + ": runs in " + workdir + ", not the build folder")
             if "%mapfile" not in command["arguments"] and name != "Validate":
                 finding(name + ": does not name the open map")
-            if name == "Solve" and not solver:
-                print("SKIP: this build has no solver; Solve runs: " + " ".join(line[1:]))
-                continue
             argv = [args.program] + line[1:]
             if name == "Play this map":
                 argv += ["--headless", "--seconds", "1"]  # a window cannot open here
+            if name == "Solve":
+                argv += ["--first", "--budget", "30"]  # a proof is enough here, not the whole search
             env = dict(os.environ, XDG_DATA_HOME=os.path.join(scratch, "data"))
             run = subprocess.run(argv, cwd=scratch, env=env, capture_output=True, text=True, timeout=240)
             print(name + ": " + " ".join(shlex.quote(a) for a in argv) + " -> " + str(run.returncode))

@@ -18,8 +18,8 @@ TEST(SolveOptionsTest, BadCommandLinesAreRefusedWithStatusTwo) {
     const char* inMessage;
   };
   const std::vector<Case> cases = {
-      {{}, "needs --scene NAME or --all"},
-      {{"--scene", ""}, "needs --scene NAME or --all"},
+      {{}, "needs --scene NAME, --map FILE or --all"},
+      {{"--scene", ""}, "needs --scene NAME, --map FILE or --all"},
       {{"--scene", "Level 1", "--all"}, "excludes"},
       {{"--scene", "Level 1", "--jobs", "0"}, "--jobs"},
       {{"--scene", "Level 1", "--jobs", "many"}, "--jobs"},

@@ -92,6 +92,16 @@ TEST_F(SolverProgramTest, AllSolvesEveryLevelOfTheBuildListAndFailsWhenOneIsNotP
   EXPECT_FALSE(std::filesystem::exists(none));
 }
 
+// What a designer's editor asks for: the open map, played in the level base;
+// exit status 0 means its solution replayed through --map to three stars.
+TEST_F(SolverProgramTest, AMapIsSolvedAndProvenAsItPlaysOnItsOwn) {
+  const auto out = harness.folder() / "map.json";
+  auto run = harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_CONTENT_DIR) + "/levels/level_1.tmj", "--out",
+                                 out.string(), "--budget", "15", "--jobs", "4", "--directions", "90", "--first"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(Read(out).find("\"shoot\""), std::string::npos);
+}
+
 TEST_F(SolverProgramTest, AnUnknownSceneOrOneThatIsNoLevelIsABadCommandLine) {
   struct Case {
     std::vector<std::string> args;
@@ -101,7 +111,9 @@ TEST_F(SolverProgramTest, AnUnknownSceneOrOneThatIsNoLevelIsABadCommandLine) {
       {{"solve", "--scene", "Level 99"}, "unknown scene 'Level 99'"},
       {{"solve", "--scene", "Loading"}, "'Loading' is no level"},
       {{"solve", "--scene", "Level 1", "--jobs", "0"}, "--jobs"},
-      {{"solve"}, "needs --scene NAME or --all"},
+      {{"solve"}, "needs --scene NAME, --map FILE or --all"},
+      {{"solve", "--map", "no-such-map.tmj"}, "no map file 'no-such-map.tmj'"},
+      {{"solve", "--map", "level_1.tmj", "--scene", "Level 1"}, "excludes"},
   };
   for (const Case& c : cases) {
     auto run = harness.RunAsGiven(c.args);
