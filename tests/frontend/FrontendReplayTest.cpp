@@ -11,13 +11,6 @@
 
 namespace {
 
-std::string Input(const std::string& name) {
-  std::ifstream in(std::string(BANKSHOT_TEST_FIXTURES) + "/replays/" + name + ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> LogTexts(const nlohmann::ordered_json& report, const std::string& fragment) {
   std::vector<std::string> found;
   for (const auto& line : report["log"]) {
@@ -45,8 +38,8 @@ struct Png {
 
 TEST(FrontendReplayTest, CoinsWonInLevelOneBuyTwoRanksOfTheStoneInTheNextLevelsShop) {
   test::ReplayHarness h;
-  auto run =
-      h.Replay("Level 1", Input("level1-win-buy-stone"), 9, {"--screenshot", "shop.png", "--screenshot-at", "8.9"});
+  auto run = h.Replay("Level 1", test::StoredInput("level1-win-buy-stone"), 9,
+                      {"--screenshot", "shop.png", "--screenshot-at", "8.9"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   EXPECT_EQ(r["activeScene"], "Level 2");
@@ -65,7 +58,7 @@ TEST(FrontendReplayTest, CoinsWonInLevelOneBuyTwoRanksOfTheStoneInTheNextLevelsS
 
 TEST(FrontendReplayTest, MusicMutedInTheSettingsStaysMutedWhenTheLevelIsRestarted) {
   test::ReplayHarness h;
-  auto run = h.Replay("Level 1", Input("level1-mute-music-restart"), 2.6,
+  auto run = h.Replay("Level 1", test::StoredInput("level1-mute-music-restart"), 2.6,
                       {"--screenshot", "settings.png", "--screenshot-at", "2.5"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_THAT(LogTexts(run.report, "Sound settings"),

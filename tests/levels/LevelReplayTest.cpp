@@ -14,13 +14,6 @@
 
 namespace {
 
-std::string Input(const std::string& name) {
-  std::ifstream in(std::string(BANKSHOT_TEST_FIXTURES) + "/replays/" + name + ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 int Count(const std::vector<std::string>& names, const std::string& name) {
   return static_cast<int>(std::count(names.begin(), names.end(), name));
 }
@@ -50,7 +43,7 @@ struct UpToDate {
 };
 
 TEST_F(LevelReplayTest, LevelOneIsWonWithThreeStarsAndItsCoinsCredited) {
-  auto run = harness.Replay("Level 1", Input("level1-win"), 6);
+  auto run = harness.Replay("Level 1", test::StoredInput("level1-win"), 6);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   EXPECT_EQ(r["result"], "won");
@@ -68,7 +61,7 @@ TEST_F(LevelReplayTest, LevelOneIsWonWithThreeStarsAndItsCoinsCredited) {
 }
 
 TEST_F(LevelReplayTest, ShootingIntoTheFloorUntilTheBulletsRunOutLosesTheRound) {
-  auto run = harness.Replay("Level 1", Input("level1-lose"), 7);
+  auto run = harness.Replay("Level 1", test::StoredInput("level1-lose"), 7);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   EXPECT_EQ(r["result"], "lost");
@@ -82,7 +75,7 @@ TEST_F(LevelReplayTest, ShootingIntoTheFloorUntilTheBulletsRunOutLosesTheRound) 
 }
 
 TEST_F(LevelReplayTest, ALastBulletStillFlyingWhenTheWaitEndsWinsTheRoundAndNeverLosesIt) {
-  auto run = harness.Replay("Level 1", Input("level1-late-win"), 9);
+  auto run = harness.Replay("Level 1", test::StoredInput("level1-late-win"), 9);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   double lastKill = 0;
@@ -97,7 +90,7 @@ TEST_F(LevelReplayTest, ALastBulletStillFlyingWhenTheWaitEndsWinsTheRoundAndNeve
 }
 
 TEST_F(LevelReplayTest, LevelTwoFallsOnlyToTheShotBankedOffTheBeam) {
-  auto direct = harness.Replay("Level 2", Input("level2-direct"), 10);
+  auto direct = harness.Replay("Level 2", test::StoredInput("level2-direct"), 10);
   ASSERT_EQ(direct.exitCode, 0) << direct.errors;
   EXPECT_EQ(direct.report["result"], "lost");
   for (const auto& e : direct.report["enemies"])
@@ -105,14 +98,14 @@ TEST_F(LevelReplayTest, LevelTwoFallsOnlyToTheShotBankedOffTheBeam) {
       EXPECT_FALSE(e["dead"]);
     }
 
-  auto banked = harness.Replay("Level 2", Input("level2-beam"), 6);
+  auto banked = harness.Replay("Level 2", test::StoredInput("level2-beam"), 6);
   ASSERT_EQ(banked.exitCode, 0) << banked.errors;
   EXPECT_EQ(banked.report["result"], "won");
   EXPECT_EQ(banked.report["stars"], 3);
 }
 
 TEST_F(LevelReplayTest, LevelThreeGivesADoubleKillAndTheShooterFallsToo) {
-  auto run = harness.Replay("Level 3", Input("level3-double"), 6);
+  auto run = harness.Replay("Level 3", test::StoredInput("level3-double"), 6);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   EXPECT_EQ(r["result"], "won");
@@ -122,7 +115,7 @@ TEST_F(LevelReplayTest, LevelThreeGivesADoubleKillAndTheShooterFallsToo) {
 }
 
 TEST_F(LevelReplayTest, LevelFourFallsToTheBarrelDroppedByShootingItsRope) {
-  auto run = harness.Replay("Level 4", Input("level4-rope"), 6);
+  auto run = harness.Replay("Level 4", test::StoredInput("level4-rope"), 6);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   EXPECT_EQ(r["result"], "won");
@@ -135,7 +128,7 @@ TEST_F(LevelReplayTest, LevelFourFallsToTheBarrelDroppedByShootingItsRope) {
 }
 
 TEST_F(LevelReplayTest, LevelFiveOpensTheWindowOnTheTntAndOneBlastTakesTheGroup) {
-  auto run = harness.Replay("Level 5", Input("level5-tnt"), 7);
+  auto run = harness.Replay("Level 5", test::StoredInput("level5-tnt"), 7);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   EXPECT_EQ(r["result"], "won");
@@ -174,7 +167,7 @@ TEST_F(LevelReplayTest, EveryPropLevelIsWonWithThreeStarsByItsStoredSolution) {
   for (const Case& c : {Case{6, "level6-swing", 6}, Case{7, "level7-boulder", 9}, Case{8, "level8-glove", 4},
                         Case{9, "level9-platform", 5}, Case{10, "level10-spinner", 10}, Case{11, "level11-door", 7}}) {
     SCOPED_TRACE(c.solution);
-    auto run = harness.Replay("Level " + std::to_string(c.level), Input(c.solution), c.seconds);
+    auto run = harness.Replay("Level " + std::to_string(c.level), test::StoredInput(c.solution), c.seconds);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.report["result"], "won");
     EXPECT_EQ(run.report["stars"], 3);
@@ -185,7 +178,7 @@ TEST_F(LevelReplayTest, EveryPropLevelIsWonWithThreeStarsByItsStoredSolution) {
 }
 
 TEST_F(LevelReplayTest, LevelSixsTntIsCutLooseOnItsSwingAndBlowsUpOnTheStickyWall) {
-  auto run = harness.Replay("Level 6", Input("level6-swing"), 6);
+  auto run = harness.Replay("Level 6", test::StoredInput("level6-swing"), 6);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto blasts = Times(run, "onTNTExploded");
   ASSERT_EQ(blasts.size(), 1u);
@@ -198,7 +191,7 @@ TEST_F(LevelReplayTest, LevelSixsTntIsCutLooseOnItsSwingAndBlowsUpOnTheStickyWal
 }
 
 TEST_F(LevelReplayTest, LevelSevensBoulderBowlsOverThePitAndFreezesAfterTwoBounces) {
-  auto run = harness.Replay("Level 7", Input("level7-boulder"), 12);
+  auto run = harness.Replay("Level 7", test::StoredInput("level7-boulder"), 12);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   // The first shot, banked off the left wall onto the boulder, has ended
   // before anyone dies; the second takes the enemy on the left alone. The
@@ -218,7 +211,7 @@ TEST_F(LevelReplayTest, LevelSevensBoulderBowlsOverThePitAndFreezesAfterTwoBounc
 }
 
 TEST_F(LevelReplayTest, LevelEightsButtonFiresBothGlovesAndTheSealedTubeIsCleared) {
-  auto run = harness.Replay("Level 8", Input("level8-glove"), 4);
+  auto run = harness.Replay("Level 8", test::StoredInput("level8-glove"), 4);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   // The button keeps the bullet, and no bullet reaches the tube: no kill is
   // the bullet's, and none counts as a miss.
@@ -236,7 +229,7 @@ TEST_F(LevelReplayTest, LevelEightsButtonFiresBothGlovesAndTheSealedTubeIsCleare
 TEST_F(LevelReplayTest, LevelNinesPlatformShieldsTheEnemyPartOfTheTime) {
   // The stored first shot, and the same aim a little later, when the platform
   // is in the way.
-  nlohmann::json script = nlohmann::json::parse(Input("level9-platform"));
+  nlohmann::json script = nlohmann::json::parse(test::StoredInput("level9-platform"));
   script["actions"].erase(2);
   auto open = harness.Replay("Level 9", script.dump(), 3);
   script["actions"][1]["at"] = 1.6;
@@ -248,7 +241,7 @@ TEST_F(LevelReplayTest, LevelNinesPlatformShieldsTheEnemyPartOfTheTime) {
 }
 
 TEST_F(LevelReplayTest, LevelElevensButtonsOpenTheDoorAndDropTheHeldBarrel) {
-  auto run = harness.Replay("Level 11", Input("level11-door"), 7);
+  auto run = harness.Replay("Level 11", test::StoredInput("level11-door"), 7);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_TRUE(Dead(run, "Enemy 1"));
   // The drop button (second shot) lets the barrel fall onto the enemy under
@@ -262,7 +255,7 @@ TEST_F(LevelReplayTest, LevelElevensButtonsOpenTheDoorAndDropTheHeldBarrel) {
   EXPECT_LT(deaths[1], shots[2]);
 
   // Without the door button the same last shot stops at the closed door.
-  nlohmann::json script = nlohmann::json::parse(Input("level11-door"));
+  nlohmann::json script = nlohmann::json::parse(test::StoredInput("level11-door"));
   script["actions"].erase(1);
   auto closed = harness.Replay("Level 11", script.dump(), 7);
   ASSERT_EQ(closed.exitCode, 0) << closed.errors;
@@ -311,10 +304,7 @@ TEST_F(LevelReplayTest, ReplayingAnEarlyLevelKeepsTheLaterOnesOpen) {
 
 // The solution of level N that ships for the hints, proven by the solver.
 std::string ShippedSolution(int level) {
-  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/solutions/level" + std::to_string(level) + ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test::ReadText(std::string(BANKSHOT_CONTENT_DIR) + "/solutions/level" + std::to_string(level) + ".json");
 }
 
 // The number of the last level of the build list.
@@ -404,8 +394,8 @@ TEST_F(LevelReplayTest, TheRestartButtonStartsTheLevelOverAndCountsARestart) {
 }
 
 TEST_F(LevelReplayTest, TheSameInputAndSeedGiveTheSameReport) {
-  auto a = harness.Replay("Level 3", Input("level3-double"), 4, {"--seed", "7"});
-  auto b = harness.Replay("Level 3", Input("level3-double"), 4, {"--seed", "7"});
+  auto a = harness.Replay("Level 3", test::StoredInput("level3-double"), 4, {"--seed", "7"});
+  auto b = harness.Replay("Level 3", test::StoredInput("level3-double"), 4, {"--seed", "7"});
   ASSERT_FALSE(a.reportText.empty());
   EXPECT_EQ(a.reportText, b.reportText);
 }
@@ -423,7 +413,8 @@ TEST_F(LevelReplayTest, EveryLaterLevelIsWonWithThreeStarsByItsDesignedSolution)
   for (int level = 12; level <= LastLevel(); ++level) {
     SCOPED_TRACE("Level " + std::to_string(level));
     ASSERT_EQ(designed[level].size(), 1u) << "one designed solution, level" << level << "-<what>.json";
-    auto run = harness.Replay("Level " + std::to_string(level), Input(designed[level][0].stem().string()), 12);
+    auto run =
+        harness.Replay("Level " + std::to_string(level), test::StoredInput(designed[level][0].stem().string()), 12);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.report["result"], "won");
     EXPECT_EQ(run.report["stars"], 3);

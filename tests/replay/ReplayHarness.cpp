@@ -104,4 +104,15 @@ ProgramRun ReplayHarness::Replay(const std::string& scene, const std::string& sc
   return Run(args);
 }
 
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string StoredInput(const std::string& name) {
+  return ReadText(std::filesystem::path(BANKSHOT_TEST_FIXTURES) / "replays" / (name + ".json"));
+}
+
 }  // namespace test

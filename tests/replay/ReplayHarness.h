@@ -57,4 +57,9 @@ class ReplayHarness {
   std::filesystem::path folder_;
 };
 
+// The whole text of a file; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& file);
+// A stored replay input of tests/fixtures/replays, by its name without ".json".
+std::string StoredInput(const std::string& name);
+
 }  // namespace test

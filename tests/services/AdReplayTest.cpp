@@ -12,13 +12,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-std::string Input(const std::string& name) {
-  std::ifstream in(std::string(BANKSHOT_TEST_FIXTURES) + "/replays/" + name + ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> LogTexts(const nlohmann::ordered_json& report, const std::string& prefix) {
   std::vector<std::string> texts;
   for (const auto& line : report["log"]) {
@@ -62,7 +55,7 @@ struct AdReplayTest : ::testing::Test {
 };
 
 TEST_F(AdReplayTest, LostRoundsBringTheAppOpenAdAndAfterARestartTheInterstitialBothClosed) {
-  const std::string script = Input("ads-level1-lose-until-ads");
+  const std::string script = test::StoredInput("ads-level1-lose-until-ads");
   auto run = harness.Replay("Level 1", script, 64);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
@@ -92,7 +85,7 @@ TEST_F(AdReplayTest, LostRoundsBringTheAppOpenAdAndAfterARestartTheInterstitialB
 }
 
 TEST_F(AdReplayTest, WinningLevel1AndWatchingTheVideoToItsEndPaysTheCoinsTwiceMore) {
-  auto run = harness.Replay("Level 1", Input("ads-level1-win-double-coins"), 14);
+  auto run = harness.Replay("Level 1", test::StoredInput("ads-level1-win-double-coins"), 14);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   EXPECT_EQ(r["result"], "won");
@@ -108,7 +101,7 @@ TEST_F(AdReplayTest, WinningLevel1AndWatchingTheVideoToItsEndPaysTheCoinsTwiceMo
 }
 
 TEST_F(AdReplayTest, WithNoFillTheCoinButtonShowsTheNoAdsPanelAndPaysNothing) {
-  auto run = harness.Replay("Level 1", Input("ads-level1-win-double-coins"), 14, {"--ads", "nofill"});
+  auto run = harness.Replay("Level 1", test::StoredInput("ads-level1-win-double-coins"), 14, {"--ads", "nofill"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   EXPECT_EQ(r["coinBalance"], 4);
@@ -123,7 +116,7 @@ TEST_F(AdReplayTest, WithNoFillTheCoinButtonShowsTheNoAdsPanelAndPaysNothing) {
 }
 
 TEST_F(AdReplayTest, SkippingALostLevelThroughAVideoOpensTheNextLevel) {
-  auto run = harness.Replay("Level 1", Input("ads-level1-skip"), 14);
+  auto run = harness.Replay("Level 1", test::StoredInput("ads-level1-skip"), 14);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   EXPECT_EQ(r["activeScene"], "Level 2");

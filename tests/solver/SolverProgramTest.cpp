@@ -11,12 +11,7 @@
 
 namespace {
 
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadText;
 
 struct SolverProgramTest : ::testing::Test {
   test::ReplayHarness harness;
@@ -35,7 +30,7 @@ TEST_F(SolverProgramTest, FindsAThreeStarWinOnTheFirstLevelsThatReplaysAsWritten
     const auto out = harness.folder() / (std::string(scene) + ".json");
     auto run = Solve(scene, out, "90");
     ASSERT_EQ(run.exitCode, 0) << scene << ": " << run.errors;
-    const std::string solution = Read(out);
+    const std::string solution = ReadText(out);
     ASSERT_NE(solution.find("\"shoot\""), std::string::npos) << solution;
     auto replay = harness.Replay(scene, solution, 10);
     ASSERT_EQ(replay.exitCode, 0) << replay.errors;
@@ -52,7 +47,7 @@ TEST_F(SolverProgramTest, EveryStoredSolutionWinsItsLevelWithThreeStars) {
     const std::string name = entry.path().stem().string();  // level<N>
     ASSERT_EQ(name.rfind("level", 0), 0u) << name;
     const std::string scene = "Level " + name.substr(5);
-    auto replay = harness.Replay(scene, Read(entry.path()), 12);
+    auto replay = harness.Replay(scene, ReadText(entry.path()), 12);
     ASSERT_EQ(replay.exitCode, 0) << name << ": " << replay.errors;
     EXPECT_EQ(replay.report["result"], "won") << name;
     EXPECT_EQ(replay.report["stars"], 3) << name;
@@ -65,7 +60,7 @@ TEST_F(SolverProgramTest, TheSameSearchFindsTheSameSolution) {
   const auto first = harness.folder() / "first.json", second = harness.folder() / "second.json";
   ASSERT_EQ(Solve("Level 1", first, "60").exitCode, 0);
   ASSERT_EQ(Solve("Level 1", second, "60").exitCode, 0);
-  EXPECT_EQ(Read(first), Read(second));
+  EXPECT_EQ(ReadText(first), ReadText(second));
 }
 
 // Every level of the build list (cut to two in a copy of the content), one
@@ -73,7 +68,7 @@ TEST_F(SolverProgramTest, TheSameSearchFindsTheSameSolution) {
 TEST_F(SolverProgramTest, AllSolvesEveryLevelOfTheBuildListAndFailsWhenOneIsNotProven) {
   const auto content = harness.folder() / "content";
   std::filesystem::copy(BANKSHOT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-  auto project = nlohmann::json::parse(Read(content / "project.json"));
+  auto project = nlohmann::json::parse(ReadText(content / "project.json"));
   project["scenes"] = {"Loading", "Level 1", "Level 2"};
   std::ofstream(content / "project.json") << project.dump(2);
 
@@ -99,7 +94,7 @@ TEST_F(SolverProgramTest, AMapIsSolvedAndProvenAsItPlaysOnItsOwn) {
   auto run = harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_CONTENT_DIR) + "/levels/level_1.tmj", "--out",
                                  out.string(), "--budget", "15", "--jobs", "4", "--directions", "90", "--first"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_NE(Read(out).find("\"shoot\""), std::string::npos);
+  EXPECT_NE(ReadText(out).find("\"shoot\""), std::string::npos);
 }
 
 TEST_F(SolverProgramTest, AnUnknownSceneOrOneThatIsNoLevelIsABadCommandLine) {
