@@ -26,6 +26,15 @@ TEST(ReplayCommandLineTest, ReplayOptionsNeedHeadlessAndOneLength) {
       {{"--headless", "--seconds", "1e9"}, "--seconds"},
       {{"--headless", "--seconds", "soon"}, "--seconds"},
       {{"--headless", "--seconds", "nan"}, "--seconds"},
+      {{"--window", "1080"}, "--window: 1080 is not WIDTHxHEIGHT"},
+      {{"--window", "0x1920"}, "--window: 0x1920 is not"},
+      {{"--window", "1080x1920x2"}, "--window: 1080x1920x2 is not"},
+      {{"--window", "1080x99999"}, "--window: 1080x99999 is not"},
+      {{"--window", "-1080x1920"}, "--window: -1080x1920 is not"},
+      {{"--window", "1080 x1920"}, "--window: 1080 x1920 is not"},
+      {{"--safe-area", "10,0,0"}, "--safe-area: 10,0,0 is not TOP,RIGHT,BOTTOM,LEFT"},
+      {{"--safe-area", "10,0,0,-1"}, "--safe-area: 10,0,0,-1 is not"},
+      {{"--safe-area", "10,0,0,0,"}, "--safe-area: 10,0,0,0, is not"},
   };
   for (const Case& c : cases) {
     std::string message;
@@ -49,6 +58,19 @@ TEST(ReplayCommandLineTest, SecondsBecomeFramesAndAReportMakesAReplay) {
   cl = Parse({"--headless", "--frames", "10"}, message, code);
   ASSERT_TRUE(cl) << message;
   EXPECT_FALSE(cl->replay());
+}
+
+TEST(ReplayCommandLineTest, WindowSizeAndSafeAreaAreRead) {
+  std::string message;
+  int code = -1;
+  auto cl = Parse({"--window", "1440x3200", "--safe-area", "120,0,90,8"}, message, code);
+  ASSERT_TRUE(cl) << message;
+  EXPECT_EQ(cl->viewWidth, 1440);
+  EXPECT_EQ(cl->viewHeight, 3200);
+  EXPECT_EQ(cl->safeTop, 120);
+  EXPECT_EQ(cl->safeRight, 0);
+  EXPECT_EQ(cl->safeBottom, 90);
+  EXPECT_EQ(cl->safeLeft, 8);
 }
 
 }  // namespace

@@ -3,9 +3,34 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
+#include <string>
 #include <system_error>
 
 namespace bs {
+namespace {
+
+// Larger than any screen, small enough that pixel counts stay exact.
+constexpr int kLargestPixels = 16384;
+
+// "A<sep>B<sep>..." into exactly as many whole numbers, each from `least` to kLargestPixels.
+bool ParseNumbers(const std::string& text, char separator, std::initializer_list<int*> into, int least) {
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  std::size_t index = 0;
+  for (int* value : into) {
+    if (index++ > 0) {
+      if (at == end || *at != separator) return false;
+      ++at;
+    }
+    auto [next, error] = std::from_chars(at, end, *value);
+    if (error != std::errc() || next == at || *value < least || *value > kLargestPixels) return false;
+    at = next;
+  }
+  return at == end;
+}
+
+}  // namespace
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& message, int& exitCode) {
   CommandLine cl;
@@ -36,6 +61,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   app.add_option("--screenshot-at", cl.screenshotAt, "Game time of the screenshot, in seconds (default 0)")
       ->check(CLI::NonNegativeNumber)
       ->needs(shot);
+  std::string windowSize, safeArea;
+  app.add_option("--window", windowSize,
+                 "Size of the window (or the headless picture) as WIDTHxHEIGHT (default 540x960)");
+  app.add_option("--safe-area", safeArea,
+                 "Pixels at the edges kept clear of the game (a notch, rounded corners) as TOP,RIGHT,BOTTOM,LEFT");
   CLI::App* validate = app.add_subcommand("validate", "Check every scene, template, map and asset of the content");
   validate->add_option("--content", cl.contentDir, "Check the content in this folder");
   // The solver has a command line of its own, read before this one.
@@ -68,6 +98,17 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       return std::nullopt;
     }
     cl.seed = value;
+  }
+  if (app.count("--window") && !ParseNumbers(windowSize, 'x', {&cl.viewWidth, &cl.viewHeight}, 1)) {
+    message = "--window: " + windowSize + " is not WIDTHxHEIGHT in whole numbers from 1 to 16384";
+    exitCode = 2;
+    return std::nullopt;
+  }
+  if (app.count("--safe-area") &&
+      !ParseNumbers(safeArea, ',', {&cl.safeTop, &cl.safeRight, &cl.safeBottom, &cl.safeLeft}, 0)) {
+    message = "--safe-area: " + safeArea + " is not TOP,RIGHT,BOTTOM,LEFT in whole numbers from 0 to 16384";
+    exitCode = 2;
+    return std::nullopt;
   }
   if (!cl.headless) {
     for (const char* option : {"--frames", "--seconds", "--input", "--report"}) {

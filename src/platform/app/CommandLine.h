@@ -24,9 +24,12 @@ struct CommandLine {
   std::string report;       // headless: where the replay's report goes ("-" for stdout)
   std::string signIn;       // how the local sign-in ends: "success", "failure", "cancel"; empty: as set
   std::string ads;          // how every ad load ends: "fill", "nofill", "error"; empty: as set
-  // Not on the command line (benchmarks): draw every headless frame offscreen, at this size.
-  bool drawEveryFrame = false;
+  // The window's size (--window WxH): window units, or pixels of the offscreen target.
   int viewWidth = 540, viewHeight = 960;
+  // Edges the view keeps clear of (--safe-area TOP,RIGHT,BOTTOM,LEFT), drawable pixels.
+  int safeTop = 0, safeRight = 0, safeBottom = 0, safeLeft = 0;
+  // Not on the command line (benchmarks): draw every headless frame offscreen.
+  bool drawEveryFrame = false;
 
   // A replay plays a script or writes a report (or both).
   bool replay() const { return !input.empty() || !report.empty(); }

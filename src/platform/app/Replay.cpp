@@ -52,13 +52,14 @@ int RunReplay(const CommandLine& cl) {
   const std::string opened = SceneManager::GetActiveScene().name();
 
   const double frameTime = cl.frameTime;
-  ReplayInput input(script, frameTime);
+  ReplayInput input(script, frameTime, [&runtime](bool background) { runtime.SetBackground(background); });
   const std::int64_t requested = cl.frames >= 0 ? cl.frames : input.lastFrame();
   // The script's times are at most a day or two: the count fits.
   const int frames = runtime.HeadlessFrames(static_cast<int>(requested));
   for (int frame = 1; frame <= frames; ++frame) {
     input.Feed(frame);
-    runtime.engine().RunFrame(cl.frameTime);
+    // A phone runs no frame of an app in the background; the time still passes.
+    if (!runtime.inBackground()) runtime.engine().RunFrame(cl.frameTime);
   }
 
   std::string report;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/InputSdl.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -68,8 +70,8 @@ std::optional<Vec2> ButtonCentre(const std::string& name, std::string& why) {
 
 }  // namespace
 
-ReplayInput::ReplayInput(const ReplayScript& script, double frameTime)
-    : actions_(script.actions()), pressedAt_(actions_.size()) {
+ReplayInput::ReplayInput(const ReplayScript& script, double frameTime, AppHandler onApp)
+    : actions_(script.actions()), onApp_(std::move(onApp)), pressedAt_(actions_.size()) {
   for (std::size_t i = 0; i < actions_.size(); ++i) {
     const ReplayAction& a = actions_[i];
     const std::int64_t at = FrameAt(a.at, frameTime);
@@ -85,6 +87,9 @@ ReplayInput::ReplayInput(const ReplayScript& script, double frameTime)
       case ReplayAction::Kind::Touch:
         // A held touch that does not move is stationary by itself.
         if (a.phase != TouchPhase::Stationary) steps_.push_back({at, i, a.phase, false});
+        break;
+      case ReplayAction::Kind::App:
+        steps_.push_back({at, i, TouchPhase::Stationary, false});
         break;
     }
   }
@@ -108,6 +113,7 @@ std::optional<Vec2> ReplayInput::PressPoint(const ReplayAction& a) const {
       return camera->WorldToScreenPoint({a.world.x, a.world.y, 0}).xy();
     }
     case ReplayAction::Kind::Touch:
+    case ReplayAction::Kind::App:
       return a.screen;
   }
   return std::nullopt;
@@ -116,6 +122,15 @@ std::optional<Vec2> ReplayInput::PressPoint(const ReplayAction& a) const {
 void ReplayInput::Feed(std::int64_t frame) {
   for (; next_ < steps_.size() && steps_[next_].frame <= frame; ++next_) {
     const Step& step = steps_[next_];
+    const ReplayAction& action = actions_[step.action];
+    if (action.kind == ReplayAction::Kind::App) {
+      if (onApp_) onApp_(action.background);
+      continue;
+    }
+    if (action.kind == ReplayAction::Kind::Touch && action.finger >= 0) {
+      InjectSdlFinger(action.finger, action.phase, action.screen);
+      continue;
+    }
     std::optional<Vec2>& point = pressedAt_[step.action];
     if (!step.release) point = PressPoint(actions_[step.action]);
     // A release whose press was skipped is skipped with it.

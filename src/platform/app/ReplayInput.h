@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,10 +18,13 @@ namespace bs {
 // A tap presses at the centre of the named button and lifts one frame later;
 // a shot presses at the world point and lifts there after its hold (at least
 // a frame). A tap on a button that cannot be pressed (missing, hidden,
-// covered, switched off) is skipped with a warning: the run goes on.
+// covered, switched off) is skipped with a warning: the run goes on. A
+// touch with a finger goes in as the touch screen's event; an app action
+// goes to `onApp` (true: to the background).
 class ReplayInput {
  public:
-  ReplayInput(const ReplayScript& script, double frameTime);
+  using AppHandler = std::function<void(bool background)>;
+  ReplayInput(const ReplayScript& script, double frameTime, AppHandler onApp = {});
 
   // The last frame that gets a touch; 0 for an empty script.
   std::int64_t lastFrame() const { return steps_.empty() ? 0 : steps_.back().frame; }
@@ -38,6 +42,7 @@ class ReplayInput {
   std::optional<Vec2> PressPoint(const ReplayAction& action) const;
 
   std::vector<ReplayAction> actions_;
+  AppHandler onApp_;
   std::vector<Step> steps_;                     // in frame order
   std::vector<std::optional<Vec2>> pressedAt_;  // per action: where its press went down
   std::size_t next_ = 0;

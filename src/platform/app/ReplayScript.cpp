@@ -84,16 +84,19 @@ TouchPhase Phase(const json& value, const std::string& where) {
                   Cut(value.dump()));
 }
 
+// Ten fingers at most, as touch screens count them.
+constexpr long long kLastFinger = 9;
+
 ReplayAction ReadAction(const json& a, const std::string& where) {
   if (!a.is_object()) Fail(where, "expected an object, found " + Cut(a.dump()));
-  const char* kinds[] = {"tap", "shoot", "touch"};
+  const char* kinds[] = {"tap", "shoot", "touch", "app"};
   const char* kind = nullptr;
   for (const char* k : kinds) {
     if (!a.contains(k)) continue;
     if (kind) Fail(where, "has both " + Quoted(kind) + " and " + Quoted(k) + "; an action does one thing");
     kind = k;
   }
-  if (!kind) Fail(where, "needs one of \"tap\", \"shoot\" or \"touch\"");
+  if (!kind) Fail(where, "needs one of \"tap\", \"shoot\", \"touch\" or \"app\"");
 
   ReplayAction action;
   const std::string_view k = kind;
@@ -109,11 +112,26 @@ ReplayAction ReadAction(const json& a, const std::string& where) {
     action.kind = ReplayAction::Kind::Shoot;
     action.world = Point(a, where, "shoot");
     if (a.contains("hold")) action.hold = Seconds(a, where, "hold");
-  } else {
-    OnlyKeys(a, where, {"at", "touch", "screen"}, "a touch");
+  } else if (k == "touch") {
+    OnlyKeys(a, where, {"at", "touch", "screen", "finger"}, "a touch");
     action.kind = ReplayAction::Kind::Touch;
     action.phase = Phase(a["touch"], where);
     action.screen = Point(a, where, "screen");
+    if (a.contains("finger")) {
+      const json& finger = a["finger"];
+      if (!finger.is_number_integer() || finger.get<long long>() < 0 || finger.get<long long>() > kLastFinger)
+        Fail(where, "\"finger\" must be a whole number from 0 to 9");
+      // A screen says a finger went away only by lifting it.
+      if (action.phase == TouchPhase::Canceled) Fail(where, "a finger ends \"ended\", not \"cancelled\"");
+      action.finger = finger.get<int>();
+    }
+  } else {
+    OnlyKeys(a, where, {"at", "app"}, "an app event");
+    action.kind = ReplayAction::Kind::App;
+    const json& to = a["app"];
+    const bool known = to.is_string() && (to == "background" || to == "foreground");
+    if (!known) Fail(where, "\"app\" must be \"background\" or \"foreground\"");
+    action.background = to == "background";
   }
   action.at = Seconds(a, where, "at");
   return action;

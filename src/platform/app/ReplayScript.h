@@ -13,7 +13,7 @@ namespace bs {
 
 // One scripted action of a replay, at `at` seconds of game time.
 struct ReplayAction {
-  enum class Kind { Tap, Shoot, Touch };
+  enum class Kind { Tap, Shoot, Touch, App };
 
   double at = 0;
   Kind kind = Kind::Tap;
@@ -22,6 +22,8 @@ struct ReplayAction {
   double hold = 0.2;                     // shoot: seconds between the press and the release
   TouchPhase phase = TouchPhase::Began;  // touch
   Vec2 screen;                           // touch: screen pixels, origin bottom left
+  int finger = -1;                       // touch: a finger of the touch screen (0..9); -1: the one scripted touch
+  bool background = false;               // app: sent to the background (true) or back to the front
 };
 
 // The actions of a replay's input file, {"actions": [...]}, in the order

@@ -17,8 +17,10 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -64,10 +66,15 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
   PhysicsSettings physics = PhysicsFromProject();
   Time::SetFixedDeltaTime(physics.fixedStep);
 
+  const SafeInsets safe{static_cast<float>(commandLine_.safeTop), static_cast<float>(commandLine_.safeRight),
+                        static_cast<float>(commandLine_.safeBottom), static_cast<float>(commandLine_.safeLeft)};
   // Headless runs draw only when a screenshot is wanted, offscreen.
   if (!headless || !commandLine_.screenshot.empty() || commandLine_.drawEveryFrame) {
     window_ = std::make_unique<Window>();
-    if (!window_->Open({.width = commandLine_.viewWidth, .height = commandLine_.viewHeight, .offscreen = headless})) {
+    if (!window_->Open({.width = commandLine_.viewWidth,
+                        .height = commandLine_.viewHeight,
+                        .offscreen = headless,
+                        .safeArea = safe})) {
       Log::Error(headless ? "cannot draw offscreen"
                           : "cannot open a window; run with --headless on a machine without a display");
       return;
@@ -80,7 +87,7 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
       return;
     }
   } else {
-    SetViewSize(WindowSettings{}.width, WindowSettings{}.height);
+    SetViewSize(commandLine_.viewWidth, commandLine_.viewHeight, safe);
   }
   input_ = std::make_unique<InputSystem>();
   if (window_) render_ = std::make_unique<RenderSystem>(*window_);
@@ -107,6 +114,7 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
     engine_->AddSystem(*render_);
   }
   engine_->AddSystem(*audio_);
+  if (window_) window_->SetBackgroundHandler([this](bool background) { SetBackground(background); });
   if (render_ && !commandLine_.screenshot.empty())
     render_->RequestScreenshot(commandLine_.screenshot, commandLine_.screenshotAt);
   ok_ = true;
@@ -150,6 +158,21 @@ bool Runtime::LoadFirstScene() {
 
 void Runtime::Quit() { engine_->Quit(); }
 
+void Runtime::SetBackground(bool background) {
+  if (background == background_) return;
+  background_ = background;
+  audio_->backend().SetPaused(background);
+  if (!background) {
+    Log::Info("back from the background");
+    return;
+  }
+  Log::Info("gone to the background");
+  // Seen by the first frame back: the aim stays, nothing is fired.
+  Input::QueueCancel();
+  PlainPrefs::Save();
+  if (SecurePrefs::IsSetUp()) SecurePrefs::Save();
+}
+
 int Runtime::HeadlessFrames(int requested) const {
   int frames = std::max(requested, 0);
   if (render_ && render_->screenshotPending()) {
@@ -179,6 +202,13 @@ int Runtime::RunHeadless() {
 int Runtime::RunWindowed() {
   Uint64 last = SDL_GetPerformanceCounter();
   while (window_->PumpEvents()) {
+    if (background_) {
+      // Nothing to draw for: wait for the app to come back, and count none
+      // of the time away as game time.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
     Uint64 now = SDL_GetPerformanceCounter();
     auto dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
     last = now;

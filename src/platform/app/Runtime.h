@@ -50,6 +50,13 @@ class Runtime {
   // Tells the game it is closing.
   void Quit();
 
+  // The app goes to the background (true) or comes back. While away no frame
+  // runs, so the round stands still where it was; on the way out a held
+  // touch is cancelled, the sound is held and the saves are written, as a
+  // phone may end an app in the background without a word.
+  void SetBackground(bool background);
+  bool inBackground() const { return background_; }
+
   Engine& engine() { return *engine_; }
   AudioSystem& audio() { return *audio_; }
   RenderSystem* render() { return render_.get(); }
@@ -58,6 +65,7 @@ class Runtime {
  private:
   CommandLine commandLine_;
   bool ok_ = false;
+  bool background_ = false;
   // Declared in teardown order's reverse: the scenes go first (with the
   // engine), the systems they talk to after.
   std::unique_ptr<Window> window_;

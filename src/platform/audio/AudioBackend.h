@@ -23,6 +23,8 @@ class AudioBackend {
   virtual bool IsPlaying(VoiceId voice) const = 0;
   // Once per frame, in the audio phase.
   virtual void Update() {}
+  // Holds every sound where it is while the app is in the background.
+  virtual void SetPaused(bool paused) { (void)paused; }
 };
 
 }  // namespace bs

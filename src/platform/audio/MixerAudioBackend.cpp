@@ -91,4 +91,12 @@ bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
   return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
+void MixerAudioBackend::SetPaused(bool paused) {
+  // A paused channel still counts as playing, so its voice is kept.
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 }  // namespace bs

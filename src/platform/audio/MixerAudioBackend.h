@@ -24,6 +24,7 @@ class MixerAudioBackend final : public AudioBackend {
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;
+  void SetPaused(bool paused) override;
 
  private:
   MixerAudioBackend() = default;

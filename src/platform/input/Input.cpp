@@ -138,6 +138,14 @@ Vec2 Input::WindowToScreen(Vec2 p) {
   return {(p.x - m.viewOrigin.x) * sx, (m.viewSize.y - (p.y - m.viewOrigin.y)) * sy};
 }
 
+Vec2 Input::ScreenToWindow(Vec2 p) {
+  const ViewMapping& m = state().mapping;
+  if (m.screenSize.x <= 0 || m.screenSize.y <= 0) return {};
+  float sx = m.viewSize.x / m.screenSize.x;
+  float sy = m.viewSize.y / m.screenSize.y;
+  return {m.viewOrigin.x + p.x * sx, m.viewOrigin.y + m.viewSize.y - p.y * sy};
+}
+
 void Input::QueueWindowTouch(TouchPhase phase, Vec2 windowPoint) { Queue(phase, WindowToScreen(windowPoint)); }
 
 void Input::SetMouseWindowPosition(Vec2 windowPoint) { state().mouse = WindowToScreen(windowPoint); }

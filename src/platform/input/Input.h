@@ -61,6 +61,8 @@ class Input {
   static const ViewMapping& viewMapping();
   // Window units (origin top left) to screen pixels (origin bottom left).
   static Vec2 WindowToScreen(Vec2 windowPoint);
+  // Screen pixels back to window units.
+  static Vec2 ScreenToWindow(Vec2 screenPoint);
 
   // Engine side: queue a finger event in window units (from the SDL entry).
   static void QueueWindowTouch(TouchPhase phase, Vec2 windowPoint);

@@ -79,4 +79,30 @@ bool HandleSdlInputEvent(const SDL_Event& event) {
   }
 }
 
+void InjectSdlFinger(int finger, TouchPhase phase, Vec2 screenPosition) {
+  SDL_Event event{};
+  switch (phase) {
+    case TouchPhase::Began:
+      event.type = SDL_FINGERDOWN;
+      break;
+    case TouchPhase::Moved:
+      event.type = SDL_FINGERMOTION;
+      break;
+    case TouchPhase::Ended:
+      event.type = SDL_FINGERUP;
+      break;
+    default:
+      return;
+  }
+  const Vec2 window = Input::viewMapping().windowSize;
+  if (window.x <= 0 || window.y <= 0) return;
+  const Vec2 at = Input::ScreenToWindow(screenPosition);
+  event.tfinger.touchId = 1;
+  event.tfinger.fingerId = finger;
+  event.tfinger.x = at.x / window.x;
+  event.tfinger.y = at.y / window.y;
+  event.tfinger.pressure = 1;
+  HandleSdlInputEvent(event);
+}
+
 }  // namespace bs

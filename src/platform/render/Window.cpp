@@ -32,9 +32,11 @@ bool InitMediaLibraries() {
   return true;
 }
 
-void SetViewSize(int width, int height) {
+void SetViewSize(int width, int height, const SafeInsets& safeArea) {
+  Screen::SetSafeInsets(safeArea);
   Screen::SetDrawableSize(static_cast<float>(width), static_cast<float>(height));
-  Input::SetViewMapping(ViewMapping::Window(static_cast<float>(width), static_cast<float>(height)));
+  const PixelRect& v = Screen::view();
+  Input::SetViewMapping({{static_cast<float>(width), static_cast<float>(height)}, {v.x, v.y}, {v.w, v.h}, {v.w, v.h}});
 }
 
 Window::~Window() { Close(); }
@@ -73,6 +75,7 @@ bool Window::Open(const WindowSettings& settings) {
     }
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  Screen::SetSafeInsets(settings.safeArea);
   UpdateView();
   return true;
 }
@@ -120,8 +123,14 @@ void Window::HandleEvent(const SDL_Event& e) {
       else if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && functionKey_)
         functionKey_(static_cast<int>(e.key.keysym.sym - SDLK_F1) + 1);
       return;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (background_) background_(e.type == SDL_APP_WILLENTERBACKGROUND);
+      return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateView();
+      if (background_ && e.window.event == SDL_WINDOWEVENT_MINIMIZED) background_(true);
+      if (background_ && e.window.event == SDL_WINDOWEVENT_RESTORED) background_(false);
       break;
     default:
       break;

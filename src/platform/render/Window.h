@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/render/Screen.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -17,6 +19,7 @@ struct WindowSettings {
   int height = 960;
   bool offscreen = false;  // draw into memory with the software renderer: no display needed
   bool fullscreen = false;
+  SafeInsets safeArea;  // drawable pixels the view keeps clear of
 };
 
 // Where frames are drawn: a resizable portrait window (F11 toggles full
@@ -40,6 +43,9 @@ class Window {
   bool PumpEvents();
   // Function keys other than F11 (1 for F1 ... 12 for F12), for developer switches.
   void SetFunctionKeyHandler(std::function<void(int)> handler) { functionKey_ = std::move(handler); }
+  // Told when the app goes to the background (true) and comes back: a
+  // phone's background events, or the window minimised and restored.
+  void SetBackgroundHandler(std::function<void(bool)> handler) { background_ = std::move(handler); }
   void ToggleFullscreen();
 
   SDL_Renderer* renderer() const { return renderer_; }
@@ -60,14 +66,15 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::function<void(int)> functionKey_;
+  std::function<void(bool)> background_;
   SDL_Surface* surface_ = nullptr;  // offscreen target
   bool quit_ = false;
   bool sdlVideo_ = false;
 };
 
-// For runs without a window: the view is this many pixels, and touches are
-// in the same pixels.
-void SetViewSize(int width, int height);
+// For runs without a window: the drawable area is this many pixels, with
+// the view fitted into it as in a window, and touches are in the same pixels.
+void SetViewSize(int width, int height, const SafeInsets& safeArea = {});
 
 // Starts the image and font libraries once per process.
 bool InitMediaLibraries();
