@@ -1,8 +1,8 @@
 #include "platform/content/FileSnapshot.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "platform/core/AssetReader.h"
 
 namespace bs::content {
 namespace {
@@ -22,10 +22,8 @@ FileSnapshot FileSnapshot::Take(const std::vector<std::filesystem::path>& files)
   for (const std::filesystem::path& file : files) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) continue;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in || in.eof()) snapshot.texts_[Key(file)] = text.str();
+    std::string error;
+    if (auto text = AssetReader::Read(file, error)) snapshot.texts_[Key(file)] = std::move(*text);
   }
   return snapshot;
 }

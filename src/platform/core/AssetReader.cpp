@@ -1,0 +1,45 @@
+#include "platform/core/AssetReader.h"
+
+#include <SDL_error.h>
+#include <SDL_rwops.h>
+
+#include "platform/core/Paths.h"
+
+namespace bs {
+
+SDL_RWops* AssetReader::Open(const std::filesystem::path& file, std::string& error) {
+  const std::filesystem::path full = file.is_absolute() ? file : Paths::ContentDir() / file;
+  SDL_RWops* rw = SDL_RWFromFile(full.string().c_str(), "rb");
+  if (!rw) error = "the file does not exist";
+  return rw;
+}
+
+std::optional<std::string> AssetReader::Read(const std::filesystem::path& file, std::string& error,
+                                             std::size_t maxBytes) {
+  SDL_RWops* rw = Open(file, error);
+  if (!rw) return std::nullopt;
+  const Sint64 size = SDL_RWsize(rw);
+  if (size < 0) {
+    SDL_RWclose(rw);
+    error = "cannot read the file";
+    return std::nullopt;
+  }
+  if (static_cast<std::size_t>(size) > maxBytes) {
+    // A folder opens too, and tells a huge size, but gives no byte.
+    char probe = 0;
+    const bool readable = SDL_RWseek(rw, 0, RW_SEEK_SET) == 0 && SDL_RWread(rw, &probe, 1, 1) == 1;
+    SDL_RWclose(rw);
+    error = readable ? "the file is too large" : "cannot read the file";
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  const std::size_t got = size == 0 ? 0 : SDL_RWread(rw, bytes.data(), 1, bytes.size());
+  SDL_RWclose(rw);
+  if (got != bytes.size()) {
+    error = "cannot read the file";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace bs

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct SDL_RWops;
+
+namespace bs {
+
+// The one way shipped content (scenes, maps, templates, art, sounds, fonts,
+// configs) is read. It goes through SDL's RWops, which read from the
+// content folder here and from the package's assets on a phone, where there
+// is no path to open.
+class AssetReader {
+ public:
+  // Nothing shipped comes near this; a larger file is refused unread.
+  static constexpr std::size_t kMaxBytes = 64u << 20;
+
+  // A stream for a decoder (images, sounds, fonts), or null with `error`
+  // set to a phrase for a log line. A relative name is taken from the
+  // content folder.
+  static SDL_RWops* Open(const std::filesystem::path& file, std::string& error);
+
+  // The whole file, or nullopt with `error` set.
+  static std::optional<std::string> Read(const std::filesystem::path& file, std::string& error,
+                                         std::size_t maxBytes = kMaxBytes);
+};
+
+}  // namespace bs
