@@ -20,8 +20,6 @@ std::filesystem::path FileSnapshot::Key(const std::filesystem::path& file) {
 FileSnapshot FileSnapshot::Take(const std::vector<std::filesystem::path>& files) {
   FileSnapshot snapshot;
   for (const std::filesystem::path& file : files) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
     std::string error;
     if (auto text = AssetReader::Read(file, error)) snapshot.texts_[Key(file)] = std::move(*text);
   }

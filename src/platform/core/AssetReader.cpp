@@ -14,6 +14,17 @@ SDL_RWops* AssetReader::Open(const std::filesystem::path& file, std::string& err
   return rw;
 }
 
+bool AssetReader::Exists(const std::filesystem::path& file) {
+  std::string error;
+  SDL_RWops* rw = Open(file, error);
+  if (!rw) return false;
+  // A folder opens too, but gives no byte.
+  char probe = 0;
+  const bool readable = SDL_RWsize(rw) == 0 || SDL_RWread(rw, &probe, 1, 1) == 1;
+  SDL_RWclose(rw);
+  return readable;
+}
+
 std::optional<std::string> AssetReader::Read(const std::filesystem::path& file, std::string& error,
                                              std::size_t maxBytes) {
   SDL_RWops* rw = Open(file, error);

@@ -23,6 +23,9 @@ class AssetReader {
   // content folder.
   static SDL_RWops* Open(const std::filesystem::path& file, std::string& error);
 
+  // True when the file is there to be read (a folder is not).
+  static bool Exists(const std::filesystem::path& file);
+
   // The whole file, or nullopt with `error` set.
   static std::optional<std::string> Read(const std::filesystem::path& file, std::string& error,
                                          std::size_t maxBytes = kMaxBytes);
