@@ -25,8 +25,17 @@ const std::map<std::string, std::string> kAllowed = {
      "the save stores' own file in the data folder, written aside and renamed over; "
      "stamps a set-aside file with the time"},
     {"src/platform/device/DeviceId.cpp", "the device id's own file in the data folder"},
+    {"src/platform/app/DataFolder.cpp", "copies the stores into a headless run's scratch data folder and removes it"},
+    // Content that is listed rather than named: a phone's package cannot be
+    // listed, so these need a list of the content made at build time.
+    {"src/platform/content/ContentLibrary.cpp", "lists the scenes and templates in the content folder"},
+    {"src/platform/content/ConfigAssets.cpp", "lists the config folder"},
+    {"src/platform/content/Validate.cpp", "--validate lists every content file to check it"},
+    {"src/platform/content/detail/SceneReader.cpp",
+     "an include cycle is found by the canonical path, the plain one where the file is not on disk"},
     // Desktop tools inside the game program, never on a phone.
     {"src/platform/app/ReplayScript.cpp", "reads the replay named by --input on the command line"},
+    {"src/platform/app/LevelSource.cpp", "finds the map named by --map on the command line"},
     {"src/platform/app/LevelWatch.cpp", "the designer's live reload: rereads the edited map, paced by a wall clock"},
     {"src/platform/app/LevelWatch.h", "the designer's live reload: its clock type"},
     {"src/platform/render/Window.cpp", "writes the --screenshot file named on the command line"},
@@ -50,6 +59,31 @@ const std::vector<std::string> kFileCalls = {"fopen",       "freopen",        "f
                                              "SDL_SaveBMP", "IMG_Load",       "IMG_SavePNG",  "IMG_SaveJPG",
                                              "Mix_LoadWAV", "Mix_LoadMUS",    "TTF_OpenFont", "TTF_OpenFontIndex"};
 const std::vector<std::string> kFileWords = {"ifstream", "ofstream", "fstream", "FILE"};
+// std::filesystem calls that look at or change the disk; a path's own
+// arithmetic (`/`, lexically_normal, absolute) is free to all.
+const std::vector<std::string> kFileQueries = {"exists",
+                                               "is_regular_file",
+                                               "is_directory",
+                                               "is_symlink",
+                                               "status",
+                                               "symlink_status",
+                                               "file_size",
+                                               "last_write_time",
+                                               "directory_iterator",
+                                               "recursive_directory_iterator",
+                                               "create_directory",
+                                               "create_directories",
+                                               "remove",
+                                               "remove_all",
+                                               "rename",
+                                               "copy",
+                                               "copy_file",
+                                               "canonical",
+                                               "weakly_canonical",
+                                               "temp_directory_path",
+                                               "current_path",
+                                               "permissions",
+                                               "resize_file"};
 const std::vector<std::string> kProcessCalls = {"fork",   "vfork",  "execv",  "execve",      "execvp",
                                                 "execl",  "execlp", "execle", "posix_spawn", "posix_spawnp",
                                                 "system", "popen",  "waitpid"};
@@ -162,6 +196,10 @@ std::vector<Finding> Findings(const std::string& text) {
   add(kProcessCalls, true, "process call");
   add(kClockCalls, true, "clock call");
   add(kClockWords, false, "clock");
+  for (const std::string& name : kFileQueries)
+    for (const char* scope : {"std::filesystem::", "fs::"})
+      for (std::size_t at : Uses(code, scope + name, false))
+        out.push_back({1 + static_cast<int>(std::count(code.begin(), code.begin() + at, '\n')), "file query " + name});
   // time() only as the C library's, never a member of that name.
   for (const char* form : {"std::time(", "::time(", " time(nullptr", " time(NULL", "(time(nullptr"})
     for (std::size_t at = code.find(form); at != std::string::npos; at = code.find(form, at + 1))
@@ -231,6 +269,10 @@ TEST(FileSeamTest, TheScanFindsWhatItShould) {
            Case{"PhysicsSystem* system() const;", ""},
            Case{"bool Door::open(int how) {", ""},
            Case{"return fork();", "process call fork"},
+           Case{"if (std::filesystem::exists(file, ec)) {", "file query exists"},
+           Case{"fs::recursive_directory_iterator it(dir, ec), end;", "file query recursive_directory_iterator"},
+           Case{"auto full = std::filesystem::absolute(file, ec).lexically_normal();", ""},
+           Case{"std::remove(v.begin(), v.end(), 0);", ""},
            Case{"if (x) open(path, O_RDONLY);", "file call open"},
            Case{"// fopen(file) would not work on a phone", ""},
            Case{"Log::Error(\"cannot open(file)\");", ""},
