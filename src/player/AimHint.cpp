@@ -31,12 +31,12 @@ std::string SceneName() { return bs::SceneManager::GetActiveScene().name(); }
 }  // namespace
 
 std::optional<bs::Vec2> AimHint::FirstShotOf(int levelNumber) {
-  const std::string file = "solutions/level" + std::to_string(levelNumber) + ".json";
+  const auto file = bs::Paths::ContentDir() / "solutions" / ("level" + std::to_string(levelNumber) + ".json");
   if (!bs::AssetReader::Exists(file)) return std::nullopt;
   std::string error;
   const auto text = bs::AssetReader::Read(file, error);
   if (!text) return std::nullopt;
-  auto script = bs::ReplayScript::Parse(*text, file, error);
+  auto script = bs::ReplayScript::Parse(*text, file.string(), error);
   if (!script) return std::nullopt;
   for (const bs::ReplayAction& a : script->actions())
     if (a.kind == bs::ReplayAction::Kind::Shoot) return a.world;

@@ -3,13 +3,10 @@
 #include <SDL_error.h>
 #include <SDL_rwops.h>
 
-#include "platform/core/Paths.h"
-
 namespace bs {
 
 SDL_RWops* AssetReader::Open(const std::filesystem::path& file, std::string& error) {
-  const std::filesystem::path full = file.is_absolute() ? file : Paths::ContentDir() / file;
-  SDL_RWops* rw = SDL_RWFromFile(full.string().c_str(), "rb");
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
   if (!rw) error = "the file does not exist";
   return rw;
 }

@@ -10,17 +10,17 @@ struct SDL_RWops;
 namespace bs {
 
 // The one way shipped content (scenes, maps, templates, art, sounds, fonts,
-// configs) is read. It goes through SDL's RWops, which read from the
-// content folder here and from the package's assets on a phone, where there
-// is no path to open.
+// configs) is read. It goes through SDL's RWops, which read a file here and,
+// on a phone, a relative name from the package's assets, where there is no
+// path to open. Callers name files under Paths::ContentDir(), as they would
+// open them, so the same names work on both.
 class AssetReader {
  public:
   // Nothing shipped comes near this; a larger file is refused unread.
   static constexpr std::size_t kMaxBytes = 64u << 20;
 
   // A stream for a decoder (images, sounds, fonts), or null with `error`
-  // set to a phrase for a log line. A relative name is taken from the
-  // content folder.
+  // set to a phrase for a log line.
   static SDL_RWops* Open(const std::filesystem::path& file, std::string& error);
 
   // True when the file is there to be read (a folder is not).

@@ -9,6 +9,7 @@
 
 #include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 
 namespace bs {
 namespace {
@@ -49,7 +50,7 @@ const Sprite* Sprite::Load(std::string_view path) {
   if (auto it = loaded.find(path); it != loaded.end()) return it->second.get();
 
   std::string error;
-  auto bytes = AssetReader::Read(std::string(path), error);
+  auto bytes = AssetReader::Read(Paths::ContentDir() / std::string(path), error);
   if (!bytes) {
     Log::Error("sprite '" + std::string(path) + "': " + error);
     loaded.emplace(std::string(path), nullptr);  // said once, not every frame

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A content folder of its own, so that each case knows what is in it.
+// A folder of its own, so that each case knows what is in it.
 class AssetReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,15 +23,12 @@ class AssetReaderTest : public ::testing::Test {
     fs::create_directories(dir_ / "folder");
     ASSERT_TRUE(bs::Paths::WriteFile(dir_ / "config" / "a.json", "{\"x\": 1}", false, error)) << error;
     ASSERT_TRUE(bs::Paths::WriteFile(dir_ / "empty.txt", "", false, error)) << error;
-    before_ = bs::Paths::ContentDir();
-    bs::Paths::SetContentDir(dir_);
   }
   void TearDown() override {
-    bs::Paths::SetContentDir(before_);
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  fs::path dir_, before_;
+  fs::path dir_;
 };
 
 TEST_F(AssetReaderTest, ReadsWholeFilesAndSaysWhyItCannot) {
@@ -43,12 +40,11 @@ TEST_F(AssetReaderTest, ReadsWholeFilesAndSaysWhyItCannot) {
     const char* error;  // the reason given then
   };
   const Case cases[] = {
-      {"relative to the content folder", "config/a.json", bs::AssetReader::kMaxBytes, "{\"x\": 1}", ""},
-      {"an absolute path as it stands", dir_ / "config" / "a.json", bs::AssetReader::kMaxBytes, "{\"x\": 1}", ""},
-      {"an empty file", "empty.txt", bs::AssetReader::kMaxBytes, "", ""},
-      {"a missing file", "config/none.json", bs::AssetReader::kMaxBytes, nullptr, "the file does not exist"},
-      {"over the size limit", "config/a.json", 3, nullptr, "the file is too large"},
-      {"a folder", "folder", bs::AssetReader::kMaxBytes, nullptr, "cannot read the file"},
+      {"a whole file", dir_ / "config" / "a.json", bs::AssetReader::kMaxBytes, "{\"x\": 1}", ""},
+      {"an empty file", dir_ / "empty.txt", bs::AssetReader::kMaxBytes, "", ""},
+      {"a missing file", dir_ / "config" / "none.json", bs::AssetReader::kMaxBytes, nullptr, "the file does not exist"},
+      {"over the size limit", dir_ / "config" / "a.json", 3, nullptr, "the file is too large"},
+      {"a folder", dir_ / "folder", bs::AssetReader::kMaxBytes, nullptr, "cannot read the file"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -65,14 +61,17 @@ TEST_F(AssetReaderTest, ReadsWholeFilesAndSaysWhyItCannot) {
 
 TEST_F(AssetReaderTest, OpensAStreamForADecoder) {
   std::string error;
-  SDL_RWops* rw = bs::AssetReader::Open("config/a.json", error);
+  SDL_RWops* rw = bs::AssetReader::Open(dir_ / "config" / "a.json", error);
   ASSERT_NE(rw, nullptr) << error;
   char first = 0;
   EXPECT_EQ(SDL_RWread(rw, &first, 1, 1), 1u);
   EXPECT_EQ(first, '{');
   SDL_RWclose(rw);
-  EXPECT_EQ(bs::AssetReader::Open("nowhere.png", error), nullptr);
+  EXPECT_EQ(bs::AssetReader::Open(dir_ / "nowhere.png", error), nullptr);
   EXPECT_EQ(error, "the file does not exist");
+  EXPECT_TRUE(bs::AssetReader::Exists(dir_ / "empty.txt"));
+  EXPECT_FALSE(bs::AssetReader::Exists(dir_ / "folder"));
+  EXPECT_FALSE(bs::AssetReader::Exists(dir_ / "nowhere.png"));
 }
 
 }  // namespace
