@@ -26,14 +26,11 @@ const std::map<std::string, std::string> kAllowed = {
      "stamps a set-aside file with the time"},
     {"src/platform/device/DeviceId.cpp", "the device id's own file in the data folder"},
     {"src/platform/app/DataFolder.cpp", "copies the stores into a headless run's scratch data folder and removes it"},
-    // Content that is listed rather than named: a phone's package cannot be
-    // listed, so these need a list of the content made at build time.
-    {"src/platform/content/ContentLibrary.cpp", "lists the scenes and templates in the content folder"},
-    {"src/platform/content/ConfigAssets.cpp", "lists the config folder"},
-    {"src/platform/content/Validate.cpp", "--validate lists every content file to check it"},
+    // Content code that looks at the disk only where there is one.
     {"src/platform/content/detail/SceneReader.cpp",
      "an include cycle is found by the canonical path, the plain one where the file is not on disk"},
     // Desktop tools inside the game program, never on a phone.
+    {"src/platform/content/Validate.cpp", "--validate lists every content file to check it"},
     {"src/platform/app/ReplayScript.cpp", "reads the replay named by --input on the command line"},
     {"src/platform/app/LevelSource.cpp", "finds the map named by --map on the command line"},
     {"src/platform/app/LevelWatch.cpp", "the designer's live reload: rereads the edited map, paced by a wall clock"},

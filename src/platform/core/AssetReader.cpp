@@ -3,6 +3,9 @@
 #include <SDL_error.h>
 #include <SDL_rwops.h>
 
+#include <algorithm>
+#include <system_error>
+
 namespace bs {
 
 SDL_RWops* AssetReader::Open(const std::filesystem::path& file, std::string& error) {
@@ -20,6 +23,31 @@ bool AssetReader::Exists(const std::filesystem::path& file) {
   const bool readable = SDL_RWsize(rw) == 0 || SDL_RWread(rw, &probe, 1, 1) == 1;
   SDL_RWclose(rw);
   return readable;
+}
+
+std::optional<std::vector<std::filesystem::path>> AssetReader::List(const std::filesystem::path& folder, bool recursive,
+                                                                    std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    error = ec && ec != std::errc::no_such_file_or_directory ? ec.message() : kNoFolder;
+    return std::nullopt;
+  }
+  std::vector<fs::path> files;
+  auto take = [&](auto it) {
+    for (const auto end = decltype(it)(); !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec)) files.push_back(it->path());
+  };
+  if (recursive)
+    take(fs::recursive_directory_iterator(folder, ec));
+  else
+    take(fs::directory_iterator(folder, ec));
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 std::optional<std::string> AssetReader::Read(const std::filesystem::path& file, std::string& error,

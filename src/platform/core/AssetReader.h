@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_RWops;
 
@@ -25,6 +26,14 @@ class AssetReader {
 
   // True when the file is there to be read (a folder is not).
   static bool Exists(const std::filesystem::path& file);
+
+  // The files in a content folder (and below it with `recursive`), sorted;
+  // nullopt with `error` set when it cannot be listed, kNoFolder when there
+  // is none. A phone's package has no listing of its own, so there this is
+  // the one place that would read a list made when the package is built.
+  static constexpr const char* kNoFolder = "there is no such folder";
+  static std::optional<std::vector<std::filesystem::path>> List(const std::filesystem::path& folder, bool recursive,
+                                                                std::string& error);
 
   // The whole file, or nullopt with `error` set.
   static std::optional<std::string> Read(const std::filesystem::path& file, std::string& error,
