@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/AssetReader.h"
 #include "platform/core/Paths.h"
@@ -72,6 +73,20 @@ TEST_F(AssetReaderTest, OpensAStreamForADecoder) {
   EXPECT_TRUE(bs::AssetReader::Exists(dir_ / "empty.txt"));
   EXPECT_FALSE(bs::AssetReader::Exists(dir_ / "folder"));
   EXPECT_FALSE(bs::AssetReader::Exists(dir_ / "nowhere.png"));
+}
+
+TEST_F(AssetReaderTest, ListsAFolderSortedAndBelowItOnlyWhenAsked) {
+  std::string error;
+  const auto top = bs::AssetReader::List(dir_, false, error);
+  ASSERT_TRUE(top) << error;
+  EXPECT_EQ(*top, std::vector<fs::path>{dir_ / "empty.txt"});  // folders are not files
+  const auto all = bs::AssetReader::List(dir_, true, error);
+  ASSERT_TRUE(all) << error;
+  EXPECT_EQ(*all, (std::vector<fs::path>{dir_ / "config" / "a.json", dir_ / "empty.txt"}));
+  EXPECT_FALSE(bs::AssetReader::List(dir_ / "none", true, error));
+  EXPECT_EQ(error, bs::AssetReader::kNoFolder);
+  EXPECT_FALSE(bs::AssetReader::List(dir_ / "empty.txt", false, error));
+  EXPECT_EQ(error, bs::AssetReader::kNoFolder);
 }
 
 }  // namespace
