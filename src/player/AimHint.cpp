@@ -5,6 +5,7 @@
 
 #include "frontend/MenuManager.h"
 #include "platform/app/ReplayScript.h"
+#include "platform/core/AssetReader.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -31,10 +32,11 @@ std::string SceneName() { return bs::SceneManager::GetActiveScene().name(); }
 
 std::optional<bs::Vec2> AimHint::FirstShotOf(int levelNumber) {
   const auto file = bs::Paths::ContentDir() / "solutions" / ("level" + std::to_string(levelNumber) + ".json");
-  std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return std::nullopt;
+  if (!bs::AssetReader::Exists(file)) return std::nullopt;
   std::string error;
-  auto script = bs::ReplayScript::Load(file, error);
+  const auto text = bs::AssetReader::Read(file, error);
+  if (!text) return std::nullopt;
+  auto script = bs::ReplayScript::Parse(*text, file.string(), error);
   if (!script) return std::nullopt;
   for (const bs::ReplayAction& a : script->actions())
     if (a.kind == bs::ReplayAction::Kind::Shoot) return a.world;

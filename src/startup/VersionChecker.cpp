@@ -1,8 +1,8 @@
 #include "startup/VersionChecker.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -28,8 +28,9 @@ std::filesystem::path VersionChecker::DefaultFile() {
 }
 
 void VersionChecker::ReadSettings(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  const Json json = in ? Json::parse(in, nullptr, false) : Json(Json::value_t::discarded);
+  std::string unread;
+  const std::optional<std::string> body = bs::AssetReader::Read(file, unread);
+  const Json json = body ? Json::parse(*body, nullptr, false) : Json(Json::value_t::discarded);
   std::string error;
   auto text = [&](const char* key, std::string& out, bool https) {
     auto it = json.find(key);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/audio/ClipHeader.h"
+#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -48,8 +49,7 @@ AudioClipPtr AudioClip::Load(std::string_view name) {
     for (const char* extension : {".wav", ".ogg"}) {
       std::filesystem::path file = dir / relative;
       file += extension;
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(file, ec)) continue;
+      if (!AssetReader::Exists(file)) continue;
       AudioClipPtr clip = Read(std::string(name), file);
       if (clip) c.byName.emplace(std::string(name), clip);
       return clip;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/AssetReader.h"
 
 namespace bs {
 namespace {
@@ -100,13 +100,10 @@ std::optional<ClipFormat> ReadOgg(const std::vector<unsigned char>& b, std::stri
 }  // namespace
 
 std::optional<ClipFormat> ReadClipFormat(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return std::nullopt;
-  }
   // Generated clips are small; reading the whole file keeps the parsers simple.
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::optional<std::string> text = AssetReader::Read(file, error);
+  if (!text) return std::nullopt;
+  std::vector<unsigned char> bytes(text->begin(), text->end());
   if (Has(bytes, 0, "RIFF")) return ReadWav(bytes, error);
   if (Has(bytes, 0, "OggS")) return ReadOgg(bytes, error);
   error = "neither a WAV nor an Ogg file";

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 
@@ -50,8 +51,11 @@ VoiceId MixerAudioBackend::Play(const AudioClip& clip, float volume, bool loop, 
   const std::string key = clip.file().string();
   auto it = chunks_.find(key);
   if (it == chunks_.end()) {
-    Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
-    if (!chunk) Log::Error("sound clip '" + clip.name() + "' does not decode: " + Mix_GetError());
+    std::string error;
+    SDL_RWops* rw = AssetReader::Open(clip.file(), error);
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!rw) Log::Error("sound clip '" + clip.name() + "': " + error);
+    if (rw && !chunk) Log::Error("sound clip '" + clip.name() + "' does not decode: " + Mix_GetError());
     it = chunks_.emplace(key, chunk).first;
   }
   if (!it->second) return 0;

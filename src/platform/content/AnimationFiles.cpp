@@ -12,6 +12,7 @@
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/detail/Json.h"
+#include "platform/core/AssetReader.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Sprite.h"
 
@@ -160,10 +161,9 @@ class AnimationReader {
       }
       path = frames[i].get<std::string>();
       auto ext = std::filesystem::path(path).extension().string();
-      std::error_code ec;
       if (ext != ".svg" && ext != ".png")
         Error(here, "sprite " + Quote(path) + " must be an .svg or .png file");
-      else if (!std::filesystem::is_regular_file(library_.contentDir() / path, ec))
+      else if (!AssetReader::Exists(library_.contentDir() / path))
         Error(here, "no sprite " + Quote(path) + " in the content folder");
       else
         clip.frames.push_back(std::move(path));

@@ -7,6 +7,7 @@
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/detail/Loader.h"
+#include "platform/core/AssetReader.h"
 
 namespace bs::content {
 namespace {
@@ -50,18 +51,15 @@ const ConfigAssetType* ConfigAssetTypes::Find(std::string_view name) {
 
 std::vector<ConfigAssetFile> ListConfigAssets(const std::filesystem::path& folder, std::string_view word,
                                               const std::string& shownFolder, Diagnostics& diagnostics) {
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec), end;
-  if (ec) {
-    diagnostics.Error(shownFolder, "", "cannot read the folder: " + ec.message());
+  std::string error;
+  const auto listed = AssetReader::List(folder, false, error);
+  if (!listed) {
+    diagnostics.Error(shownFolder, "", "cannot read the folder: " + error);
     return {};
   }
-  for (; it != end; it.increment(ec)) {
-    if (ec) break;
-    if (it->path().extension() == ".json") files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
+  std::vector<std::filesystem::path> files;
+  for (const auto& f : *listed)
+    if (f.extension() == ".json") files.push_back(f);
   std::vector<ConfigAssetFile> assets;
   for (auto& f : files) {
     std::string name = f.stem().string();

@@ -7,6 +7,7 @@
 #include "platform/content/detail/Loader.h"
 #include "platform/content/detail/MapReader.h"
 #include "platform/content/detail/SceneReader.h"
+#include "platform/core/AssetReader.h"
 
 namespace bs::content {
 namespace {
@@ -43,16 +44,17 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Open(const std::filesystem::path
 
 void ContentLibrary::IndexTemplates(Diagnostics& diagnostics) {
   std::filesystem::path dir = contentDir_ / project_.templatesDir;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) return;
-  std::vector<std::filesystem::path> files;
-  std::filesystem::recursive_directory_iterator it(dir, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (name.size() > kTemplateSuffix.size() && name.ends_with(kTemplateSuffix)) files.push_back(it->path());
+  std::string error;
+  const auto listed = AssetReader::List(dir, true, error);
+  if (!listed) {
+    if (error != AssetReader::kNoFolder) diagnostics.Error(DisplayName(dir), "", "cannot list the templates: " + error);
+    return;
   }
-  if (ec) diagnostics.Error(DisplayName(dir), "", "cannot list the templates: " + ec.message());
-  std::sort(files.begin(), files.end());
+  std::vector<std::filesystem::path> files;
+  for (const auto& f : *listed) {
+    std::string name = f.filename().string();
+    if (name.size() > kTemplateSuffix.size() && name.ends_with(kTemplateSuffix)) files.push_back(f);
+  }
   for (auto& f : files) {
     std::string file = f.filename().string();
     std::string name = file.substr(0, file.size() - kTemplateSuffix.size());

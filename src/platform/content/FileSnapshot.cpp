@@ -1,8 +1,8 @@
 #include "platform/content/FileSnapshot.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "platform/core/AssetReader.h"
 
 namespace bs::content {
 namespace {
@@ -20,12 +20,8 @@ std::filesystem::path FileSnapshot::Key(const std::filesystem::path& file) {
 FileSnapshot FileSnapshot::Take(const std::vector<std::filesystem::path>& files) {
   FileSnapshot snapshot;
   for (const std::filesystem::path& file : files) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in || in.eof()) snapshot.texts_[Key(file)] = text.str();
+    std::string error;
+    if (auto text = AssetReader::Read(file, error)) snapshot.texts_[Key(file)] = std::move(*text);
   }
   return snapshot;
 }

@@ -5,6 +5,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#ifdef __ANDROID__
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+#endif
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +38,21 @@ std::filesystem::path& ContentOverride() {
 
 std::filesystem::path Paths::DataDir() {
   if (!DataOverride().empty()) return DataOverride();
+#ifdef __ANDROID__
+  // SDL's preference path: the app's own internal storage.
+  if (char* pref = SDL_GetPrefPath("", "bankshot")) {
+    std::filesystem::path dir = std::filesystem::path(pref).parent_path();  // without the closing slash
+    SDL_free(pref);
+    return dir;
+  }
+#else
+  // The same folder SDL's preference path names here, worked out without
+  // SDL, which would make the folder: a run that only asks where the saves
+  // are must not leave an empty one behind.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bankshot";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "bankshot";
+#endif
   return std::filesystem::path(".bankshot");
 }
 

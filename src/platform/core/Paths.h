@@ -11,7 +11,9 @@ namespace bs {
 // where it reads its content from.
 class Paths {
  public:
-  // $XDG_DATA_HOME/bankshot, else ~/.local/share/bankshot, unless overridden.
+  // SDL's preference path for the game ($XDG_DATA_HOME/bankshot, else
+  // ~/.local/share/bankshot here; the app's storage on a phone), unless
+  // overridden (--data-dir).
   static std::filesystem::path DataDir();
   static void SetDataDir(std::filesystem::path dir);
 

@@ -19,12 +19,8 @@ bool Save(const std::filesystem::path& file, const std::string& id) {
   // Written aside and renamed over, so a crash never leaves half an id.
   std::filesystem::path temp = file;
   temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << id << '\n';
-    out.flush();
-    if (!out) return false;
-  }
+  std::string error;
+  if (!Paths::WriteFile(temp, id + "\n", false, error)) return false;
   std::error_code ec;
   std::filesystem::rename(temp, file, ec);
   return !ec;

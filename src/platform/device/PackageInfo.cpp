@@ -1,8 +1,8 @@
 #include "platform/device/PackageInfo.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -35,9 +35,10 @@ std::string PackageInfo::ReadName(const std::filesystem::path& file) {
     Log::Error("package settings " + file.string() + ": " + why + "; using " + kDefaultName);
     return std::string(kDefaultName);
   };
-  std::ifstream in(file);
-  if (!in) return fail("cannot be read");
-  nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  std::string error;
+  const std::optional<std::string> text = AssetReader::Read(file, error);
+  if (!text) return fail(error);
+  nlohmann::json settings = nlohmann::json::parse(*text, nullptr, false);
   if (settings.is_discarded() || !settings.is_object()) return fail("not a JSON object");
   auto it = settings.find("packageName");
   if (it == settings.end() || !it->is_string()) return fail("no text \"packageName\"");

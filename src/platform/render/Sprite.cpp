@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -49,18 +49,16 @@ const Sprite* Sprite::Load(std::string_view path) {
   auto& loaded = Loaded();
   if (auto it = loaded.find(path); it != loaded.end()) return it->second.get();
 
-  auto file = Paths::ContentDir() / std::string(path);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("sprite '" + std::string(path) + "': cannot read " + file.string());
+  std::string error;
+  auto bytes = AssetReader::Read(Paths::ContentDir() / std::string(path), error);
+  if (!bytes) {
+    Log::Error("sprite '" + std::string(path) + "': " + error);
     loaded.emplace(std::string(path), nullptr);  // said once, not every frame
     return nullptr;
   }
-  std::stringstream bytes;
-  bytes << in.rdbuf();
   auto sprite = std::make_unique<Sprite>();
   sprite->path_ = path;
-  sprite->source_ = bytes.str();
+  sprite->source_ = std::move(*bytes);
   sprite->vector_ = EndsWith(path, ".svg");
 
   // Decoding once proves the file is an image, and tells its size. An SVG

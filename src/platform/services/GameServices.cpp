@@ -1,9 +1,9 @@
 #include "platform/services/GameServices.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -35,9 +35,10 @@ std::filesystem::path GameServices::DefaultFile() { return Paths::ContentDir() /
 
 GameServices::Settings GameServices::ReadSettings(const std::filesystem::path& file) {
   Settings settings;
-  std::ifstream in(file);
+  std::string unread;
+  const std::optional<std::string> text = AssetReader::Read(file, unread);
   const nlohmann::json json =
-      in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
+      text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
   auto refuse = [&](const std::string& why) {
     Log::Error("game services settings " + file.string() + ": " + why + "; the defaults are used");
     return Settings{};

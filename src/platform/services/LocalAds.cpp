@@ -1,10 +1,10 @@
 #include "platform/services/LocalAds.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
@@ -59,9 +59,10 @@ std::filesystem::path AdSettings::DefaultFile() { return Paths::ContentDir() / "
 
 AdSettings AdSettings::Read(const std::filesystem::path& file) {
   AdSettings settings;
-  std::ifstream in(file);
+  std::string unread;
+  const std::optional<std::string> text = AssetReader::Read(file, unread);
   const nlohmann::json json =
-      in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
+      text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
   auto refuse = [&](const std::string& why) {
     Log::Error("ads settings " + file.string() + ": " + why + "; the defaults are used");
     return AdSettings{};

@@ -7,13 +7,14 @@
 #include <string>
 #include <tuple>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/render/Window.h"
 
 namespace bs {
 namespace {
 std::filesystem::path& Directory() {
-  static std::filesystem::path dir = "/usr/share/fonts/truetype/dejavu";
+  static std::filesystem::path dir = BANKSHOT_FONT_DIR;
   return dir;
 }
 
@@ -42,11 +43,13 @@ TTF_Font* Fonts::Get(bool bold, bool italic, int pixelSize) {
   if (auto it = open.find(key); it != open.end()) return it->second;
   if (!InitMediaLibraries()) return nullptr;
   auto file = Directory() / FileName(bold, italic);
-  TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
+  std::string error;
+  SDL_RWops* rw = AssetReader::Open(file, error);
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
   if (!font) {
     static std::set<std::string> reported;
     if (reported.insert(file.string()).second)
-      Log::Error("cannot open the font " + file.string() + ": " + TTF_GetError());
+      Log::Error("cannot open the font " + file.string() + ": " + (rw ? std::string(TTF_GetError()) : error));
   }
   open.emplace(key, font);
   return font;

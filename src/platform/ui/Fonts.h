@@ -11,7 +11,8 @@ class Fonts {
  public:
   // Null, with one error line, when the face cannot be opened.
   static TTF_Font* Get(bool bold, bool italic, int pixelSize);
-  // Where the faces are looked for (the system's DejaVu folder by default).
+  // Where the faces are looked for (the copies the build ships with the
+  // content by default).
   static void SetDirectory(std::filesystem::path dir);
 };
 

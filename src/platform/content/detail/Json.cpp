@@ -1,11 +1,11 @@
 #include "platform/content/detail/Json.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "platform/content/FileSnapshot.h"
+#include "platform/core/AssetReader.h"
 
 namespace bs::content::detail {
 namespace {
@@ -59,24 +59,10 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& file, Di
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& file,
                                         Diagnostics& diagnostics) {
   if (const std::string* kept = FileSnapshot::Find(path)) return *kept;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    diagnostics.Error(file, "", "the file does not exist");
-    return std::nullopt;
-  }
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) {
-    diagnostics.Error(file, "", ec ? "cannot read the file: " + ec.message() : "the file is too large");
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    diagnostics.Error(file, "", "cannot read the file");
-    return std::nullopt;
-  }
-  return text.str();
+  std::string error;
+  auto text = AssetReader::Read(path, error, kMaxFileBytes);
+  if (!text) diagnostics.Error(file, "", error);
+  return text;
 }
 
 std::optional<Json> ReadJsonFile(const std::filesystem::path& path, const std::string& file, Diagnostics& diagnostics) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Reflection.h"
 
@@ -497,8 +498,7 @@ bool Loader::ReadTarget(const Json& value, PendingRef& ref) {
 bool Loader::CheckAsset(AssetKind kind, const std::string& path, std::string& why) const {
   namespace fs = std::filesystem;
   const ProjectConfig& p = library.project();
-  std::error_code ec;
-  auto exists = [&](const fs::path& f) { return fs::is_regular_file(f, ec); };
+  auto exists = [](const fs::path& f) { return AssetReader::Exists(f); };
   switch (kind) {
     case AssetKind::Sprite: {
       auto ext = fs::path(path).extension().string();
