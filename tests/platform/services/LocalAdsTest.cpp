@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -242,7 +243,12 @@ TEST_F(LocalAdsTest, InitialisingCompletesAtTheNextFrame) {
 }
 
 struct AdSettingsFileTest : ::testing::Test {
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "bankshot-ads-settings-test.json";
+  // A name of its own per test and process: CTest runs the cases side by side,
+  // and other builds' tests may run beside them.
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("bankshot-ads-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+       std::to_string(::getpid()) + ".json");
   void TearDown() override { std::filesystem::remove(file); }
   bs::ads::AdSettings Read(const std::string& text) {
     std::ofstream(file) << text;
