@@ -410,7 +410,15 @@ TEST_F(LevelReplayTest, EveryLaterLevelIsWonWithThreeStarsByItsDesignedSolution)
     const int level = std::stoi(name.substr(5, name.find('-') - 5));
     if (level >= 12) designed[level].push_back(entry.path());
   }
-  for (int level = 12; level <= LastLevel(); ++level) {
+  // The levels of the build list: a run of levels made apart from the others may stand
+  // in it with a gap before it, and is proven all the same.
+  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/project.json");
+  const nlohmann::json project = nlohmann::json::parse(in);
+  std::vector<int> levels;
+  for (const std::string scene : project["scenes"])
+    if (scene.rfind("Level ", 0) == 0 && std::stoi(scene.substr(6)) >= 12) levels.push_back(std::stoi(scene.substr(6)));
+  EXPECT_EQ(designed.size(), levels.size()) << "a designed solution for a level not in the build list";
+  for (const int level : levels) {
     SCOPED_TRACE("Level " + std::to_string(level));
     ASSERT_EQ(designed[level].size(), 1u) << "one designed solution, level" << level << "-<what>.json";
     auto run =
