@@ -51,6 +51,9 @@ class GameManager : public bs::Component {
   void ResetScene();
   void ResetFailedScene();
   void GiveUserReward();
+  // A bullet of the player still flies, or a killed enemy is still to be
+  // counted out: the round's outcome is not known yet.
+  bool RoundStillInPlay() const;
 
  private:
   void PlayerOnTouchBegin();
@@ -60,7 +63,6 @@ class GameManager : public bs::Component {
   bs::Routine PlayDoubleKill();
   bs::Routine LoadNextSceneAsync();
   void ReloadActiveScene();
-  bool RoundStillInPlay() const;
 
   int _currentLevelBullets = 0;
   bool gameOver_ = false;

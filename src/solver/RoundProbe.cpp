@@ -13,7 +13,6 @@
 #include "round/EnemyManager.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
-#include "round/ObjectPooling.h"
 #include "round/StarManager.h"
 #include "shared/CharacterBase.h"
 #include "shared/Level.h"
@@ -45,7 +44,6 @@ RoundProbe::RoundProbe() {
   round_ = Find<GameManager>();
   enemies_ = Find<EnemyManager>();
   stars_ = Find<StarManager>();
-  pool_ = Find<ObjectPooling>();
   input_ = Find<PlayerInput>();
   shooter_ = Find<PlayerController>();
   for (const bs::Scene* scene : bs::SceneManager::LoadedScenes())
@@ -54,7 +52,7 @@ RoundProbe::RoundProbe() {
       break;
     }
   // The dead enemies travel as bits of one word.
-  ok_ = round_ && enemies_ && stars_ && pool_ && input_ && shooter_ && enemyObjects_.size() <= 64;
+  ok_ = round_ && enemies_ && stars_ && input_ && shooter_ && enemyObjects_.size() <= 64;
 }
 
 RoundState RoundProbe::Read() const {
@@ -73,8 +71,7 @@ RoundState RoundProbe::Read() const {
   // and every enemy it killed counted out.
   const MenuManager* menu = MenuManager::Instance();
   s.mayShoot = !s.won && !s.lost && menu && menu->_gameStarted() && input_->_canShoot && s.bulletsLeft > 0 &&
-               enemies_->_currentLevelEnemyQuantity > 0 && enemies_->dyingEnemies() == 0 &&
-               !pool_->AnyInUseWithTag(Tags::PlayerBullet);
+               enemies_->_currentLevelEnemyQuantity > 0 && !round_->RoundStillInPlay();
   return s;
 }
 

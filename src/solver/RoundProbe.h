@@ -15,7 +15,6 @@ namespace KX {
 
 class EnemyManager;
 class GameManager;
-class ObjectPooling;
 class PlayerController;
 class PlayerInput;
 class StarManager;
@@ -52,7 +51,6 @@ class RoundProbe {
   GameManager* round_ = nullptr;
   EnemyManager* enemies_ = nullptr;
   StarManager* stars_ = nullptr;
-  ObjectPooling* pool_ = nullptr;
   PlayerInput* input_ = nullptr;
   PlayerController* shooter_ = nullptr;
   std::vector<bs::Ref<bs::GameObject>> enemyObjects_;
