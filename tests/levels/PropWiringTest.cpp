@@ -4,26 +4,16 @@
 
 #include <filesystem>
 
-#include "GameComponents.h"
-#include "platform/content/Content.h"
-#include "platform/core/ProjectSettings.h"
+#include "levels/ValidatedCopy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(PropWiringTest, ValidateReportsBrokenWiringAndPropsMissingWhatTheyNeed) {
-  KX::RegisterGameComponents();
-  const fs::path copy = fs::temp_directory_path() / ("bankshot-wiring-" + std::to_string(::getpid()));
-  fs::remove_all(copy);
-  fs::copy(BANKSHOT_CONTENT_DIR, copy, fs::copy_options::recursive);
-  fs::copy_file(fs::path(BANKSHOT_TEST_FIXTURES) / "maps" / "prop-wiring.tmj", copy / "levels" / "prop-wiring.tmj");
-
-  ::testing::internal::CaptureStdout();
-  const int status = bs::RunValidate(copy);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  bs::ProjectSettings::Reset();
-  fs::remove_all(copy);
+  const auto [status, out] = test::ValidateEditedCopy("wiring", [](const fs::path& copy) {
+    fs::copy_file(fs::path(BANKSHOT_TEST_FIXTURES) / "maps" / "prop-wiring.tmj", copy / "levels" / "prop-wiring.tmj");
+  });
   EXPECT_EQ(status, 1);
   const std::string map = "levels/prop-wiring.tmj: layer 'Props' > object ";
   for (const std::string& line : {
