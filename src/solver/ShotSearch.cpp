@@ -81,6 +81,13 @@ bool AnyUnproven(const std::vector<std::uint64_t>& roots, const std::vector<std:
   return false;
 }
 
+// Whether nothing a position could still find would change a share: all its
+// first shots are proven, and at the par all of them win in par.
+bool Settled(const std::vector<std::uint64_t>& roots, const std::vector<std::uint64_t>& proven,
+             const std::vector<std::uint64_t>& winsAtPar, bool atPar) {
+  return !AnyUnproven(roots, proven) && !(atPar && AnyUnproven(roots, winsAtPar));
+}
+
 // A child has none of its parent's threads: the ad answers still owed by a
 // worker thread are taken first, or the child would wait for them for ever.
 pid_t ForkSettled() {
@@ -144,13 +151,77 @@ pid_t ForkSettled() {
   _exit(0);
 }
 
+// Runs the jobs on at most `processes` workers, each forked from the root,
+// and adds their records. False when the deadline stopped handing them out.
+bool RunJobs(ShotPlayer& root, const std::vector<Node>& frontier, const std::vector<Job>& jobs, int directions,
+             int processes, Clock::time_point deadline, std::vector<Record>& records, int& faults) {
+  bool timedOut = false;
+  std::vector<Worker> running;
+  std::size_t next = 0;
+  while (next < jobs.size() || !running.empty()) {
+    if (Clock::now() >= deadline && next < jobs.size()) {
+      timedOut = true;
+      next = jobs.size();
+    }
+    while (next < jobs.size() && running.size() < static_cast<std::size_t>(processes)) {
+      int fds[2];
+      if (pipe(fds) != 0) break;
+      std::fflush(nullptr);
+      const Job job = jobs[next];
+      const pid_t pid = ForkSettled();
+      if (pid == 0) {
+        close(fds[0]);
+        RunWorker(root, frontier[static_cast<std::size_t>(job.node)], job, directions, fds[1]);
+      }
+      close(fds[1]);
+      if (pid < 0) {
+        close(fds[0]);
+        break;
+      }
+      running.push_back({pid, fds[0], {}});
+      ++next;
+    }
+    if (running.empty()) {
+      if (next < jobs.size()) ++faults, ++next;  // no process could be made for it
+      continue;
+    }
+    std::vector<pollfd> polls;
+    for (const Worker& w : running) polls.push_back({w.fd, POLLIN, 0});
+    poll(polls.data(), polls.size(), 200);
+    for (std::size_t i = running.size(); i-- > 0;) {
+      if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      Worker& w = running[i];
+      char bytes[4096];
+      const ssize_t got = read(w.fd, bytes, sizeof bytes);
+      if (got > 0) {
+        w.buffer.insert(w.buffer.end(), bytes, bytes + got);
+        std::size_t whole = w.buffer.size() / sizeof(Record);
+        for (std::size_t k = 0; k < whole; ++k) {
+          Record r;
+          std::copy_n(w.buffer.data() + k * sizeof r, sizeof r, reinterpret_cast<char*>(&r));
+          records.push_back(r);
+        }
+        w.buffer.erase(w.buffer.begin(), w.buffer.begin() + static_cast<std::ptrdiff_t>(whole * sizeof(Record)));
+        continue;
+      }
+      close(w.fd);
+      int status = 0;
+      waitpid(w.pid, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++faults;
+      running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  return !timedOut;
+}
+
 }  // namespace
 
 ShotSearch::ShotSearch(ShotPlayer& root, SearchSettings settings) : root_(root), settings_(settings) {}
 
 SearchResult ShotSearch::Run() {
   const auto started = Clock::now();
-  const auto deadline = started + std::chrono::duration<double>(settings_.budgetSeconds);
+  const auto deadline =
+      started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings_.budgetSeconds));
   const int D = settings_.directions;
   const std::size_t words = (static_cast<std::size_t>(D) + 63) / 64;
   SearchResult result;
@@ -166,7 +237,6 @@ SearchResult ShotSearch::Run() {
   frontier[0].roots.assign(words, 0);
   for (int depth = 1; !frontier.empty() && !timedOut; ++depth) {
     // Which positions are worth a shot, decided on what earlier depths found.
-    std::vector<Job> jobs;
     std::size_t expandable = 0;
     std::vector<bool> expand(frontier.size());
     for (std::size_t i = 0; i < frontier.size(); ++i) {
@@ -178,67 +248,38 @@ SearchResult ShotSearch::Run() {
       expandable += expand[i];
     }
     if (expandable == 0) break;
+    // Each position's directions come in waves of an eighth of the circle
+    // (the first shot in one wave). A position whose first shots are all
+    // proven (and, at the par, all known to win in par) skips its later
+    // waves: what it could still find changes no share. Decided on whole
+    // waves only, so the search is the same whatever order the processes
+    // answer in.
+    const int wave = depth == 1 ? D : std::max(4, D / 8);
     const int chunk =
-        std::clamp(static_cast<int>(expandable * D / (static_cast<std::size_t>(settings_.jobs) * 3)), 4, D);
-    for (std::size_t i = 0; i < frontier.size(); ++i)
-      if (expand[i])
-        for (int b = 0; b < D; b += chunk) jobs.push_back({static_cast<int>(i), b, std::min(D, b + chunk)});
-
-    // Runs the jobs on at most `jobs` workers, each forked from the root.
+        std::clamp(static_cast<int>(expandable * D / (static_cast<std::size_t>(settings_.jobs) * 3)), 4, wave);
     std::vector<Record> records;
-    std::vector<Worker> running;
-    std::size_t next = 0;
-    while (next < jobs.size() || !running.empty()) {
-      if (Clock::now() >= deadline && next < jobs.size()) {
-        timedOut = true;
-        next = jobs.size();
+    for (int from = 0; from < D && !timedOut; from += wave) {
+      std::vector<Job> jobs;
+      for (std::size_t i = 0; i < frontier.size(); ++i) {
+        if (!expand[i] || (from > 0 && Settled(frontier[i].roots, proven, winsAtPar, result.par == depth))) continue;
+        for (int b = from; b < std::min(D, from + wave); b += chunk)
+          jobs.push_back({static_cast<int>(i), b, std::min({D, from + wave, b + chunk})});
       }
-      while (next < jobs.size() && running.size() < static_cast<std::size_t>(settings_.jobs)) {
-        int fds[2];
-        if (pipe(fds) != 0) break;
-        std::fflush(nullptr);
-        const Job job = jobs[next];
-        const pid_t pid = ForkSettled();
-        if (pid == 0) {
-          close(fds[0]);
-          RunWorker(root_, frontier[job.node], job, D, fds[1]);
+      const std::size_t known = records.size();
+      timedOut = !RunJobs(root_, frontier, jobs, D, settings_.jobs, deadline, records, result.faults);
+      for (std::size_t k = known; k < records.size(); ++k) {
+        const Record& r = records[k];
+        if (r.direction < 0 || r.fault || static_cast<ShotEnd>(r.end) != ShotEnd::Won) continue;
+        if (result.par == 0) result.par = depth;
+        const Node& parent = frontier[static_cast<std::size_t>(r.node)];
+        for (std::size_t w = 0; w < words; ++w) {
+          const std::uint64_t roots = depth == 1 && w == static_cast<std::size_t>(r.direction) / 64
+                                          ? std::uint64_t{1} << (r.direction % 64)
+                                      : depth == 1 ? 0
+                                                   : parent.roots[w];
+          if (result.par == depth) winsAtPar[w] |= roots;
+          if (r.stars == 3) proven[w] |= roots;
         }
-        close(fds[1]);
-        if (pid < 0) {
-          close(fds[0]);
-          break;
-        }
-        running.push_back({pid, fds[0], {}});
-        ++next;
-      }
-      if (running.empty()) {
-        if (next < jobs.size()) ++result.faults, ++next;  // no process could be made for it
-        continue;
-      }
-      std::vector<pollfd> polls;
-      for (const Worker& w : running) polls.push_back({w.fd, POLLIN, 0});
-      poll(polls.data(), polls.size(), 200);
-      for (std::size_t i = running.size(); i-- > 0;) {
-        if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        Worker& w = running[i];
-        char bytes[4096];
-        const ssize_t got = read(w.fd, bytes, sizeof bytes);
-        if (got > 0) {
-          w.buffer.insert(w.buffer.end(), bytes, bytes + got);
-          std::size_t whole = w.buffer.size() / sizeof(Record);
-          for (std::size_t k = 0; k < whole; ++k) {
-            Record r;
-            std::copy_n(w.buffer.data() + k * sizeof r, sizeof r, reinterpret_cast<char*>(&r));
-            records.push_back(r);
-          }
-          w.buffer.erase(w.buffer.begin(), w.buffer.begin() + static_cast<std::ptrdiff_t>(whole * sizeof(Record)));
-          continue;
-        }
-        close(w.fd);
-        int status = 0;
-        waitpid(w.pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++result.faults;
-        running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
       }
     }
 
