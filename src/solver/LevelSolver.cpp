@@ -114,6 +114,7 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
   report.shotsTried = found.shotsTried;
   report.gameSeconds = static_cast<double>(found.framesSimulated) * cl.frameTime;
   report.complete = found.complete;
+  report.threeStarsAfter = found.threeStarsAfter;
   report.faults = found.faults;
   if (found.shotCpuSeconds > 0)
     report.simulationSpeed = static_cast<double>(found.shotFrames) * cl.frameTime / found.shotCpuSeconds;

@@ -23,6 +23,7 @@ struct LevelReport {
   double gameSeconds = 0;      // simulated, every process together
   double simulationSpeed = 0;  // game seconds per processor second of playing shots alone: times real time on one core
   double wallSeconds = 0;
+  double threeStarsAfter = 0;  // of the search, until its first three-star win; 0 when none
   int jobs = 1;
   bool complete = false;  // the search ran to its end within the budget
   int faults = 0;         // tries that crashed or whose replay went another way

@@ -339,6 +339,8 @@ SearchResult ShotSearch::Run() {
       dropped = true;
     }
     frontier = std::move(nextFrontier);
+    if (result.bestStars == 3 && result.threeStarsAfter == 0)
+      result.threeStarsAfter = std::chrono::duration<double>(Clock::now() - started).count();
     if (settings_.stopAtThreeStars && result.bestStars == 3) {
       stopped = !frontier.empty();
       break;

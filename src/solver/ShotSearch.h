@@ -29,8 +29,9 @@ struct SearchResult {
   // the processor time they took.
   std::int64_t shotFrames = 0;
   double shotCpuSeconds = 0;
-  bool complete = false;  // searched to the end within the budget
-  int faults = 0;         // tries that crashed, or replays that went another way
+  double threeStarsAfter = 0;  // seconds of search until the first three-star win was known; 0 when none
+  bool complete = false;       // searched to the end within the budget
+  int faults = 0;              // tries that crashed, or replays that went another way
 };
 
 // Breadth first over the shots of a round: every position the player may

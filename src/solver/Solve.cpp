@@ -95,6 +95,7 @@ nlohmann::json ToJson(const LevelReport& r) {
           {"gameSeconds", r.gameSeconds},
           {"simulationSpeed", r.simulationSpeed},
           {"wallSeconds", r.wallSeconds},
+          {"threeStarsAfter", r.threeStarsAfter},
           {"jobs", r.jobs},
           {"complete", r.complete},
           {"faults", r.faults}};
@@ -116,6 +117,7 @@ LevelReport FromJson(const nlohmann::json& j) {
   r.gameSeconds = j.value("gameSeconds", 0.0);
   r.simulationSpeed = j.value("simulationSpeed", 0.0);
   r.wallSeconds = j.value("wallSeconds", 0.0);
+  r.threeStarsAfter = j.value("threeStarsAfter", 0.0);
   r.jobs = j.value("jobs", 1);
   r.complete = j.value("complete", false);
   r.faults = j.value("faults", 0);
@@ -160,6 +162,7 @@ void PrintLevel(const LevelReport& r, const std::string& out) {
   std::printf("  first-shot directions that begin a win in par shots: %s\n", Percent(r.parShare).c_str());
   std::printf("  time: %.1f s on %d processes; %lld shots tried, %.0f s of game time\n", r.wallSeconds, r.jobs,
               static_cast<long long>(r.shotsTried), r.gameSeconds);
+  if (r.threeStarsAfter > 0) std::printf("  first three-star win found after %.1f s\n", r.threeStarsAfter);
   std::printf("  speed: %.0f game seconds per wall second per process; the game alone %.0f times real time\n",
               r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds / r.jobs : 0.0, r.simulationSpeed);
   // Determinism makes a fault a bug of the game or the solver, never chance.
@@ -232,7 +235,13 @@ int RunSolve(int argc, const char* const* argv) {
     std::fflush(stdout);
     allProven = allProven && levels.back().proven;
   }
-  if (options->all) PrintTable(levels);
+  if (options->all) {
+    PrintTable(levels);
+    double wall = 0, proving = 0;
+    for (const LevelReport& r : levels) wall += r.wallSeconds, proving += r.threeStarsAfter;
+    std::printf("\n%zu levels: %.0f s in all; their first three-star wins found after %.0f s of search in all\n",
+                levels.size(), wall, proving);
+  }
   if (!options->chart.empty()) {
     std::string error;
     if (!WriteDifficultyChart(options->chart, levels, error)) {
