@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -142,7 +143,9 @@ TEST_F(ValidateTest, ATypesChecksRunOnWhatWasBuiltAndSayWhereItWasWritten) {
 class ValidateBreakage : public ValidateTest, public ::testing::WithParamInterface<Breakage> {};
 
 TEST_P(ValidateBreakage, IsReported) {
-  auto dir = std::filesystem::temp_directory_path() / ("bankshot-validate-" + std::string(GetParam().name));
+  // The process in the name: the plain and the sanitized tests may run this case side by side.
+  auto dir = std::filesystem::temp_directory_path() /
+             ("bankshot-validate-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::copy(BANKSHOT_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
   GetParam().apply(dir);
