@@ -10,6 +10,7 @@
 #include "platform/physics/Collider2D.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
+#include "props/PushingButton.h"
 #include "round/EnemyManager.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
@@ -105,6 +106,10 @@ std::uint64_t RoundProbe::Signature() const {
       h.Add(static_cast<std::uint64_t>(std::lround(t.position().y * 4)));
       h.Add(static_cast<std::uint64_t>(std::lround(t.rotation() / 15)));
     }
+  // A button pushed by the shot that just ended may have moved nothing yet
+  // (its door starts sliding that frame): it is still another position.
+  for (const bs::Scene* scene : bs::SceneManager::LoadedScenes())
+    for (const PushingButton* button : scene->FindObjectsOfType<PushingButton>(true)) h.Add(button->buttonPushed());
   return h.value;
 }
 

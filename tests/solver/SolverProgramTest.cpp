@@ -97,6 +97,19 @@ TEST_F(SolverProgramTest, AMapIsSolvedAndProvenAsItPlaysOnItsOwn) {
   EXPECT_NE(ReadText(out).find("\"shoot\""), std::string::npos);
 }
 
+// The only first shot worth taking presses a button whose door starts to
+// slide only as the shot ends; straight up and back onto the player ends the
+// same way with nothing pressed. The two must stay apart, or the search plays
+// on from the one that pressed nothing and never opens the door.
+TEST_F(SolverProgramTest, APressedButtonWhoseDoorHasNotMovedYetIsAnotherPosition) {
+  const auto out = harness.folder() / "button-door.json";
+  auto run =
+      harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_TEST_FIXTURES) + "/maps/solver-button-door.tmj",
+                          "--out", out.string(), "--budget", "15", "--jobs", "4", "--directions", "36", "--first"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(ReadText(out).find("\"shoot\""), std::string::npos);
+}
+
 TEST_F(SolverProgramTest, AnUnknownSceneOrOneThatIsNoLevelIsABadCommandLine) {
   struct Case {
     std::vector<std::string> args;
