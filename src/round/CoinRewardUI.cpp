@@ -9,22 +9,31 @@ namespace KX {
 
 void CoinRewardUI::Inject(bs::inject::Container& container) { container.Call(this, &CoinRewardUI::Constructor); }
 
+bs::GameObject* CoinRewardUI::Coin() {
+  if (!coinTemplate || !startPoint) return nullptr;
+  bs::GameObject* coin = coin_.get();
+  if (coin && coinMadeFrom_ == coinTemplate) return coin;
+  if (coin) coin->scene().Destroy(*coin);
+  coin = &gameObject().scene().Instantiate(*coinTemplate, &startPoint->transform());
+  coin->SetActive(false);
+  coin_ = coin;
+  coinMadeFrom_ = coinTemplate;
+  coinHome_ = coin->transform().localPosition();
+  return coin;
+}
+
 bs::Routine CoinRewardUI::Move() {
   for (int i = 0; static_cast<float>(i) < _coinQty; ++i) {
-    if (coinTemplate && startPoint && endPoint) {
-      bs::GameObject& coin = gameObject().scene().Instantiate(*coinTemplate, &startPoint->transform());
-      bs::Tween::Move(coin.transform(), endPoint->transform().position(), moveDuration);
-      bs::Ref<bs::GameObject> flown = &coin;
-      co_await bs::Wait::Seconds(moveDuration);
-      // A landed coin has done its part; removing it leaves the screen as an
-      // inactive coin would, without keeping one more object per coin.
-      if (bs::GameObject* c = flown.get()) {
-        c->SetActive(false);
-        c->scene().Destroy(*c);
-      }
-    } else {
-      co_await bs::Wait::Seconds(moveDuration);
+    bs::GameObject* coin = endPoint ? Coin() : nullptr;
+    if (coin) {
+      bs::Tween::Kill(coin->transform());  // the last leg's, should it not have ended yet
+      coin->transform().SetLocalPosition(coinHome_);
+      coin->SetActive(true);
+      bs::Tween::Move(coin->transform(), endPoint->transform().position(), moveDuration);
     }
+    co_await bs::Wait::Seconds(moveDuration);
+    // A landed coin has done its part and leaves the screen.
+    if (bs::GameObject* c = coin_.get()) c->SetActive(false);
   }
   if (_coinManager) _coinManager->DisplayCoin();
 }

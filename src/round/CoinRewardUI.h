@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/routine/Routine.h"
 
@@ -14,6 +15,8 @@ class CoinManager;
 
 // The coin flight of a won round: coin images fly one after another from a
 // start point to an end point of the UI, then the balance label refreshes.
+// One coin is in the air at a time, so a single coin, made with the scene,
+// flies every leg and hides once it has landed.
 class CoinRewardUI : public bs::Component {
  public:
   bs::Ref<bs::GameObject> startPoint;  // each coin is made its child
@@ -24,12 +27,20 @@ class CoinRewardUI : public bs::Component {
 
   void Constructor(CoinManager* coinManager) { _coinManager = coinManager; }
   void Inject(bs::inject::Container& container) override;
+  void Start() override { Coin(); }
 
   bs::Routine Move();
   void MoveCoinsAnimation() { StartRoutine(Move()); }
 
  private:
+  // The flying coin, hidden, at the start point; made when missing or when
+  // the template changed.
+  bs::GameObject* Coin();
+
   CoinManager* _coinManager = nullptr;
+  bs::Ref<bs::GameObject> coin_;
+  const bs::ObjectTemplate* coinMadeFrom_ = nullptr;
+  bs::Vec3 coinHome_;  // its local position as made
 };
 
 }  // namespace KX

@@ -53,7 +53,7 @@ class ParticleSystem : public Renderer {
   // By name ("Explosion", "Hit", "Ghost", "DoubleKill"); false for an unknown one.
   bool UsePreset(std::string_view name);
 
-  void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void Update() override;
   void Draw(Painter& painter) override;
