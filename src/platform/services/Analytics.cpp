@@ -46,6 +46,8 @@ struct LocalAnalytics::Writer {
   nlohmann::json design = {{"kind", "design"}, {"id", ""}, {"time", 0.0}};
   nlohmann::json designValue = {{"kind", "design"}, {"id", ""}, {"value", 0}, {"time", 0.0}};
   std::string text;
+  std::filesystem::path dir, file;  // the data folder and the log in it, as of `generation`
+  std::uint64_t generation = 0;
   nlohmann::detail::serializer<nlohmann::json> serializer{nlohmann::detail::output_adapter<char>(text), ' '};
 
   static void Set(nlohmann::json& line, const char* key, std::string_view value) {
@@ -87,14 +89,19 @@ void LocalAnalytics::SetKeepLines(bool keep) {
 }
 
 void LocalAnalytics::Append(const std::string& line) {
-  const auto dir = Paths::DataDir();
+  Writer& w = *writer_;
+  if (w.generation != Paths::DataDirGeneration()) {
+    w.generation = Paths::DataDirGeneration();
+    w.dir = Paths::DataDir();
+    w.file = w.dir / "analytics.jsonl";
+  }
   std::string error;
   // One write per line, so that a full disk is seen at the line it stops.
-  const bool written = Paths::EnsureDir(dir) && Paths::WriteFile(dir / "analytics.jsonl", line, true, error);
+  const bool written = Paths::EnsureDir(w.dir) && Paths::WriteFile(w.file, line, true, error);
   if (!written && !warned_) {
     // Telemetry must never get in the way of play: say it once and go on.
     warned_ = true;
-    Log::Warning("analytics: cannot write " + (dir / "analytics.jsonl").string() + (error.empty() ? "" : ": " + error));
+    Log::Warning("analytics: cannot write " + w.file.string() + (error.empty() ? "" : ": " + error));
   }
   if (keepLines_) lines_.emplace_back(line, 0, line.size() - 1);
 }

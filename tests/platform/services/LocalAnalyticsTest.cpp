@@ -102,4 +102,22 @@ TEST_F(LocalAnalyticsTest, EachLineHoldsOnlyItsOwnEvent) {
   EXPECT_EQ(written, expected);
 }
 
+// The log's place is kept between lines: it must follow the data folder
+// when that changes, and make the folder again when it has gone.
+TEST_F(LocalAnalyticsTest, LinesFollowTheDataFolderAndMakeItAgainWhenItHasGone) {
+  analytics.Design("First", std::nullopt);
+  const fs::path other = dir / "other";
+  bs::Paths::SetDataDir(other);
+  analytics.Design("Second", std::nullopt);
+  fs::remove_all(other);
+  analytics.Design("Third", std::nullopt);
+  bs::Paths::SetDataDir(dir);
+  const std::string first = ReadFile(dir / "analytics.jsonl"), second = ReadFile(other / "analytics.jsonl");
+  EXPECT_NE(first.find("First"), std::string::npos);
+  EXPECT_EQ(first.find("Second"), std::string::npos);
+  EXPECT_EQ(second.find("Second"), std::string::npos) << "removed with its folder";
+  EXPECT_NE(second.find("Third"), std::string::npos);
+  EXPECT_EQ(log.Count(bs::LogLevel::Warning), 0);
+}
+
 }  // namespace
