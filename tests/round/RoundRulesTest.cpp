@@ -123,6 +123,18 @@ TEST_F(RoundFixture, EachCoinOfTheFlightLeavesTheScreenOnceItHasLandedAndNonePil
     EXPECT_THAT(shown, ElementsAre(1, 1, 1, 0));
     EXPECT_THAT(made, ::testing::Each(1));
   }
+  // Two flights at once (a rewarded video's on top of the win's) each fly
+  // their own coin, and keep them for later flights.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    flight.MoveCoinsAnimation();
+    Seconds(0.1);
+    flight.MoveCoinsAnimation();
+    EXPECT_EQ(coins(true), 2);
+    Seconds(1.0);
+    EXPECT_EQ(coins(true), 0);
+    EXPECT_EQ(coins(false), 2);
+  }
   engine.RemoveSystem(tweens);
 }
 
