@@ -20,7 +20,7 @@ class ParticleSystem : public Renderer {
  public:
   ParticleSystem();
 
-  bool playOnAwake = true;
+  bool playOnAwake = true;     // play each time the object is shown
   bool loop = false;           // keep streaming after `duration`
   float duration = 1.0f;       // seconds a stream runs per play
   int burstCount = 20;         // particles thrown out by Play
