@@ -33,6 +33,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/Analytics.h"
 
 extern char** environ;
 
@@ -45,7 +46,7 @@ struct HeaviestLevel {
   const char* solution;
   double seconds;
 };
-constexpr HeaviestLevel kLevel{"Level 10", "level10-spinner", 11};
+constexpr HeaviestLevel kLevel{"Level 26", "level26-chain", 12.5};
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kTimedPlays = 3;  // LevelFrame times every frame of whole plays but the first of each
@@ -68,6 +69,8 @@ class Game {
     commandLine_.drawEveryFrame = draw;
     commandLine_.viewWidth = width;
     commandLine_.viewHeight = height;
+    // As the program does without a report: analytics lines go to the file only.
+    if (bs::LocalAnalytics* local = bs::Analytics::Local()) local->SetKeepLines(false);
     std::string error;
     auto script =
         bs::ReplayScript::Load(std::string(BANKSHOT_TEST_FIXTURES) + "/replays/" + kLevel.solution + ".json", error);

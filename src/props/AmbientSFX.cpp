@@ -3,10 +3,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Lifetime.h"
+#include "platform/inject/Container.h"
 #include "props/TNTBarrel.h"
+#include "round/ObjectPooling.h"
 
 namespace KX {
+
+void AmbientSFX::Inject(bs::inject::Container& container) { container.Call(this, &AmbientSFX::Constructor); }
 
 void AmbientSFX::Start() { _audioSource = GetComponent<bs::AudioSource>(); }
 
@@ -16,13 +19,7 @@ void AmbientSFX::OnDisable() { TNTBarrel::onTNTExploded.Unsubscribe<&AmbientSFX:
 
 void AmbientSFX::ExplosionClip(bs::Vec3 placement) {
   if (bs::AudioSource* source = _audioSource.get(); source && _explosionClip) source->PlayOneShot(_explosionClip);
-  if (!_explosionVfx) return;
-  bs::GameObject& blast = gameObject().scene().Instantiate(*_explosionVfx, placement, 0.0f);
-  // No pool tracks it: it goes once it has played.
-  bs::Lifetime* lifetime = blast.GetComponent<bs::Lifetime>();
-  if (!lifetime) lifetime = &blast.AddComponent<bs::Lifetime>();
-  lifetime->destroy = true;
-  blast.SetActive(true);
+  if (_explosionVfx) ObjectPooling::ShowEffect(_objectPooling, gameObject().scene(), *_explosionVfx, placement);
 }
 
 }  // namespace KX

@@ -3,9 +3,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Lifetime.h"
+#include "platform/inject/Container.h"
+#include "round/ObjectPooling.h"
 
 namespace KX {
+
+void BoulderVFXSFX::Inject(bs::inject::Container& container) { container.Call(this, &BoulderVFXSFX::Constructor); }
 
 void BoulderVFXSFX::OnEnable() {
   if (!_audioSource) _audioSource = GetComponent<bs::AudioSource>();
@@ -18,14 +21,7 @@ void BoulderVFXSFX::PlaySound(std::string_view name) {
 
 void BoulderVFXSFX::DisplayVFX(bs::Vec3 position) {
   if (!_vfx) return;
-  const bs::Vec3 at = position + _localPosOffset;
-  bs::GameObject& copy = gameObject().scene().Instantiate(*_vfx, at, 0.0f);
-  // No pool tracks the copy: it goes once it has played.
-  bs::Lifetime* lifetime = copy.GetComponent<bs::Lifetime>();
-  if (!lifetime) lifetime = &copy.AddComponent<bs::Lifetime>();
-  lifetime->destroy = true;
-  copy.transform().SetPosition(at);
-  copy.SetActive(true);
+  ObjectPooling::ShowEffect(_objectPooling, gameObject().scene(), *_vfx, position + _localPosOffset);
 }
 
 }  // namespace KX

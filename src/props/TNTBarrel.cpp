@@ -13,7 +13,10 @@
 
 namespace KX {
 
-void TNTBarrel::SetUp() { BaseBarrel::SetUp(); }
+void TNTBarrel::SetUp() {
+  BaseBarrel::SetUp();
+  _inBlast.reserve(16);
+}
 
 void TNTBarrel::Detach() { HungObjectsBase::Detach(); }
 
@@ -35,7 +38,8 @@ void TNTBarrel::OnExplode() {
   if (auto* source = GetComponent<bs::AudioSource>(); source && _explosion) source->PlayOneShot(_explosion);
   const bs::Vec3 at = transform().position();
   onTNTExploded.Raise(at);
-  for (bs::Collider2D* collider : bs::Physics2D::OverlapCircleAll({at.x, at.y}, _TNTExplosionRadius)) {
+  bs::Physics2D::OverlapCircleNonAlloc({at.x, at.y}, _TNTExplosionRadius, _inBlast);
+  for (bs::Collider2D* collider : _inBlast) {
     bs::GameObject& object = collider->gameObject();
     if (object.GetComponent<bs::Rigidbody2D>()) ApplyForce(*collider);
     if (object.CompareTag(Tags::MuzziYellow)) {

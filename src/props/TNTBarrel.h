@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Math.h"
 #include "platform/event/Event.h"
@@ -30,6 +32,8 @@ class TNTBarrel : public BaseBarrel {
 
  private:
   void ApplyForce(bs::Collider2D& collider);
+
+  std::vector<bs::Collider2D*> _inBlast;  // kept between blasts, so that one allocates nothing
 };
 
 }  // namespace KX

@@ -40,8 +40,6 @@ struct CarriedFailures {
 };
 CarriedFailures carried;
 
-constexpr float kDoubleKillLifetime = 3.0f;  // seconds; longer than the effect plays
-
 std::string ActiveSceneName() { return bs::SceneManager::GetActiveScene().name(); }
 
 void SendDesignEvent(const std::string& name) {
@@ -125,11 +123,7 @@ void GameManager::DoubleKillParticle() { StartRoutine(PlayDoubleKill()); }
 bs::Routine GameManager::PlayDoubleKill() {
   co_await bs::Wait::Seconds(0.5f);
   if (!_doubleKill) co_return;
-  bs::Ref<bs::GameObject> effect = &gameObject().scene().Instantiate(*_doubleKill, bs::Vec3{0, 0, 0}, 0.0f);
-  // The effect plays once; remove it after it has played instead of leaving
-  // one more object behind for every double kill.
-  co_await bs::Wait::Seconds(kDoubleKillLifetime);
-  if (bs::GameObject* e = effect.get()) e->scene().Destroy(*e);
+  ObjectPooling::ShowEffect(_objectPooling, gameObject().scene(), *_doubleKill, bs::Vec3{0, 0, 0});
 }
 
 void GameManager::SimpleBarrelDestory(bs::Vec3 position) {

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/inject/Container.h"
+#include "platform/render/Lifetime.h"
 
 namespace KX {
 namespace {
@@ -90,6 +91,20 @@ bool ObjectPooling::AnyInUseWithTag(std::string_view tag) const {
     for (const auto& ref : list)
       if (const bs::GameObject* o = ref.get(); o && o->activeInHierarchy() && o->CompareTag(tag)) return true;
   return false;
+}
+
+bs::GameObject& ObjectPooling::ShowEffect(ObjectPooling* pool, bs::Scene& scene, const bs::ObjectTemplate& tmpl,
+                                          bs::Vec3 at) {
+  bs::GameObject* instance = pool && pool->FindPool(&tmpl) ? pool->GetPooledObject(&tmpl) : nullptr;
+  if (!instance) {
+    instance = &scene.Instantiate(tmpl, at, 0.0f);
+    bs::Lifetime* lifetime = instance->GetComponent<bs::Lifetime>();
+    if (!lifetime) lifetime = &instance->AddComponent<bs::Lifetime>();
+    lifetime->destroy = true;
+  }
+  instance->transform().SetPosition(at);
+  instance->SetActive(true);
+  return *instance;
 }
 
 bs::GameObject* ObjectPooling::ExpandPool(const bs::ObjectTemplate* tmpl) {

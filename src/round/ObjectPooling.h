@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/ObjectTemplate.h"
 
 namespace bs::inject {
@@ -36,6 +37,10 @@ class ObjectPooling : public bs::Component {
   bs::GameObject* ActivatePooledObjectByTag(std::string_view tag);
   // Whether any pooled object with the tag is out of the pool (in use).
   bool AnyInUseWithTag(std::string_view tag) const;
+  // An effect shown at `at`: a free instance from the pool when it keeps the
+  // template (it comes back as its Lifetime runs out), else a copy that is
+  // destroyed once its Lifetime has run out.
+  static bs::GameObject& ShowEffect(ObjectPooling* pool, bs::Scene& scene, const bs::ObjectTemplate& tmpl, bs::Vec3 at);
 
   // Instances of each template in creation order, pools in storing order.
   using Pool = std::pair<const bs::ObjectTemplate*, std::vector<bs::Ref<bs::GameObject>>>;

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/inject/Container.h"
+#include "platform/render/Lifetime.h"
 #include "round/ObjectPooling.h"
 
 namespace {
@@ -129,6 +130,40 @@ TEST_F(ObjectPoolingTest, ATemplateNamedTwiceKeepsTheLaterRow) {
 TEST_F(ObjectPoolingTest, FillingEnablesEachInstanceOnceBeforeDeactivatingIt) {
   MakePool({{&bullet, 3, false}});
   for (auto& ref : pool->pools.front().second) EXPECT_EQ(ref->GetComponent<Probe>()->enables, 1);
+}
+
+TEST_F(ObjectPoolingTest, AnEffectComesFromThePoolAndGoesBackElseItIsACopyThatRemovesItself) {
+  bs::CodeTemplate puff("Puff", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& {
+    auto& o = s.CreateObject("Puff", parent);
+    o.AddComponent<bs::Lifetime>().seconds = 0.5f;
+    return o;
+  });
+  struct Case {
+    const char* pool;  // what the level's pool keeps
+    bool pooled;
+  };
+  for (Case c : {Case{"none", false}, Case{"other", false}, Case{"puff", true}}) {
+    SCOPED_TRACE(c.pool);
+    pool = nullptr;
+    if (std::string(c.pool) == "other") MakePool({{&ghost, 1, true}});
+    if (std::string(c.pool) == "puff") MakePool({{&puff, 1, false}});
+    const std::size_t before = scene.objects().size();
+    bs::LogCapture log;
+    for (int show = 0; show < 2; ++show) {
+      bs::GameObject& shown = KX::ObjectPooling::ShowEffect(pool, scene, puff, {1, 2, 0});
+      EXPECT_TRUE(shown.activeSelf());
+      EXPECT_EQ(shown.transform().position(), (bs::Vec3{1, 2, 0}));
+      EXPECT_EQ(scene.objects().size(), before + (c.pooled ? 0 : 1));
+      const bs::Ref<bs::GameObject> ref = &shown;
+      engine.RunFor(0.6);
+      ASSERT_EQ(ref.get() != nullptr, c.pooled) << "a copy is destroyed once it has played";
+      if (c.pooled) EXPECT_FALSE(ref->activeSelf()) << "back in the pool";
+      EXPECT_EQ(scene.objects().size(), before);
+    }
+    EXPECT_FALSE(log.Contains(bs::LogLevel::Warning, "pool")) << "a template the pool does not keep is no fault";
+    if (pool) scene.Destroy(pool->gameObject());
+    engine.RunFrame(1 / 60.f);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "enemies/EnemyBase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/tween/TweenSystem.h"
 #include "player/PlayerBullet.h"
 #include "round/LevelProgress.h"
 #include "round/RoundFixture.h"
@@ -86,30 +87,55 @@ TEST_F(RoundFixture, CoinsForKillsADoubleKillAndARewardedVideo) {
   EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 130);  // saved at once
 }
 
-TEST_F(RoundFixture, EachCoinOfTheFlightIsRemovedOnceItHasLanded) {
+TEST_F(RoundFixture, EachCoinOfTheFlightLeavesTheScreenOnceItHasLandedAndNonePileUp) {
   bs::CodeTemplate coin{
       "Coin", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& { return s.CreateObject("Coin", parent); }};
+  bs::TweenSystem tweens;  // the coins fly
+  engine.AddSystem(tweens);
   Open("Level 1");
   auto& flight = Find<KX::CoinRewardUI>();
   flight.coinTemplate = &coin;
   flight._coinQty = 3;
   flight.moveDuration = 0.2f;
+  const bs::Vec3 start = flight.startPoint->transform().position();
+  flight.endPoint->transform().SetPosition({3, 4, 0});
   auto& scene = bs::SceneManager::GetActiveScene();
-  auto coinsInScene = [&] {
+  auto coins = [&](bool shownOnly) {
     int n = 0;
-    for (bs::Transform* t : flight.startPoint->transform().children())
-      if (t->gameObject().name() == "Coin") ++n;
+    for (const auto& o : scene.objects())
+      n += o->name() == "Coin" && !o->isDestroyed() && (!shownOnly || o->activeSelf());
     return n;
   };
-  flight.MoveCoinsAnimation();
-  std::vector<int> counts;
-  for (int i = 0; i < 4; ++i) {
-    counts.push_back(coinsInScene());
-    Seconds(0.21);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    flight.MoveCoinsAnimation();
+    const bs::GameObject* flying = scene.FindObject("Coin", true);
+    ASSERT_NE(flying, nullptr);
+    EXPECT_EQ(flying->transform().position(), start) << "each flight sets off from the start point";
+    std::vector<int> shown, made;
+    for (int i = 0; i < 4; ++i) {
+      shown.push_back(coins(true));
+      made.push_back(coins(false));
+      Seconds(0.21);
+    }
+    // One coin in the air at a time, none left showing once landed, and no
+    // coin left behind for each one flown.
+    EXPECT_THAT(shown, ElementsAre(1, 1, 1, 0));
+    EXPECT_THAT(made, ::testing::Each(1));
   }
-  // One coin in the air at a time, and none left behind.
-  EXPECT_THAT(counts, ElementsAre(1, 1, 1, 0));
-  EXPECT_EQ(scene.FindObject("Coin", true), nullptr);
+  // Two flights at once (a rewarded video's on top of the win's) each fly
+  // their own coin, and keep them for later flights.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    flight.MoveCoinsAnimation();
+    Seconds(0.1);
+    flight.MoveCoinsAnimation();
+    EXPECT_EQ(coins(true), 2);
+    Seconds(1.0);
+    EXPECT_EQ(coins(true), 0);
+    EXPECT_EQ(coins(false), 2);
+  }
+  engine.RemoveSystem(tweens);
 }
 
 TEST_F(RoundFixture, CoinSumsStopAtTheLimitAndNeverGoBelowNothing) {

@@ -14,7 +14,9 @@ namespace bs {
 // sounds already playing at the end of the frame.
 class AudioSource : public Component {
  public:
-  AudioSource() = default;
+  // Room for a few one-shots at once, made with the player, so that playing
+  // one allocates nothing.
+  AudioSource() { oneShots_.reserve(4); }
   ~AudioSource() override;
 
   AudioClipPtr clip;        // the selected clip; may be empty

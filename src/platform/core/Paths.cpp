@@ -29,6 +29,8 @@ std::filesystem::path& DataOverride() {
   return dir;
 }
 
+std::uint64_t dataDirGeneration = 1;
+
 std::filesystem::path& ContentOverride() {
   static std::filesystem::path dir;
   return dir;
@@ -56,7 +58,12 @@ std::filesystem::path Paths::DataDir() {
   return std::filesystem::path(".bankshot");
 }
 
-void Paths::SetDataDir(std::filesystem::path dir) { DataOverride() = std::move(dir); }
+void Paths::SetDataDir(std::filesystem::path dir) {
+  DataOverride() = std::move(dir);
+  ++dataDirGeneration;
+}
+
+std::uint64_t Paths::DataDirGeneration() { return dataDirGeneration; }
 
 std::filesystem::path Paths::ContentDir() {
   if (!ContentOverride().empty()) return ContentOverride();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ class Paths {
   // overridden (--data-dir).
   static std::filesystem::path DataDir();
   static void SetDataDir(std::filesystem::path dir);
+  // Changes with every SetDataDir, so that a path kept under the data folder
+  // is known to be still right without asking for the folder again.
+  static std::uint64_t DataDirGeneration();
 
   // The content folder (project.json, scenes, levels, art). Defaults to the
   // folder the build was configured with.

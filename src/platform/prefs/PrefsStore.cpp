@@ -64,7 +64,7 @@ bool PrefsStore::Save(const Codec& codec) const {
     toldNotSaving_ = true;
     return false;
   }
-  if (!Paths::EnsureDir(file_.path().parent_path())) {
+  if (!Paths::EnsureDir(file_.folder())) {
     Log::Error(storeName_ + ": cannot save " + file_.path().string());
     return false;
   }

@@ -14,6 +14,7 @@ namespace bs {
 namespace {
 
 constexpr const char* kTempInfix = ".tmp-";
+const std::filesystem::path kHere{"."};
 
 std::string Describe(const std::string& what, const std::filesystem::path& path, int err) {
   return what + " " + path.string() + ": " + std::strerror(err);
@@ -106,12 +107,15 @@ StoreFile::ReadStatus StoreFile::Read(std::string& bytes, std::string& error) co
   return ReadStatus::Ok;
 }
 
+StoreFile::StoreFile(std::filesystem::path path)
+    : path_(std::move(path)), folder_(path_.parent_path()), tempPattern_(path_.string() + kTempInfix + "XXXXXX") {}
+
 bool StoreFile::Write(std::string_view bytes, std::string& error) const {
-  std::filesystem::path dir = path_.parent_path();
-  if (dir.empty()) dir = ".";
+  const std::filesystem::path& dir = folder_.empty() ? kHere : folder_;
   // Unique and created exclusively: two writers never share a temporary file,
   // and nothing planted under its name is followed.
-  std::string temp = path_.string() + kTempInfix + "XXXXXX";
+  std::string& temp = temp_;
+  temp = tempPattern_;
   FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd.valid()) {
     error = Describe("cannot create", temp, errno);

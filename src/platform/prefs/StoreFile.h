@@ -22,9 +22,10 @@ class StoreFile {
   static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
 
   StoreFile() = default;
-  explicit StoreFile(std::filesystem::path path) : path_(std::move(path)) {}
+  explicit StoreFile(std::filesystem::path path);
 
   const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& folder() const { return folder_; }  // path's parent; empty for a bare name
 
   // The whole file into `bytes`; on Unreadable, `error` tells why.
   ReadStatus Read(std::string& bytes, std::string& error) const;
@@ -39,7 +40,10 @@ class StoreFile {
   void RemoveLeftovers() const;
 
  private:
-  std::filesystem::path path_;
+  // Worked out once: a save at every win should cost no allocation for them.
+  std::filesystem::path path_, folder_;
+  std::string tempPattern_;   // the temporary file's name, before mkostemp fills in its XXXXXX
+  mutable std::string temp_;  // the last write's temporary file, keeping its room
 };
 
 }  // namespace bs

@@ -23,6 +23,12 @@ class SpriteRenderer;
 // had when first animated; disabling the Animator puts that placement back.
 class Animator : public Component {
  public:
+  // Room made with the object for a few triggers and animated objects, so
+  // that play allocates nothing for them.
+  Animator() {
+    triggers_.reserve(2);
+    rests_.reserve(4);
+  }
   std::shared_ptr<const AnimatorController> controller;
   float speed = 1;  // playback rate of every state
 

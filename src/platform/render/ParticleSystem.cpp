@@ -37,7 +37,8 @@ void ParticleSystem::EnsurePool() {
   if (particles_.empty()) particles_.resize(static_cast<std::size_t>(maxParticles > 0 ? maxParticles : 1));
 }
 
-void ParticleSystem::Awake() {
+// Each time it is shown, so that a pooled effect plays again.
+void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
 }
 

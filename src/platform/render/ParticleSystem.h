@@ -20,7 +20,7 @@ class ParticleSystem : public Renderer {
  public:
   ParticleSystem();
 
-  bool playOnAwake = true;
+  bool playOnAwake = true;     // play each time the object is shown
   bool loop = false;           // keep streaming after `duration`
   float duration = 1.0f;       // seconds a stream runs per play
   int burstCount = 20;         // particles thrown out by Play
@@ -53,7 +53,7 @@ class ParticleSystem : public Renderer {
   // By name ("Explosion", "Hit", "Ghost", "DoubleKill"); false for an unknown one.
   bool UsePreset(std::string_view name);
 
-  void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void Update() override;
   void Draw(Painter& painter) override;

@@ -32,6 +32,8 @@ class AnalyticsProvider {
 // as a long run would otherwise keep every line.
 class LocalAnalytics final : public AnalyticsProvider {
  public:
+  LocalAnalytics();
+  ~LocalAnalytics() override;
   void Initialize() override;
   void Progression(ProgressionStatus status, const std::string& progression) override;
   void Design(const std::string& eventId, std::optional<float> value) override;
@@ -41,7 +43,9 @@ class LocalAnalytics final : public AnalyticsProvider {
   int initializations() const { return initializations_; }
 
  private:
-  void Append(std::string line);
+  struct Writer;
+  void Append(const std::string& line);  // ends in a newline
+  std::unique_ptr<Writer> writer_;
   std::vector<std::string> lines_;
   bool keepLines_ = true;
   int initializations_ = 0;

@@ -151,11 +151,18 @@ void LocalAds::Shown(AdFormat format) {
 void LocalAds::Deliver() {
   if (pending_.empty()) return;
   const double now = Time::UnscaledTime() + kSlack;
-  // What a delivery asks for in turn waits for a later frame.
-  auto notDue =
-      std::stable_partition(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.moment > now; });
-  std::vector<Pending> due(std::make_move_iterator(notDue), std::make_move_iterator(pending_.end()));
-  pending_.erase(notDue, pending_.end());
+  // What a delivery asks for in turn waits for a later frame. The list of
+  // what is due keeps its room for the next frame.
+  std::vector<Pending> due;
+  due.swap(spareDue_);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    if (pending_[i].moment <= now)
+      due.push_back(std::move(pending_[i]));
+    else if (kept++ != i)
+      pending_[kept - 1] = std::move(pending_[i]);
+  }
+  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept), pending_.end());
   std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
     return a.moment != b.moment ? a.moment < b.moment : a.order < b.order;
   });
@@ -168,6 +175,8 @@ void LocalAds::Deliver() {
       p.deliver(p.settled ? std::move(*p.settled) : p.answer.get());
     }
   }
+  due.clear();
+  spareDue_.swap(due);
 }
 
 void LocalAds::Settle() {

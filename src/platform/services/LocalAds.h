@@ -96,6 +96,7 @@ class LocalAds final : public EngineSystem {
   std::optional<AdSettings> settings_;
   std::optional<AdFill> overridden_;
   std::vector<Pending> pending_;
+  std::vector<Pending> spareDue_;  // empty; Deliver's list of what is due, kept for its room
   std::uint64_t requests_ = 0;
   std::uint64_t order_ = 0;
   std::optional<double> appOpenShownAt_;

@@ -37,13 +37,16 @@ TEST_F(ParticleSystemTest, BurstLivesItsLifetimeAndStopLetsParticlesRunOut) {
   EXPECT_TRUE(ps.isAlive());
 }
 
-TEST_F(ParticleSystemTest, PoolCapsTheCountAndHidingClearsIt) {
+TEST_F(ParticleSystemTest, PoolCapsTheCountHidingClearsItAndShowingPlaysItAfresh) {
   auto& ps = Effect();
   ps.Clear();
   ps.Emit(10000);
   EXPECT_EQ(ps.particleCount(), ps.maxParticles);
   ps.gameObject().SetActive(false);
   EXPECT_EQ(ps.particleCount(), 0);
+  ps.gameObject().SetActive(true);  // a pooled effect taken again
+  EXPECT_EQ(ps.particleCount(), ps.burstCount);
+  EXPECT_TRUE(ps.isPlaying());
 }
 
 TEST_F(ParticleSystemTest, GravityPullsParticlesDownAndPresetsAreFoundByName) {

@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -74,6 +76,48 @@ TEST_F(LocalAnalyticsTest, LinesAreKeptInMemoryOnlyWhileAsked) {
   std::string file = ReadFile(dir / "analytics.jsonl");
   EXPECT_NE(file.find("Kept"), std::string::npos);
   EXPECT_NE(file.find("Written only"), std::string::npos);
+}
+
+// Lines are written over one another in memory: each holds its own event's
+// fields and nothing left from a longer or other kind of line before it.
+TEST_F(LocalAnalyticsTest, EachLineHoldsOnlyItsOwnEvent) {
+  analytics.Progression(bs::ProgressionStatus::Start, "Level 12");
+  analytics.Design("Stars:Level 12:3", 3.0f);
+  analytics.Design("Quit", std::nullopt);
+  analytics.Progression(bs::ProgressionStatus::Complete, "L2");
+  analytics.Design("Coins", 2.5f);
+  analytics.Design("say \"hi\"", std::nullopt);
+  const std::vector<std::string> expected = {R"({"id":"Level 12","kind":"progression","status":"start"})",
+                                             R"({"id":"Stars:Level 12:3","kind":"design","value":3})",
+                                             R"({"id":"Quit","kind":"design"})",
+                                             R"({"id":"L2","kind":"progression","status":"complete"})",
+                                             R"({"id":"Coins","kind":"design","value":2.5})",
+                                             R"({"id":"say \"hi\"","kind":"design"})"};
+  std::vector<std::string> kept, written;
+  auto untimed = [](const std::string& line) { return std::regex_replace(line, std::regex(R"(,"time":[^,}]*)"), ""); };
+  for (const auto& line : analytics.lines()) kept.push_back(untimed(line));
+  std::istringstream file(ReadFile(dir / "analytics.jsonl"));
+  for (std::string line; std::getline(file, line);) written.push_back(untimed(line));
+  EXPECT_EQ(kept, expected);
+  EXPECT_EQ(written, expected);
+}
+
+// The log's place is kept between lines: it must follow the data folder
+// when that changes, and make the folder again when it has gone.
+TEST_F(LocalAnalyticsTest, LinesFollowTheDataFolderAndMakeItAgainWhenItHasGone) {
+  analytics.Design("First", std::nullopt);
+  const fs::path other = dir / "other";
+  bs::Paths::SetDataDir(other);
+  analytics.Design("Second", std::nullopt);
+  fs::remove_all(other);
+  analytics.Design("Third", std::nullopt);
+  bs::Paths::SetDataDir(dir);
+  const std::string first = ReadFile(dir / "analytics.jsonl"), second = ReadFile(other / "analytics.jsonl");
+  EXPECT_NE(first.find("First"), std::string::npos);
+  EXPECT_EQ(first.find("Second"), std::string::npos);
+  EXPECT_EQ(second.find("Second"), std::string::npos) << "removed with its folder";
+  EXPECT_NE(second.find("Third"), std::string::npos);
+  EXPECT_EQ(log.Count(bs::LogLevel::Warning), 0);
 }
 
 }  // namespace
