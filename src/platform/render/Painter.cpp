@@ -199,9 +199,18 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine2& spriteToWorld, Col
   Placement p = Place(quad);
   if (software_ && p.upright) {
     // Facing left is common: a mirrored texture keeps it a plain copy.
-    if (SDL_Texture* texture = textures_->ForSprite(sprite, {p.dst.w, p.dst.h}, p.mirrored))
+    SDL_Texture* texture = textures_->ForSprite(sprite, {p.dst.w, p.dst.h}, p.mirrored);
+    if (!texture) return;
+    // A turned copy is scaled across the view after the turn, which shears a
+    // texture not of the drawn shape (a square picture stretched to a bar).
+    int tw = 0, th = 0;
+    const bool keepsShape =
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0 &&
+        std::fabs(p.dst.w * static_cast<float>(th) / (p.dst.h * static_cast<float>(tw)) - 1) < 0.05f;
+    if (p.angle == 0 || keepsShape) {
       Copy(texture, p, quad[0], false);
-    return;
+      return;
+    }
   }
   Vec2 drawn{m.ApplyVector({size.x, 0}).Length(), m.ApplyVector({0, size.y}).Length()};
   if (SDL_Texture* texture = textures_->ForSprite(sprite, drawn)) Triangles(texture, quad, kQuad);

@@ -100,6 +100,24 @@ TEST_F(RenderSystemTest, TurnedSpritesAreDrawnTurnedAndTheirTurnedCopiesReused) 
   SDL_DestroyTexture(foreign);
 }
 
+// A sprite stretched to another shape and turned stays a turned bar: the
+// stretch belongs to the sprite, before the turn, never across the view.
+TEST_F(RenderSystemTest, AStretchedSpriteTurnedIsATurnedBar) {
+  auto& bySize = Square("red", {-1.3f, 0, 0});
+  bySize.size = {2, 0.4f};
+  auto& byScale = Square("red", {1.3f, 0, 0});
+  byScale.transform().SetLocalScale({2, 0.4f, 1});
+  for (bs::SpriteRenderer* bar : {&bySize, &byScale}) bar->transform().SetLocalRotation(45);
+  render->DrawFrame();
+  for (float x : {-1.3f, 1.3f}) {
+    SCOPED_TRACE(x < 0 ? "stretched by its size" : "stretched by its scale");
+    EXPECT_EQ(PixelAt({x + 0.55f, 0.55f}), kRed);  // along the bar, near its ends
+    EXPECT_EQ(PixelAt({x - 0.55f, -0.55f}), kRed);
+    EXPECT_EQ(PixelAt({x, 0.6f}), kBlack);  // beside it, where a stretch across the view would paint
+    EXPECT_EQ(PixelAt({x, -0.6f}), kBlack);
+  }
+}
+
 // One texture drawn plain and tinted in the same frame (the software
 // renderer copies the tinted one from a twin), and a stretched sprite that
 // crosses the edge of the view (copied only where it shows).
