@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace bs {
 namespace {
@@ -100,6 +101,30 @@ Corner CornerOf(const Vertex& v) {
   return {v.position.x, v.position.y, {float(v.r), float(v.g), float(v.b), float(v.a)}};
 }
 
+// One colour blended over pixels whose channels sit in bytes 0, 1 and 2:
+// the outer two are blended together in one multiply. Rounds exactly as
+// (x + 127) / 255 does for every x a blend can make.
+struct PackedBlend {
+  Uint32 inverse, source02, source1;
+  static std::optional<PackedBlend> For(const SDL_PixelFormat& f, const Uint32 (&rgb)[3], Uint32 alpha) {
+    Uint32 lanes[3] = {};  // premultiplied source by byte
+    const Uint32 shifts[3] = {f.Rshift, f.Gshift, f.Bshift};
+    bool used[3] = {};
+    for (int i = 0; i < 3; ++i) {
+      if (shifts[i] % 8 != 0 || shifts[i] > 16 || used[shifts[i] / 8]) return std::nullopt;
+      used[shifts[i] / 8] = true;
+      lanes[shifts[i] / 8] = rgb[i] * alpha;
+    }
+    return PackedBlend{255 - alpha, (lanes[2] << 16 | lanes[0]) + 0x00800080u, lanes[1] + 0x80u};
+  }
+  Uint32 operator()(Uint32 d) const {
+    const Uint32 t02 = (d & 0x00FF00FFu) * inverse + source02;
+    const Uint32 t1 = ((d >> 8) & 0xFFu) * inverse + source1;
+    return (d & 0xFF000000u) | (((t02 + ((t02 >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) |
+           ((((t1 + (t1 >> 8)) >> 8) & 0xFFu) << 8);
+  }
+};
+
 // An upright rectangle of one colour, pixel centres inside [x0, x1) x [y0, y1).
 void BlendRect(SDL_Surface* s, float fx0, float fy0, float fx1, float fy1, const Vertex& v) {
   const int x0 = std::max(0, static_cast<int>(std::ceil(fx0 - 0.5f)));
@@ -108,9 +133,18 @@ void BlendRect(SDL_Surface* s, float fx0, float fy0, float fx1, float fy1, const
   const int y1 = std::min(s->h, static_cast<int>(std::ceil(fy1 - 0.5f)));
   if (v.a == 0 || x0 >= x1 || y0 >= y1) return;
   const SDL_PixelFormat& f = *s->format;
+  const Uint32 alpha = v.a, rgb[3] = {v.r, v.g, v.b};
+  // Large panels (a dimmed screen at phone size) are most of a frame's fill.
+  if (const auto blend = PackedBlend::For(f, rgb, alpha); blend && f.BytesPerPixel == 4 && f.Amask == 0) {
+    for (int y = y0; y < y1; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = x0; x < x1; ++x) row[x] = (*blend)(row[x]);
+    }
+    return;
+  }
   const Uint32 shifts[3] = {f.Rshift, f.Gshift, f.Bshift};
   const Uint32 keep = ~(f.Rmask | f.Gmask | f.Bmask);
-  const Uint32 alpha = v.a, src[3] = {v.r * alpha, v.g * alpha, v.b * alpha};
+  const Uint32 src[3] = {v.r * alpha, v.g * alpha, v.b * alpha};
   for (int y = y0; y < y1; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
     for (int x = x0; x < x1; ++x) {

@@ -31,6 +31,27 @@ TEST(TriangleFill, AHalfClearQuadBlendsEveryPixelInsideOnceAndNoneOutside) {
     }
 }
 
+// Over any pixel, a panel of one colour blends each channel as
+// (src * a + dst * (255 - a) + 127) / 255, rounding included.
+TEST(TriangleFill, APanelBlendsEveryChannelOverAnyPixelExactly) {
+  for (const Uint8 alpha : {1, 77, 128, 254}) {
+    Surface target;
+    auto* pixels = static_cast<Uint32*>(target.s->pixels);
+    for (int i = 0; i < 400; ++i) pixels[i] = static_cast<Uint32>(i * 2654435761u) & 0xFFFFFF;
+    const std::vector<Uint32> before(pixels, pixels + 400);
+    const Uint8 r = 250, g = 3, b = 129;
+    const Vertex quad[4] = {V(0, 0, r, g, b, alpha), V(20, 0, r, g, b, alpha), V(20, 20, r, g, b, alpha),
+                            V(0, 20, r, g, b, alpha)};
+    ASSERT_TRUE(bs::FillTriangles(target.s, quad, kQuad));
+    auto blend = [&](Uint32 src, Uint32 dst) { return (src * alpha + dst * (255u - alpha) + 127) / 255; };
+    for (int i = 0; i < 400; ++i) {
+      const Uint32 d = before[i];
+      const Uint32 expected = blend(r, d >> 16 & 0xFF) << 16 | blend(g, d >> 8 & 0xFF) << 8 | blend(b, d & 0xFF);
+      ASSERT_EQ(target.At(i % 20, i / 20), expected) << "alpha " << int(alpha) << " over " << std::hex << d;
+    }
+  }
+}
+
 TEST(TriangleFill, ATurnedQuadBlendsEveryPixelOnceAlongItsDiagonalToo) {
   Surface target;
   // A diamond: its two triangles meet on the line x = 10.
