@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/render/Window.h"
 #include "platform/ui/Fonts.h"
@@ -67,17 +68,29 @@ bool WriteDifficultyChart(const std::filesystem::path& file, const std::vector<L
   int most = 1;
   for (const LevelReport& r : levels) most = std::max({most, r.bullets, r.par});
   auto parY = [&](double shots) { return kTop + plotH - static_cast<int>(std::lround(shots / most * plotH)); };
-  auto shareY = [&](double share) { return kTop + plotH - static_cast<int>(std::lround(share * plotH)); };
+  // Shares on a log scale: the narrow levels' fractions of a percent must
+  // read apart from each other, not lie flat along the bottom.
+  constexpr double kFloor = 0.001;  // below one direction in 360; none sits here too
+  auto shareY = [&](double share) {
+    const double up = std::log10(std::max(share, kFloor) / kFloor) / std::log10(1 / kFloor);
+    return kTop + plotH - static_cast<int>(std::lround(up * plotH));
+  };
 
   c.Text("Par and openness by level", kWidth / 2, 18, 26, kInk, 1);
   for (int s = 0; s <= most; ++s) {
     c.Fill(kLeft, parY(s), plotW, 1, kGrid);
     c.Text(std::to_string(s), kLeft - 12, parY(s) - 9, 16, kPar, 2);
   }
-  for (int p = 0; p <= 100; p += 25)
-    c.Text(std::to_string(p) + "%", kLeft + plotW + 12, shareY(p / 100.0) - 9, 16, kOpen);
+  for (const auto& [share, label] : {std::pair{0.001, "0.1%"},
+                                     {0.003, "0.3%"},
+                                     {0.01, "1%"},
+                                     {0.03, "3%"},
+                                     {0.1, "10%"},
+                                     {0.3, "30%"},
+                                     {1.0, "100%"}})
+    c.Text(label, kLeft + plotW + 12, shareY(share) - 9, 16, kOpen);
   c.Text("shots", kLeft - 12, kTop - 34, 16, kPar, 2);
-  c.Text("first shots", kWidth - 12, kTop - 34, 16, kOpen, 2);
+  c.Text("first shots (log scale)", kWidth - 12, kTop - 34, 16, kOpen, 2);
 
   const int n = std::max<int>(1, static_cast<int>(levels.size()));
   const int slot = plotW / n;
