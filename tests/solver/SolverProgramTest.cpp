@@ -47,7 +47,9 @@ TEST_F(SolverProgramTest, EveryStoredSolutionWinsItsLevelWithThreeStars) {
     const std::string name = entry.path().stem().string();  // level<N>
     ASSERT_EQ(name.rfind("level", 0), 0u) << name;
     const std::string scene = "Level " + name.substr(5);
-    auto replay = harness.Replay(scene, ReadText(entry.path()), 12);
+    // As long as a shot may still play out after the last one the solver fired
+    // (`solve --all` rewrites these files with its own timing).
+    auto replay = harness.Replay(scene, ReadText(entry.path()), 20);
     ASSERT_EQ(replay.exitCode, 0) << name << ": " << replay.errors;
     EXPECT_EQ(replay.report["result"], "won") << name;
     EXPECT_EQ(replay.report["stars"], 3) << name;
