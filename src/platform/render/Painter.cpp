@@ -197,20 +197,17 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine2& spriteToWorld, Col
       MakeVertex(m.Apply({lo.x, lo.y}), tint, {0, 1}),
   };
   Placement p = Place(quad);
-  if (software_ && p.upright) {
+  // A turned copy is scaled across the view after the turn, which shears a
+  // picture drawn at another shape than its own (a square stretched to a bar):
+  // those go through the textured triangles below.
+  // (Within the rounding of small pictures to whole pixels.)
+  const float ownWidth = p.dst.h * size.x / size.y;
+  const bool ownShape = std::fabs(p.dst.w - ownWidth) <= std::max(1.5f, 0.05f * p.dst.w);
+  if (software_ && p.upright && (p.angle == 0 || ownShape)) {
     // Facing left is common: a mirrored texture keeps it a plain copy.
-    SDL_Texture* texture = textures_->ForSprite(sprite, {p.dst.w, p.dst.h}, p.mirrored);
-    if (!texture) return;
-    // A turned copy is scaled across the view after the turn, which shears a
-    // texture not of the drawn shape (a square picture stretched to a bar).
-    int tw = 0, th = 0;
-    const bool keepsShape =
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0 &&
-        std::fabs(p.dst.w * static_cast<float>(th) / (p.dst.h * static_cast<float>(tw)) - 1) < 0.05f;
-    if (p.angle == 0 || keepsShape) {
+    if (SDL_Texture* texture = textures_->ForSprite(sprite, {p.dst.w, p.dst.h}, p.mirrored))
       Copy(texture, p, quad[0], false);
-      return;
-    }
+    return;
   }
   Vec2 drawn{m.ApplyVector({size.x, 0}).Length(), m.ApplyVector({0, size.y}).Length()};
   if (SDL_Texture* texture = textures_->ForSprite(sprite, drawn)) Triangles(texture, quad, kQuad);

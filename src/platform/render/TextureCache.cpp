@@ -26,6 +26,36 @@ void MirrorRows(SDL_Surface* s) {
   }
   SDL_UnlockSurface(s);
 }
+// While it lives, draws land on `onto` and `texture` is copied with its
+// pixels as they are (alpha and all: no tint, no blending); afterwards both
+// are as they were.
+class CopyingOnto {
+ public:
+  CopyingOnto(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Texture* onto)
+      : renderer_(renderer), texture_(texture), target_(SDL_GetRenderTarget(renderer)) {
+    SDL_SetRenderTarget(renderer_, onto);
+    SDL_GetTextureColorMod(texture_, &r_, &g_, &b_);
+    SDL_GetTextureAlphaMod(texture_, &a_);
+    SDL_SetTextureColorMod(texture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture_, 255);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  }
+  ~CopyingOnto() {
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture_, r_, g_, b_);
+    SDL_SetTextureAlphaMod(texture_, a_);
+    SDL_SetRenderTarget(renderer_, target_);
+  }
+  CopyingOnto(const CopyingOnto&) = delete;
+  CopyingOnto& operator=(const CopyingOnto&) = delete;
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  SDL_Texture* target_;
+  Uint8 r_ = 255, g_ = 255, b_ = 255, a_ = 255;
+};
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -145,25 +175,16 @@ TextureCache::TurnedTexture TextureCache::Turned(SDL_Texture* texture, int w, in
   turned.h = grown(h, w * s + h * c);
   turned.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, turned.w, turned.h);
   if (turned.texture) {
-    // The renderer's own turn, once, copied as it is (alpha and all) onto a clear texture.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, turned.texture);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    const SDL_FRect dst{static_cast<float>((turned.w - w) / 2), static_cast<float>((turned.h - h) / 2),
-                        static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, whole, nullptr,
-                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, a);
-    SDL_SetRenderTarget(renderer_, target);
+    {
+      // The renderer's own turn, once, copied as it is onto a clear texture.
+      const CopyingOnto copying(renderer_, texture, turned.texture);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      const SDL_FRect dst{static_cast<float>((turned.w - w) / 2), static_cast<float>((turned.h - h) / 2),
+                          static_cast<float>(w), static_cast<float>(h)};
+      SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, whole, nullptr,
+                        mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
     SDL_SetTextureBlendMode(turned.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(turned.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     Own(turned.texture);
@@ -213,20 +234,11 @@ SDL_Texture* TextureCache::ForTint(SDL_Texture* texture, std::uint8_t r, std::ui
   if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return texture;
   twin = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!twin) return texture;
-  // The same pixels, copied as they are.
-  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, twin);
-  Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
-  SDL_GetTextureColorMod(texture, &mr, &mg, &mb);
-  SDL_GetTextureAlphaMod(texture, &ma);
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(texture, mr, mg, mb);
-  SDL_SetTextureAlphaMod(texture, ma);
-  SDL_SetRenderTarget(renderer_, target);
+  {
+    // The same pixels, copied as they are.
+    const CopyingOnto copying(renderer_, texture, twin);
+    SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+  }
   SDL_SetTextureBlendMode(twin, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(twin, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   return twin;
