@@ -51,8 +51,8 @@ void MuzziGreenEnemy::ShootAtPlayer() {
 
   // Off the line by the tolerance plus 5 to 15 degrees, to one side or the other:
   // never straight at the target.
-  const float tau = bs::Random::Range(0, 2) == 0 ? _shotTolerance : -_shotTolerance;
-  const float delta = tau > 0 ? bs::Random::Range(5.0f, 15.0f) : bs::Random::Range(-15.0f, -5.0f);
+  const float tau = bs::PlayRandom::Range(0, 2) == 0 ? _shotTolerance : -_shotTolerance;
+  const float delta = tau > 0 ? bs::PlayRandom::Range(5.0f, 15.0f) : bs::PlayRandom::Range(-15.0f, -5.0f);
   const float theta = (alpha + tau + delta) * 0.017453292f;
   const bs::Vec2 v{std::cos(theta), std::sin(theta)};
 

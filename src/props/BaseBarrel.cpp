@@ -12,7 +12,7 @@ namespace KX {
 
 void BaseBarrel::SetUp() {
   _rb = GetComponent<bs::Rigidbody2D>();
-  if (_rb) _rb->SetLinearDrag(bs::Random::Range(0.0f, 0.1f));
+  if (_rb) _rb->SetLinearDrag(bs::PlayRandom::Range(0.0f, 0.1f));
   myCollider2D = GetComponent<bs::Collider2D>();
   _barrelSFX = GetComponent<BarrelSFX>();
   if (gameObject().CompareTag(Tags::HungBarrel) && _rb) {

@@ -11,7 +11,7 @@ namespace {
 constexpr float kShortestWait = 0.5f, kLongestWait = 3.0f;  // s between shakes
 }
 
-void ShakingBoxingBox::DrawWait() { shakeTimer = bs::Random::Range(kShortestWait, kLongestWait); }
+void ShakingBoxingBox::DrawWait() { shakeTimer = bs::PlayRandom::Range(kShortestWait, kLongestWait); }
 
 void ShakingBoxingBox::OnEnable() {
   originalPosition = transform().localPosition();
@@ -25,7 +25,7 @@ void ShakingBoxingBox::Update() {
   if (shakeTimer > 0) {
     shakeTimer -= dt;
   } else if (currentShakeDuration > 0) {
-    transform().SetLocalPosition(originalPosition + bs::Random::InsideUnitSphere() * shakeAmount);
+    transform().SetLocalPosition(originalPosition + bs::PlayRandom::InsideUnitSphere() * shakeAmount);
     currentShakeDuration -= dt;
   } else {
     transform().SetLocalPosition(originalPosition);

@@ -430,3 +430,28 @@ TEST_F(LevelReplayTest, EveryLaterLevelIsWonWithThreeStarsByItsDesignedSolution)
 }
 
 }  // namespace
+
+// What decides a round draws from a source of its own that every load starts
+// afresh, so a proof made on one seed holds on every seed: the levels whose
+// barrels drift, boxes shake and frogs shoot play their stored solution to
+// the same end, enemy for enemy, whatever the seed.
+TEST_F(LevelReplayTest, AStoredSolutionPlaysTheSameOnEverySeed) {
+  for (const int level : {3, 11, 25, 29, 30}) {
+    SCOPED_TRACE("Level " + std::to_string(level));
+    const std::string script =
+        test::ReadText(std::string(BANKSHOT_CONTENT_DIR) + "/solutions/level" + std::to_string(level) + ".json");
+    std::string first;
+    for (const char* seed : {"1", "2", "17", "40", "50"}) {
+      auto run = harness.Replay("Level " + std::to_string(level), script, 20, {"--seed", seed});
+      ASSERT_EQ(run.exitCode, 0) << run.errors;
+      EXPECT_EQ(run.report["result"], "won") << "seed " << seed;
+      EXPECT_EQ(run.report["stars"], 3) << "seed " << seed;
+      // Every broadcast event at its time: the same kills at the same moments.
+      const std::string played = run.report["enemies"].dump() + run.report["events"].dump();
+      if (first.empty())
+        first = played;
+      else
+        EXPECT_EQ(played, first) << "seed " << seed;
+    }
+  }
+}

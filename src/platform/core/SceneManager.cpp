@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/inject/Container.h"
 
 namespace bs {
@@ -149,6 +150,8 @@ bool SceneManager::LoadNow(const std::string& name) {
   // ones wake up.
   std::unique_ptr<Scene> old = std::exchange(active_, std::move(scene));
   old.reset();
+  // Before the new objects wake: what decides a round draws the same numbers on every load.
+  PlayRandom::Restart();
   scope.reset();
   return true;
 }
