@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "platform/app/ReplayInput.h"
 #include "platform/app/ReplayScript.h"
@@ -95,18 +96,69 @@ bool ShotPlayer::Start(std::string& error) {
 }
 
 std::optional<bs::Vec2> ShotPlayer::AimPoint(double angle) const {
+  for (double r : kAimRadii)
+    if (auto p = AimPointAt(angle, r)) return p;
+  return std::nullopt;
+}
+
+namespace {
+
+bool Pressable(bs::Vec2 world) {
+  const bs::Camera* camera = bs::Camera::main();
+  if (!camera) return false;
+  const bs::Vec2 screen = camera->WorldToScreenPoint({world.x, world.y, 0}).xy();
+  if (screen.x < 0 || screen.y < 0 || screen.x >= bs::Screen::width() || screen.y >= bs::Screen::height()) return false;
+  return !bs::UISystem::IsPointerOverUI(screen);
+}
+
+}  // namespace
+
+std::optional<bs::Vec2> ShotPlayer::AimPointAt(double angle, double radius) const {
+  const auto muzzle = probe_->muzzle();
+  if (!muzzle) return std::nullopt;
+  const bs::Vec2 p{static_cast<float>(Round3(muzzle->x + radius * std::cos(angle))),
+                   static_cast<float>(Round3(muzzle->y + radius * std::sin(angle)))};
+  if (!Pressable(p)) return std::nullopt;
+  return p;
+}
+
+std::optional<std::pair<double, double>> ShotPlayer::Polar(bs::Vec2 target) const {
+  const auto muzzle = probe_->muzzle();
+  if (!muzzle) return std::nullopt;
+  const double dx = target.x - muzzle->x, dy = target.y - muzzle->y;
+  return std::pair{std::atan2(dy, dx), std::hypot(dx, dy)};
+}
+
+std::vector<bs::Vec2> ShotPlayer::TouchPoints(double angle, double halfWidth, double radius) const {
+  std::vector<bs::Vec2> points;
   const auto muzzle = probe_->muzzle();
   const bs::Camera* camera = bs::Camera::main();
-  if (!muzzle || !camera) return std::nullopt;
-  for (double r : kAimRadii) {
-    const bs::Vec2 p{static_cast<float>(Round3(muzzle->x + r * std::cos(angle))),
-                     static_cast<float>(Round3(muzzle->y + r * std::sin(angle)))};
-    const bs::Vec2 screen = camera->WorldToScreenPoint({p.x, p.y, 0}).xy();
-    if (screen.x < 0 || screen.y < 0 || screen.x >= bs::Screen::width() || screen.y >= bs::Screen::height()) continue;
-    if (bs::UISystem::IsPointerOverUI(screen)) continue;
-    return p;
+  if (!muzzle || !camera) return points;
+  const bs::Vec2 m = camera->WorldToScreenPoint({muzzle->x, muzzle->y, 0}).xy();
+  // Screen points grow upward, as the world's do.
+  const double cx = m.x + radius * std::cos(angle), cy = m.y + radius * std::sin(angle);
+  const int reach = static_cast<int>(std::ceil(radius * halfWidth)) + 2;
+  for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
+    for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
+      const double px = x + 0.5 - m.x, py = y + 0.5 - m.y;
+      if (std::fabs(std::hypot(px, py) - radius) > 0.5) continue;
+      double off = std::atan2(py, px) - angle;
+      off = std::remainder(off, 2 * std::numbers::pi);
+      if (std::fabs(off) > halfWidth) continue;
+      const bs::Vec3 w = camera->ScreenToWorldPoint({static_cast<float>(x + 0.5), static_cast<float>(y + 0.5), 0});
+      const bs::Vec2 p{static_cast<float>(Round3(w.x)), static_cast<float>(Round3(w.y))};
+      if (Pressable(p)) points.push_back(p);
+    }
+  return points;
+}
+
+bool ShotPlayer::WaitFrames(std::int64_t frames) {
+  for (std::int64_t i = 0; i < frames; ++i) {
+    Step();
+    const RoundState s = probe_->Read();
+    if (s.won || s.lost || !s.mayShoot) return false;
   }
-  return std::nullopt;
+  return true;
 }
 
 ShotOutcome ShotPlayer::Fire(bs::Vec2 target) {

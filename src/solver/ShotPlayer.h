@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -17,10 +18,13 @@ class ReplayInput;
 namespace KX {
 
 // One shot of a solution: the press goes down at `frame` (the first frame is
-// 1) at the world point `target` and lifts a frame later, which fires.
+// 1) at the world point `target` and lifts a frame later, which fires. `wait`
+// is how many frames after the player may shoot it is pressed: what a
+// player who follows the solution waits for.
 struct Shot {
   std::int64_t frame = 0;
   bs::Vec2 target;
+  std::int64_t wait = 0;
 };
 
 // How one shot played out.
@@ -55,6 +59,18 @@ class ShotPlayer {
   // The point to press for a shot at `angle` (radians from +x) from the
   // muzzle now: near it, on the view and off the HUD; nullopt when none is.
   std::optional<bs::Vec2> AimPoint(double angle) const;
+  // The point `radius` world units from the muzzle at `angle`, as the input
+  // file holds it; nullopt when it is off the view or over the HUD.
+  std::optional<bs::Vec2> AimPointAt(double angle, double radius) const;
+  // The direction (radians from +x) and distance of `target` from the muzzle now.
+  std::optional<std::pair<double, double>> Polar(bs::Vec2 target) const;
+  // The touch pixels whose centres lie `radius` screen pixels (to half a
+  // pixel) from the muzzle and within `halfWidth` radians of `angle`, as world
+  // points: what a finger can press along that line.
+  std::vector<bs::Vec2> TouchPoints(double angle, double halfWidth, double radius) const;
+  // Plays `frames` frames without touching. False when the round is decided
+  // or the player may no longer shoot.
+  bool WaitFrames(std::int64_t frames);
   // Fires at `target` on the next frame and plays on until the player may
   // shoot again or the round is decided.
   ShotOutcome Fire(bs::Vec2 target);

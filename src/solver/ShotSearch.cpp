@@ -1,20 +1,14 @@
 #include "solver/ShotSearch.h"
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <unordered_map>
 
-#include "platform/services/LocalAds.h"
 #include "round/StarManager.h"
+#include "solver/ForkPool.h"
 
 namespace KX {
 namespace {
@@ -30,46 +24,6 @@ struct Node {
   std::uint64_t dead = 0;
   std::vector<std::uint64_t> roots;  // the first-shot directions that lead here, a bit each
 };
-
-// What a process tells the search about one try. Far below the size a pipe
-// writes at once, so that records never interleave.
-struct Record {
-  std::int32_t node = 0;
-  std::int32_t direction = -1;  // -1: the worker's replay of the node's shots
-  std::int32_t end = 0;         // ShotEnd
-  std::int32_t stars = 0;
-  std::int32_t missed = 0;
-  std::int32_t fault = 0;
-  std::int64_t press = 0;  // the frame the shot was pressed in
-  std::int64_t decided = 0;
-  std::int64_t frames = 0;
-  std::int64_t cpuNanoseconds = 0;  // of playing the shot alone
-  std::uint64_t dead = 0;
-  std::uint64_t signature = 0;
-  float x = 0, y = 0;
-};
-
-struct Job {
-  int node;
-  int begin, end;  // directions
-};
-
-struct Worker {
-  pid_t pid;
-  int fd;
-  std::vector<char> buffer;
-};
-
-void Send(int fd, const Record& r) {
-  // A write of this size to a pipe is whole or fails.
-  if (write(fd, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(3);
-}
-
-std::int64_t CpuNanoseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 bool ThreeStarsPossible(int budget, int missed) {
   return StarManager::StarsFor(StarManager::Accuracy(budget, static_cast<float>(missed))) == 3;
@@ -88,130 +42,25 @@ bool Settled(const std::vector<std::uint64_t>& roots, const std::vector<std::uin
   return !AnyUnproven(roots, proven) && !(atPar && AnyUnproven(roots, winsAtPar));
 }
 
-// A child has none of its parent's threads: the ad answers still owed by a
-// worker thread are taken first, or the child would wait for them for ever.
-pid_t ForkSettled() {
-  bs::ads::LocalAds::Get().Settle();
-  return fork();
-}
-
-// In a worker: replays the node's shots from the root, then tries each
-// direction of the job in a child of its own.
-[[noreturn]] void RunWorker(ShotPlayer& player, const Node& node, const Job& job, int directions, int fd) {
-  Record replay;
-  replay.node = job.node;
-  for (const Shot& shot : node.shots) {
-    // Fired as soon as the player may shoot: the very frame it was found in.
-    const bool inStep = player.frame() + 1 == shot.frame;
-    const ShotOutcome o = inStep ? player.Fire(shot.target) : ShotOutcome{};
-    replay.frames += o.frames;
-    if (!inStep || o.end != ShotEnd::Ready) {
-      replay.fault = 1;
-      Send(fd, replay);
-      _exit(0);
-    }
+// In a child: one direction of the circle round the muzzle.
+void TryDirection(ShotPlayer& player, int direction, int directions, TryRecord& r) {
+  r.press = player.frame() + 1;
+  const double angle = 2 * std::numbers::pi * direction / directions;
+  auto target = player.AimPoint(angle);
+  if (!target) {
+    r.end = static_cast<std::int32_t>(ShotEnd::NotFired);
+    return;
   }
-  Send(fd, replay);
-  for (int d = job.begin; d < job.end; ++d) {
-    const pid_t pid = ForkSettled();
-    if (pid == 0) {
-      Record r;
-      r.node = job.node;
-      r.direction = d;
-      r.press = player.frame() + 1;
-      const double angle = 2 * std::numbers::pi * d / directions;
-      if (auto target = player.AimPoint(angle)) {
-        r.x = target->x;
-        r.y = target->y;
-        const std::int64_t before = CpuNanoseconds();
-        const ShotOutcome o = player.Fire(*target);
-        r.cpuNanoseconds = CpuNanoseconds() - before;
-        r.end = static_cast<std::int32_t>(o.end);
-        r.stars = o.state.stars;
-        r.missed = o.state.missed;
-        r.dead = o.state.dead;
-        r.frames = o.frames;
-        r.decided = player.frame();
-        if (o.end == ShotEnd::Ready) r.signature = player.probe().Signature();
-      } else {
-        r.end = static_cast<std::int32_t>(ShotEnd::NotFired);
-      }
-      Send(fd, r);
-      _exit(0);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      Record r;
-      r.node = job.node;
-      r.direction = d;
-      r.fault = 1;
-      Send(fd, r);
-    }
-  }
-  _exit(0);
-}
-
-// Runs the jobs on at most `processes` workers, each forked from the root,
-// and adds their records. False when the deadline stopped handing them out.
-bool RunJobs(ShotPlayer& root, const std::vector<Node>& frontier, const std::vector<Job>& jobs, int directions,
-             int processes, Clock::time_point deadline, std::vector<Record>& records, int& faults) {
-  bool timedOut = false;
-  std::vector<Worker> running;
-  std::size_t next = 0;
-  while (next < jobs.size() || !running.empty()) {
-    if (Clock::now() >= deadline && next < jobs.size()) {
-      timedOut = true;
-      next = jobs.size();
-    }
-    while (next < jobs.size() && running.size() < static_cast<std::size_t>(processes)) {
-      int fds[2];
-      if (pipe(fds) != 0) break;
-      std::fflush(nullptr);
-      const Job job = jobs[next];
-      const pid_t pid = ForkSettled();
-      if (pid == 0) {
-        close(fds[0]);
-        RunWorker(root, frontier[static_cast<std::size_t>(job.node)], job, directions, fds[1]);
-      }
-      close(fds[1]);
-      if (pid < 0) {
-        close(fds[0]);
-        break;
-      }
-      running.push_back({pid, fds[0], {}});
-      ++next;
-    }
-    if (running.empty()) {
-      if (next < jobs.size()) ++faults, ++next;  // no process could be made for it
-      continue;
-    }
-    std::vector<pollfd> polls;
-    for (const Worker& w : running) polls.push_back({w.fd, POLLIN, 0});
-    poll(polls.data(), polls.size(), 200);
-    for (std::size_t i = running.size(); i-- > 0;) {
-      if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      Worker& w = running[i];
-      char bytes[4096];
-      const ssize_t got = read(w.fd, bytes, sizeof bytes);
-      if (got > 0) {
-        w.buffer.insert(w.buffer.end(), bytes, bytes + got);
-        std::size_t whole = w.buffer.size() / sizeof(Record);
-        for (std::size_t k = 0; k < whole; ++k) {
-          Record r;
-          std::copy_n(w.buffer.data() + k * sizeof r, sizeof r, reinterpret_cast<char*>(&r));
-          records.push_back(r);
-        }
-        w.buffer.erase(w.buffer.begin(), w.buffer.begin() + static_cast<std::ptrdiff_t>(whole * sizeof(Record)));
-        continue;
-      }
-      close(w.fd);
-      int status = 0;
-      waitpid(w.pid, &status, 0);
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++faults;
-      running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-  }
-  return !timedOut;
+  r.x = target->x;
+  r.y = target->y;
+  const ShotOutcome o = player.Fire(*target);
+  r.end = static_cast<std::int32_t>(o.end);
+  r.stars = o.state.stars;
+  r.missed = o.state.missed;
+  r.dead = o.state.dead;
+  r.frames = o.frames;
+  r.decided = player.frame();
+  if (o.end == ShotEnd::Ready) r.signature = player.probe().Signature();
 }
 
 }  // namespace
@@ -257,24 +106,28 @@ SearchResult ShotSearch::Run() {
     const int wave = depth == 1 ? D : std::max(4, D / 8);
     const int chunk =
         std::clamp(static_cast<int>(expandable * D / (static_cast<std::size_t>(settings_.jobs) * 3)), 4, wave);
-    std::vector<Record> records;
+    std::vector<TryRecord> records;
     for (int from = 0; from < D && !timedOut; from += wave) {
-      std::vector<Job> jobs;
+      std::vector<TryJob> jobs;
       for (std::size_t i = 0; i < frontier.size(); ++i) {
         if (!expand[i] || (from > 0 && Settled(frontier[i].roots, proven, winsAtPar, result.par == depth))) continue;
         for (int b = from; b < std::min(D, from + wave); b += chunk)
           jobs.push_back({static_cast<int>(i), b, std::min({D, from + wave, b + chunk})});
       }
       const std::size_t known = records.size();
-      timedOut = !RunJobs(root_, frontier, jobs, D, settings_.jobs, deadline, records, result.faults);
+      timedOut = !RunTries(
+          root_, jobs,
+          [&frontier](int node) -> const std::vector<Shot>& { return frontier[static_cast<std::size_t>(node)].shots; },
+          [D](ShotPlayer& player, int, int direction, TryRecord& r) { TryDirection(player, direction, D, r); },
+          settings_.jobs, deadline, records, result.faults);
       for (std::size_t k = known; k < records.size(); ++k) {
-        const Record& r = records[k];
-        if (r.direction < 0 || r.fault || static_cast<ShotEnd>(r.end) != ShotEnd::Won) continue;
+        const TryRecord& r = records[k];
+        if (r.index < 0 || r.fault || static_cast<ShotEnd>(r.end) != ShotEnd::Won) continue;
         if (result.par == 0) result.par = depth;
         const Node& parent = frontier[static_cast<std::size_t>(r.node)];
         for (std::size_t w = 0; w < words; ++w) {
-          const std::uint64_t roots = depth == 1 && w == static_cast<std::size_t>(r.direction) / 64
-                                          ? std::uint64_t{1} << (r.direction % 64)
+          const std::uint64_t roots = depth == 1 && w == static_cast<std::size_t>(r.index) / 64
+                                          ? std::uint64_t{1} << (r.index % 64)
                                       : depth == 1 ? 0
                                                    : parent.roots[w];
           if (result.par == depth) winsAtPar[w] |= roots;
@@ -285,22 +138,22 @@ SearchResult ShotSearch::Run() {
 
     // In the order of positions and directions, whatever order they came in:
     // the same search finds the same solution.
-    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-      return a.node != b.node ? a.node < b.node : a.direction < b.direction;
+    std::sort(records.begin(), records.end(), [](const TryRecord& a, const TryRecord& b) {
+      return a.node != b.node ? a.node < b.node : a.index < b.index;
     });
     std::vector<Node> nextFrontier;
     std::unordered_map<std::uint64_t, std::size_t> seen;
-    for (const Record& r : records) {
+    for (const TryRecord& r : records) {
       result.framesSimulated += r.frames;
       result.shotCpuSeconds += static_cast<double>(r.cpuNanoseconds) * 1e-9;
-      result.shotFrames += r.direction >= 0 ? r.frames : 0;
+      result.shotFrames += r.index >= 0 ? r.frames : 0;
       if (r.fault) ++result.faults;
-      if (r.direction < 0 || r.fault) continue;
+      if (r.index < 0 || r.fault) continue;
       ++result.shotsTried;
       const Node& parent = frontier[static_cast<std::size_t>(r.node)];
       std::vector<std::uint64_t> roots = parent.roots;
       if (depth == 1) {
-        roots[static_cast<std::size_t>(r.direction) / 64] |= std::uint64_t{1} << (r.direction % 64);
+        roots[static_cast<std::size_t>(r.index) / 64] |= std::uint64_t{1} << (r.index % 64);
         if (r.dead != 0) ++killing;
       }
       const auto end = static_cast<ShotEnd>(r.end);
