@@ -8,6 +8,8 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <numbers>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -15,10 +17,14 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/DataFolder.h"
 #include "platform/app/Runtime.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "solver/ShotPlayer.h"
 #include "solver/ShotSearch.h"
+#include "solver/ShotWindows.h"
 
 namespace KX {
 namespace {
@@ -26,7 +32,7 @@ namespace {
 // Plays the solution through the program itself, as a player of the file
 // would: the report of that run is the proof.
 int ReplayedStars(const std::filesystem::path& input, const std::string& scene, double seconds,
-                  const SolveOptions& options) {
+                  const SolveOptions& options, std::uint64_t seed) {
   std::string error;
   auto folder = bs::Paths::MakeScratchDir("bankshot-solve-", error);
   if (!folder) return 0;
@@ -40,7 +46,9 @@ int ReplayedStars(const std::filesystem::path& input, const std::string& scene, 
                                    "--report",
                                    report,
                                    "--seconds",
-                                   std::to_string(std::ceil(seconds))};
+                                   std::to_string(std::ceil(seconds)),
+                                   "--seed",
+                                   std::to_string(seed)};
   if (!options.contentDir.empty()) args.insert(args.end(), {"--content", options.contentDir});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -63,6 +71,34 @@ int ReplayedStars(const std::filesystem::path& input, const std::string& scene, 
   if (!ran) return 0;
   if (parsed.is_discarded() || parsed.value("result", "") != "won") return 0;
   return parsed.value("stars", 0);
+}
+
+// Seeds a proof replays on besides the first: what decides a round must not
+// follow the seed, and these show it does not.
+constexpr std::uint64_t kProofSeeds[] = {1, 2, 50};
+
+bool Better(const WindowReport& a, const WindowReport& b) {
+  if (a.holds != b.holds) return a.holds;
+  if (a.narrowest != b.narrowest) return a.narrowest > b.narrowest;
+  return a.solution.size() < b.solution.size();
+}
+
+// The candidate whose narrowest window is widest, those that hold first and
+// then those with fewer shots; nullopt when the model is off or no candidate
+// could be measured.
+std::optional<WindowReport> WidestWindow(ShotPlayer& player, const std::vector<Candidate>& candidates,
+                                         const FingerModel& model, int jobs, double budget, int& faults) {
+  const auto deadline =
+      std::chrono::steady_clock::now() +
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(budget));
+  std::optional<WindowReport> best;
+  for (const Candidate& c : candidates) {
+    WindowReport r = MeasureWindows(player, c.shots, model, jobs, deadline, faults);
+    if (r.solution.empty()) continue;
+    if (!best || Better(r, *best)) best = std::move(r);
+    if (std::chrono::steady_clock::now() >= deadline) break;
+  }
+  return best;
 }
 
 }  // namespace
@@ -104,8 +140,44 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
   if (!player.Start(report.error)) return report;
   speak = false;
 
-  ShotSearch search(player, {options.directions, report.jobs, options.budget, options.first});
-  const SearchResult found = search.Run();
+  FingerModel model;
+  model.halfWidthDegrees = options.finger;
+  model.lateSeconds = options.late;
+  const std::string* timing = runtime.engine().scenes().active().MapProperty("timing");
+  model.timing = report.timing = timing && *timing == "true";
+  report.fingerModel = model.enabled();
+
+  SearchSettings settings{options.directions, report.jobs, options.budget, options.first, {}};
+  std::optional<WindowReport> windows;
+  int windowFaults = 0;
+  // Stopping at the first three-star win means the first a finger can make.
+  if (options.first && model.enabled())
+    settings.acceptThreeStars = [&](const std::vector<Candidate>& candidates) {
+      auto measured = WidestWindow(player, candidates, model, report.jobs, options.budget, windowFaults);
+      if (measured && (!windows || Better(*measured, *windows))) windows = std::move(measured);
+      return windows && windows->holds;
+    };
+  ShotSearch search(player, settings);
+  SearchResult found = search.Run();
+  found.faults += windowFaults;
+  if (model.enabled() && !options.first && !found.candidates.empty())
+    windows = WidestWindow(player, found.candidates, model, report.jobs, options.budget, found.faults);
+  if (model.enabled() && !found.candidates.empty()) {
+    if (windows) {
+      found.best = windows->solution;
+      found.bestStars = 3;
+      found.bestEndFrame = windows->endFrame;
+      found.framesSimulated += windows->frames;
+      found.shotsTried += windows->tries;
+      report.fingerHolds = windows->holds;
+      report.fingerFailure = windows->failure;
+      report.windowDegrees = windows->narrowest;
+      report.windowShot = windows->narrowestShot;
+      report.windowPixels = windows->narrowest * std::numbers::pi / 180 * model.dragPixels;
+    }
+  } else if (model.enabled()) {
+    report.fingerFailure = "no three-star win to measure";
+  }
   report.par = found.par;
   report.bullets = found.bulletBudget;
   report.killShare = found.killShare;
@@ -133,8 +205,13 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
     } else {
       // A second past the rating, for the win panel.
       const double seconds = static_cast<double>(found.bestEndFrame) * cl.frameTime + 1;
-      report.stars = ReplayedStars(file, scene, seconds, options);
-      report.proven = report.stars == 3;
+      report.stars = 3;
+      for (const std::uint64_t seed : kProofSeeds) {
+        const int stars = ReplayedStars(file, scene, seconds, options, seed);
+        report.stars = std::min(report.stars, stars);
+        if (stars == 3) ++report.seeds;
+      }
+      report.proven = report.stars == 3 && (!report.fingerModel || report.fingerHolds);
     }
     std::error_code ignored;
     if (scratch) std::filesystem::remove_all(*scratch, ignored);

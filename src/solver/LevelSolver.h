@@ -28,6 +28,17 @@ struct LevelReport {
   bool complete = false;  // the search ran to its end within the budget
   int faults = 0;         // tries that crashed or whose replay went another way
   std::string solution;   // the replay input of the best solution; empty when none
+  // Against a finger (when the model is on): the narrowest window of any
+  // shot of the stored solution, in degrees and in touch pixels at the drag
+  // length at 540x960, and whether every shot wins across the whole model.
+  bool fingerModel = false;
+  bool fingerHolds = false;
+  double windowDegrees = 0;
+  double windowPixels = 0;
+  int windowShot = 0;         // 1-based: the shot with the narrowest window
+  std::string fingerFailure;  // why the proof fails; empty when it holds
+  bool timing = false;        // the map says the level's idea is timing
+  int seeds = 0;              // on how many seeds the solution replayed to three stars
 };
 
 // Solves `scene` in this process, which must hold no game yet (it becomes

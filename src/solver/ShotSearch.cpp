@@ -17,6 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 // Positions kept for the next shot; the most promising first.
 constexpr std::size_t kMaxFrontier = 4000;
+// Three-star wins handed on to be measured against a finger.
+constexpr std::size_t kMaxCandidates = 12;
 
 struct Node {
   std::vector<Shot> shots;
@@ -40,6 +42,14 @@ bool AnyUnproven(const std::vector<std::uint64_t>& roots, const std::vector<std:
 bool Settled(const std::vector<std::uint64_t>& roots, const std::vector<std::uint64_t>& proven,
              const std::vector<std::uint64_t>& winsAtPar, bool atPar) {
   return !AnyUnproven(roots, proven) && !(atPar && AnyUnproven(roots, winsAtPar));
+}
+
+// The widest lines first, then the fewest shots; no more than are worth measuring.
+void WidestFirst(std::vector<Candidate>& candidates) {
+  std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.lines != b.lines ? a.lines > b.lines : a.shots.size() < b.shots.size();
+  });
+  if (candidates.size() > kMaxCandidates) candidates.resize(kMaxCandidates);
 }
 
 // In a child: one direction of the circle round the muzzle.
@@ -143,6 +153,7 @@ SearchResult ShotSearch::Run() {
     });
     std::vector<Node> nextFrontier;
     std::unordered_map<std::uint64_t, std::size_t> seen;
+    std::vector<std::pair<const TryRecord*, std::vector<Shot>>> threeStarWins;
     for (const TryRecord& r : records) {
       result.framesSimulated += r.frames;
       result.shotCpuSeconds += static_cast<double>(r.cpuNanoseconds) * 1e-9;
@@ -170,8 +181,10 @@ SearchResult ShotSearch::Run() {
           result.best = shots;
           result.bestEndFrame = r.decided;
         }
-        if (r.stars == 3)
+        if (r.stars == 3) {
           for (std::size_t k = 0; k < words; ++k) proven[k] |= roots[k];
+          threeStarWins.emplace_back(&r, std::move(shots));
+        }
         continue;
       }
       auto [it, inserted] = seen.try_emplace(r.signature, nextFrontier.size());
@@ -182,6 +195,19 @@ SearchResult ShotSearch::Run() {
         for (std::size_t k = 0; k < words; ++k) merged.roots[k] |= roots[k];
       }
     }
+    // Neighbouring directions from one position that win alike are one line
+    // a finger may follow: its middle stands for it.
+    std::vector<Candidate> lines;
+    for (std::size_t a = 0; a < threeStarWins.size();) {
+      std::size_t b = a + 1;
+      while (b < threeStarWins.size() && threeStarWins[b].first->node == threeStarWins[a].first->node &&
+             threeStarWins[b].first->index == threeStarWins[b - 1].first->index + 1)
+        ++b;
+      lines.push_back({threeStarWins[(a + b - 1) / 2].second, static_cast<int>(b - a)});
+      a = b;
+    }
+    WidestFirst(lines);
+    result.candidates.insert(result.candidates.end(), lines.begin(), lines.end());
     // More kills and fewer misses first; the rest waits for a larger budget.
     std::stable_sort(nextFrontier.begin(), nextFrontier.end(), [](const Node& a, const Node& b) {
       const int ka = std::popcount(a.dead), kb = std::popcount(b.dead);
@@ -194,11 +220,14 @@ SearchResult ShotSearch::Run() {
     frontier = std::move(nextFrontier);
     if (result.bestStars == 3 && result.threeStarsAfter == 0)
       result.threeStarsAfter = std::chrono::duration<double>(Clock::now() - started).count();
-    if (settings_.stopAtThreeStars && result.bestStars == 3) {
+    if (settings_.stopAtThreeStars && result.bestStars == 3 &&
+        (!settings_.acceptThreeStars || (!lines.empty() && settings_.acceptThreeStars(lines)))) {
       stopped = !frontier.empty();
       break;
     }
   }
+
+  WidestFirst(result.candidates);
 
   int provenCount = 0, atPar = 0;
   for (std::uint64_t w : proven) provenCount += std::popcount(w);

@@ -1,24 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "solver/ShotPlayer.h"
 
 namespace KX {
 
+// A three-star win and how many neighbouring directions of its last shot
+// (the whole circle split in `directions`) win as well.
+struct Candidate {
+  std::vector<Shot> shots;
+  int lines = 1;
+};
+
 struct SearchSettings {
   int directions = 360;  // tried from every position, evenly round the muzzle
   int jobs = 1;          // worker processes at once
   double budgetSeconds = 120;
   bool stopAtThreeStars = false;  // after the depth that found the first three-star win
+  // With stopAtThreeStars: whether the three-star wins of a depth will do;
+  // the search goes on to the next depth while they will not.
+  std::function<bool(const std::vector<Candidate>&)> acceptThreeStars;
 };
 
 struct SearchResult {
   std::vector<Shot> best;  // the best win found: most stars, then fewest shots; empty when none
   int bestStars = 0;
-  std::int64_t bestEndFrame = 0;  // the frame its round was rated in
-  int par = 0;                    // fewest shots of any win found; 0 when none
+  std::vector<Candidate> candidates;  // three-star wins, widest lines and fewest shots first
+  std::int64_t bestEndFrame = 0;      // the frame its round was rated in
+  int par = 0;                        // fewest shots of any win found; 0 when none
   int bulletBudget = 0;
   double killShare = 0;       // of the first-shot directions, those that kill at least one enemy
   double threeStarShare = 0;  // those from which a three-star win was found

@@ -98,7 +98,15 @@ nlohmann::json ToJson(const LevelReport& r) {
           {"threeStarsAfter", r.threeStarsAfter},
           {"jobs", r.jobs},
           {"complete", r.complete},
-          {"faults", r.faults}};
+          {"faults", r.faults},
+          {"fingerModel", r.fingerModel},
+          {"fingerHolds", r.fingerHolds},
+          {"windowDegrees", r.windowDegrees},
+          {"windowPixels", r.windowPixels},
+          {"windowShot", r.windowShot},
+          {"fingerFailure", r.fingerFailure},
+          {"timing", r.timing},
+          {"seeds", r.seeds}};
 }
 
 LevelReport FromJson(const nlohmann::json& j) {
@@ -121,6 +129,14 @@ LevelReport FromJson(const nlohmann::json& j) {
   r.jobs = j.value("jobs", 1);
   r.complete = j.value("complete", false);
   r.faults = j.value("faults", 0);
+  r.fingerModel = j.value("fingerModel", false);
+  r.fingerHolds = j.value("fingerHolds", false);
+  r.windowDegrees = j.value("windowDegrees", 0.0);
+  r.windowPixels = j.value("windowPixels", 0.0);
+  r.windowShot = j.value("windowShot", 0);
+  r.fingerFailure = j.value("fingerFailure", "");
+  r.timing = j.value("timing", false);
+  r.seeds = j.value("seeds", 0);
   return r;
 }
 
@@ -151,10 +167,23 @@ void PrintLevel(const LevelReport& r, const std::string& out) {
     std::printf("%s: not solved: %s\n", r.scene.c_str(), r.error.c_str());
     return;
   }
-  std::printf("%s: three stars: %s\n", r.scene.c_str(),
-              r.proven
-                  ? "yes (the solution replays to three stars)"
-                  : (r.stars > 0 ? "no (best found: " + std::to_string(r.stars) + ")" : std::string("no")).c_str());
+  std::string verdict = "no";
+  if (r.proven)
+    verdict = r.fingerModel
+                  ? "yes (the solution replays to three stars, and so does every shot a finger may make of it)"
+                  : "yes (the solution replays to three stars)";
+  else if (r.stars == 3 && r.fingerModel && !r.fingerHolds)
+    verdict = "no: too narrow for a finger: " + r.fingerFailure;
+  else if (r.stars > 0)
+    verdict = "no (best found: " + std::to_string(r.stars) + ")";
+  std::printf("%s: three stars: %s\n", r.scene.c_str(), verdict.c_str());
+  if (r.fingerModel && r.windowShot > 0)
+    std::printf("  window: %.1f degrees (%.1f touch pixels at 540x960) at its narrowest, shot %d of %d%s\n",
+                r.windowDegrees, r.windowPixels, r.windowShot, r.shots,
+                r.timing ? "; a timing level: each shot within 0.1 s either way" : "");
+  else if (r.fingerModel && !r.fingerFailure.empty())
+    std::printf("  window: none measured: %s\n", r.fingerFailure.c_str());
+  if (r.seeds > 0) std::printf("  replayed to three stars on %d seeds of %d\n", r.seeds, 3);
   std::printf("  par: %s (of %d bullets)\n", r.par > 0 ? std::to_string(r.par).c_str() : "none found", r.bullets);
   std::printf("  first-shot directions that kill at least one enemy: %s\n", Percent(r.killShare).c_str());
   std::printf("  first-shot directions that lead to a three-star win: %s%s\n", Percent(r.threeStarShare).c_str(),
@@ -172,14 +201,17 @@ void PrintLevel(const LevelReport& r, const std::string& out) {
 
 void PrintTable(const std::vector<LevelReport>& levels) {
   std::printf(
-      "\n| level | three stars | par | bullets | first shots that kill | lead to three stars | win in par "
-      "| shots tried | time |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|\n");
-  for (const LevelReport& r : levels)
-    std::printf("| %s | %s | %s | %d | %s | %s | %s | %lld | %.1f s |\n", r.scene.c_str(), r.proven ? "yes" : "NO",
-                r.par > 0 ? std::to_string(r.par).c_str() : "-", r.bullets, Percent(r.killShare).c_str(),
-                Percent(r.threeStarShare).c_str(), Percent(r.parShare).c_str(), static_cast<long long>(r.shotsTried),
-                r.wallSeconds);
+      "\n| level | three stars | par | shots | bullets | window | first shots that kill | lead to three stars "
+      "| win in par | shots tried | time |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const LevelReport& r : levels) {
+    char window[48] = "-";
+    if (r.windowShot > 0) std::snprintf(window, sizeof window, "%.1f° (%.1f px)", r.windowDegrees, r.windowPixels);
+    std::printf("| %s | %s | %s | %d | %d | %s | %s | %s | %s | %lld | %.1f s |\n", r.scene.c_str(),
+                r.proven ? "yes" : "NO", r.par > 0 ? std::to_string(r.par).c_str() : "-", r.shots, r.bullets, window,
+                Percent(r.killShare).c_str(), Percent(r.threeStarShare).c_str(), Percent(r.parShare).c_str(),
+                static_cast<long long>(r.shotsTried), r.wallSeconds);
+  }
 }
 
 int Fail(const std::string& message) {

@@ -23,6 +23,12 @@ std::optional<SolveOptions> ParseSolveOptions(int argc, const char* const* argv,
   app.add_flag("--first", o.first, "Stop at the first three-star win (the shares are then lower bounds)");
   app.add_option("--directions", o.directions, "Directions tried from each position (default 360)")
       ->check(CLI::Range(4, 4096));
+  app.add_option("--finger", o.finger,
+                 "Degrees to each side of every shot of a proof that must win as well, as a finger aims "
+                 "(default 0.6; 0 proves the exact shots alone)")
+      ->check(CLI::Range(0.0, 10.0));
+  app.add_option("--late", o.late, "Seconds later than every shot of a proof that it must still win (default 0.3)")
+      ->check(CLI::Range(0.0, 2.0));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -32,8 +38,8 @@ std::optional<SolveOptions> ParseSolveOptions(int argc, const char* const* argv,
     return std::nullopt;
   }
   // The library lets NaN through its range check.
-  if (!std::isfinite(o.budget)) {
-    message = "--budget: not a number of seconds";
+  if (!std::isfinite(o.budget) || !std::isfinite(o.finger) || !std::isfinite(o.late)) {
+    message = "--budget, --finger and --late take numbers";
     exitCode = 2;
     return std::nullopt;
   }

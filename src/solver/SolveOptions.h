@@ -17,6 +17,8 @@ struct SolveOptions {
   double budget = 120;                     // wall seconds of search per level
   bool first = false;                      // stop at the first three-star win found; the shares are then lower bounds
   int directions = 360;                    // first-shot directions tried from each position, evenly round the muzzle
+  double finger = 0.6;                     // degrees to each side of a shot that must win too; 0: the exact shot alone
+  double late = 0.3;                       // seconds later than a shot that it must still win when fired
   std::string program = "/proc/self/exe";  // what replays a solution to prove it: this program unless a tool says
 };
 

@@ -74,6 +74,7 @@ ProgramRun ReplayHarness::Start(const std::vector<std::string>& args, std::map<s
                                 bool headless) const {
   const std::filesystem::path report = folder_ / "report.json";
   const std::filesystem::path errors = folder_ / "stderr.txt";
+  const std::filesystem::path output = folder_ / "stdout.txt";
   std::filesystem::remove(report);
   environment.try_emplace("XDG_DATA_HOME", (folder_ / "xdg").string());
 
@@ -83,12 +84,13 @@ ProgramRun ReplayHarness::Start(const std::vector<std::string>& args, std::map<s
   if (headless) command += " --headless";
   for (const std::string& a : args) command += " " + Quote(a);
   if (headless) command += " --report " + Quote(report.string());
-  command += " >/dev/null 2>" + Quote(errors.string());
+  command += " >" + Quote(output.string()) + " 2>" + Quote(errors.string());
 
   ProgramRun run;
   int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.errors = ReadFile(errors);
+  run.output = ReadFile(output);
   if (std::filesystem::exists(report)) {
     run.reportText = ReadFile(report);
     run.report = nlohmann::ordered_json::parse(run.reportText, nullptr, false);

@@ -12,6 +12,7 @@ namespace test {
 struct ProgramRun {
   int exitCode = -1;
   std::string errors;             // everything it wrote to stderr
+  std::string output;             // and to stdout
   std::string reportText;         // the report's bytes; empty when none was written
   nlohmann::ordered_json report;  // parsed; null when none was written
 

@@ -112,6 +112,37 @@ TEST_F(SolverProgramTest, APressedButtonWhoseDoorHasNotMovedYetIsAnotherPosition
   EXPECT_NE(ReadText(out).find("\"shoot\""), std::string::npos);
 }
 
+// A finger cannot aim as finely as the exact search: a proof holds only when
+// every direction within 0.6 degrees of each shot, and every firing a little
+// later, wins as well. The same target behind a slot 0.2 degrees wide fails
+// it, naming the shot and its window; behind a slot widened to about six
+// degrees it passes, and the stored shot is the middle of the window.
+TEST_F(SolverProgramTest, AShotCountsOnlyIfEveryShotAFingerMayMakeOfItWins) {
+  struct Case {
+    const char* map;
+    int exitCode;
+    const char* inOutput;
+  };
+  for (const Case& c : {Case{"solver-slot-narrow", 1, "too narrow for a finger: shot 1 misses"},
+                        Case{"solver-slot-wide", 0, "every shot a finger may make of it"}}) {
+    SCOPED_TRACE(c.map);
+    const auto out = harness.folder() / (std::string(c.map) + ".json");
+    auto run = harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_TEST_FIXTURES) + "/maps/" + c.map + ".tmj",
+                                   "--out", out.string(), "--budget", "15", "--jobs", "4", "--first"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output << run.errors;
+    EXPECT_NE(run.output.find(c.inOutput), std::string::npos) << run.output;
+    // The slot stands straight above the muzzle, so the middle of its window is straight up.
+    const auto solution = nlohmann::json::parse(ReadText(out));
+    const auto& shot = solution["actions"][1]["shoot"];
+    EXPECT_NEAR(shot["x"].get<double>(), 0.0, 0.011) << solution.dump();
+  }
+  // The exact search alone, as before the finger: the narrow slot is proven too.
+  const auto exact = harness.folder() / "exact.json";
+  auto run = harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_TEST_FIXTURES) + "/maps/solver-slot-narrow.tmj",
+                                 "--out", exact.string(), "--budget", "15", "--jobs", "4", "--first", "--finger", "0"});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+}
+
 TEST_F(SolverProgramTest, AnUnknownSceneOrOneThatIsNoLevelIsABadCommandLine) {
   struct Case {
     std::vector<std::string> args;

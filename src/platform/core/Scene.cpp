@@ -9,6 +9,21 @@ namespace bs {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
+void Scene::SetMapProperty(std::string name, std::string value) {
+  for (auto& [key, text] : mapProperties_)
+    if (key == name) {
+      text = std::move(value);
+      return;
+    }
+  mapProperties_.emplace_back(std::move(name), std::move(value));
+}
+
+const std::string* Scene::MapProperty(std::string_view name) const {
+  for (const auto& [key, text] : mapProperties_)
+    if (key == name) return &text;
+  return nullptr;
+}
+
 Scene::~Scene() {
   // Disabling hooks first, then destruction hooks, as for a destroyed object;
   // objects made by these hooks are torn down with the rest.

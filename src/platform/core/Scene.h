@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -26,6 +27,11 @@ class Scene {
 
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
+
+  // What a level's map says of the level as a whole, beyond what the loader
+  // reads itself (whether its idea is timing): by name, as text, for tools.
+  void SetMapProperty(std::string name, std::string value);
+  const std::string* MapProperty(std::string_view name) const;
 
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   // Builds a copy of the template under `parent` and runs its creation hooks.
@@ -106,6 +112,7 @@ class Scene {
   void Unlink(GameObject& object);
 
   std::string name_;
+  std::vector<std::pair<std::string, std::string>> mapProperties_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;

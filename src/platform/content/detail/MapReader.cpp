@@ -142,8 +142,13 @@ void MapReader::ReadMapProperties(const Json& map) {
         Error(p.at, p.name + " is a number of pixels, found " + Show(*p.value));
       else
         (p.name == "originX" ? origin_.x : origin_.y) = *f;
+    } else if (p.name == "timing") {
+      if (!p.value->is_boolean())
+        Error(p.at, "timing is true or false, found " + Show(*p.value));
+      else
+        loader_.scene.SetMapProperty(p.name, p.value->get<bool>() ? "true" : "false");
     } else {
-      Error(p.at, "unknown map property " + Quote(p.name) + " (pixelsPerUnit, originX, originY)");
+      Error(p.at, "unknown map property " + Quote(p.name) + " (pixelsPerUnit, originX, originY, timing)");
     }
   }
 }
