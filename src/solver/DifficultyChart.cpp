@@ -15,8 +15,11 @@
 namespace KX {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 640;
-constexpr int kLeft = 90, kRight = 110, kTop = 70, kBottom = 80;
+constexpr int kWidth = 1280, kHeight = 900;
+constexpr int kLeft = 90, kRight = 110, kTop = 70, kBottom = 340;
+// The lower panel: each level's narrowest window against a finger.
+constexpr int kWindowTop = kHeight - kBottom + 60, kWindowHeight = 180;
+constexpr double kFingerDegrees = 1.2;  // what a proof asks of every shot
 
 struct Canvas {
   SDL_Surface* surface;
@@ -47,7 +50,7 @@ struct Canvas {
 
 constexpr SDL_Color kInk{40, 40, 48, 255}, kGrid{222, 222, 228, 255}, kBudget{205, 214, 232, 255},
     kPar{58, 96, 170, 255}, kOpen{214, 110, 40, 255}, kKill{120, 170, 90, 255}, kAtPar{130, 70, 160, 255},
-    kFail{200, 40, 40, 255};
+    kFail{200, 40, 40, 255}, kWindow{30, 140, 140, 255};
 
 }  // namespace
 
@@ -76,7 +79,7 @@ bool WriteDifficultyChart(const std::filesystem::path& file, const std::vector<L
     return kTop + plotH - static_cast<int>(std::lround(up * plotH));
   };
 
-  c.Text("Par and openness by level", kWidth / 2, 18, 26, kInk, 1);
+  c.Text("Par, openness and the finger's window by level", kWidth / 2, 18, 26, kInk, 1);
   for (int s = 0; s <= most; ++s) {
     c.Fill(kLeft, parY(s), plotW, 1, kGrid);
     c.Text(std::to_string(s), kLeft - 12, parY(s) - 9, 16, kPar, 2);
@@ -115,6 +118,30 @@ bool WriteDifficultyChart(const std::filesystem::path& file, const std::vector<L
     c.Fill(middle(i) - 5, shareY(r.parShare) - 5, 10, 10, kAtPar);
   }
   c.Fill(kLeft, kTop + plotH, plotW, 2, kInk);
+
+  // Windows on a scale of their own, the finger's need drawn across.
+  double widest = 6;
+  for (const LevelReport& r : levels) widest = std::max(widest, r.windowDegrees);
+  widest = std::ceil(widest / 2) * 2;
+  auto windowY = [&](double degrees) {
+    return kWindowTop + kWindowHeight - static_cast<int>(std::lround(degrees / widest * kWindowHeight));
+  };
+  c.Text("narrowest window of the solution, degrees", kLeft, kWindowTop - 30, 16, kWindow);
+  for (double d = 0; d <= widest; d += 2) {
+    c.Fill(kLeft, windowY(d), plotW, 1, kGrid);
+    c.Text(std::to_string(static_cast<int>(d)) + "°", kLeft - 12, windowY(d) - 9, 16, kWindow, 2);
+  }
+  for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
+    const LevelReport& r = levels[static_cast<std::size_t>(i)];
+    if (r.windowShot == 0) continue;
+    const int w = std::max(4, slot * 3 / 5);
+    const bool wide = r.windowDegrees + 1e-9 >= kFingerDegrees && r.fingerHolds;
+    c.Fill(middle(i) - w / 2, windowY(r.windowDegrees), w, kWindowTop + kWindowHeight - windowY(r.windowDegrees),
+           wide ? kWindow : kFail);
+  }
+  c.Fill(kLeft, windowY(kFingerDegrees), plotW, 2, kFail);
+  c.Text("a finger: 1.2°", kLeft + plotW + 12, windowY(kFingerDegrees) - 9, 16, kFail);
+  c.Fill(kLeft, kWindowTop + kWindowHeight, plotW, 2, kInk);
   // The legend, left to right.
   struct Key {
     SDL_Color color;

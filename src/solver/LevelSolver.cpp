@@ -25,6 +25,7 @@
 #include "solver/ShotPlayer.h"
 #include "solver/ShotSearch.h"
 #include "solver/ShotWindows.h"
+#include "solver/SimulatedPlayers.h"
 
 namespace KX {
 namespace {
@@ -177,6 +178,15 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
     }
   } else if (model.enabled()) {
     report.fingerFailure = "no three-star win to measure";
+  }
+  if (options.players > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    const PlayerRates rates =
+        SimulatePlayers(player, found.best, options.players, options.error, 1, report.jobs, deadline, found.faults);
+    report.players = rates.rounds;
+    report.sprayWins = rates.spray;
+    report.straightWins = rates.straight;
+    report.steadyWins = rates.steady;
   }
   report.par = found.par;
   report.bullets = found.bulletBudget;

@@ -35,10 +35,12 @@ struct LevelReport {
   bool fingerHolds = false;
   double windowDegrees = 0;
   double windowPixels = 0;
-  int windowShot = 0;         // 1-based: the shot with the narrowest window
-  std::string fingerFailure;  // why the proof fails; empty when it holds
-  bool timing = false;        // the map says the level's idea is timing
-  int seeds = 0;              // on how many seeds the solution replayed to three stars
+  int windowShot = 0;                                      // 1-based: the shot with the narrowest window
+  std::string fingerFailure;                               // why the proof fails; empty when it holds
+  bool timing = false;                                     // the map says the level's idea is timing
+  int players = 0;                                         // rounds of each simulated player; 0: none played
+  double sprayWins = 0, straightWins = 0, steadyWins = 0;  // shares of those rounds won
+  int seeds = 0;                                           // on how many seeds the solution replayed to three stars
 };
 
 // Solves `scene` in this process, which must hold no game yet (it becomes

@@ -88,6 +88,16 @@ std::optional<bs::Vec2> RoundProbe::muzzle() const {
   return point->transform().position().xy();
 }
 
+std::vector<bs::Vec2> RoundProbe::livingEnemies() const {
+  std::vector<bs::Vec2> out;
+  for (const auto& ref : enemyObjects_) {
+    const bs::GameObject* enemy = ref.get();
+    const auto* character = enemy ? enemy->GetComponent<CharacterBase>() : nullptr;
+    if (character && !character->_characterIsDead) out.push_back(enemy->transform().position().xy());
+  }
+  return out;
+}
+
 std::uint64_t RoundProbe::Signature() const {
   const RoundState s = Read();
   Hash h;

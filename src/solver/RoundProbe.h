@@ -42,6 +42,8 @@ class RoundProbe {
   RoundState Read() const;
   int bulletBudget() const;
   std::optional<bs::Vec2> muzzle() const;
+  // Where the enemies still alive stand, in the order of "AllEnemy"'s children.
+  std::vector<bs::Vec2> livingEnemies() const;
   // Tells positions apart that play on alike: which colliders are still in
   // play and where they stand (to a quarter of a unit and 15 degrees), with
   // the kills, misses and bullets left. Equal outcomes of different shots merge.

@@ -106,7 +106,11 @@ nlohmann::json ToJson(const LevelReport& r) {
           {"windowShot", r.windowShot},
           {"fingerFailure", r.fingerFailure},
           {"timing", r.timing},
-          {"seeds", r.seeds}};
+          {"seeds", r.seeds},
+          {"players", r.players},
+          {"sprayWins", r.sprayWins},
+          {"straightWins", r.straightWins},
+          {"steadyWins", r.steadyWins}};
 }
 
 LevelReport FromJson(const nlohmann::json& j) {
@@ -137,6 +141,10 @@ LevelReport FromJson(const nlohmann::json& j) {
   r.fingerFailure = j.value("fingerFailure", "");
   r.timing = j.value("timing", false);
   r.seeds = j.value("seeds", 0);
+  r.players = j.value("players", 0);
+  r.sprayWins = j.value("sprayWins", 0.0);
+  r.straightWins = j.value("straightWins", 0.0);
+  r.steadyWins = j.value("steadyWins", 0.0);
   return r;
 }
 
@@ -183,6 +191,10 @@ void PrintLevel(const LevelReport& r, const std::string& out) {
                 r.timing ? "; a timing level: each shot within 0.1 s either way" : "");
   else if (r.fingerModel && !r.fingerFailure.empty())
     std::printf("  window: none measured: %s\n", r.fingerFailure.c_str());
+  if (r.players > 0)
+    std::printf(
+        "  simulated players, %d rounds each: random spray wins %s, straight at the enemies %s, a steady hand %s\n",
+        r.players, Percent(r.sprayWins).c_str(), Percent(r.straightWins).c_str(), Percent(r.steadyWins).c_str());
   if (r.seeds > 0) std::printf("  replayed to three stars on %d seeds of %d\n", r.seeds, 3);
   std::printf("  par: %s (of %d bullets)\n", r.par > 0 ? std::to_string(r.par).c_str() : "none found", r.bullets);
   std::printf("  first-shot directions that kill at least one enemy: %s\n", Percent(r.killShare).c_str());
@@ -202,14 +214,16 @@ void PrintLevel(const LevelReport& r, const std::string& out) {
 void PrintTable(const std::vector<LevelReport>& levels) {
   std::printf(
       "\n| level | three stars | par | shots | bullets | window | first shots that kill | lead to three stars "
-      "| win in par | shots tried | time |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+      "| win in par | spray | straight | steady hand | shots tried | time |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const LevelReport& r : levels) {
     char window[48] = "-";
     if (r.windowShot > 0) std::snprintf(window, sizeof window, "%.1f° (%.1f px)", r.windowDegrees, r.windowPixels);
-    std::printf("| %s | %s | %s | %d | %d | %s | %s | %s | %s | %lld | %.1f s |\n", r.scene.c_str(),
+    const auto played = [&r](double share) { return r.players > 0 ? Percent(share) : std::string("-"); };
+    std::printf("| %s | %s | %s | %d | %d | %s | %s | %s | %s | %s | %s | %s | %lld | %.1f s |\n", r.scene.c_str(),
                 r.proven ? "yes" : "NO", r.par > 0 ? std::to_string(r.par).c_str() : "-", r.shots, r.bullets, window,
                 Percent(r.killShare).c_str(), Percent(r.threeStarShare).c_str(), Percent(r.parShare).c_str(),
+                played(r.sprayWins).c_str(), played(r.straightWins).c_str(), played(r.steadyWins).c_str(),
                 static_cast<long long>(r.shotsTried), r.wallSeconds);
   }
 }

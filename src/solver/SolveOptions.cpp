@@ -29,6 +29,12 @@ std::optional<SolveOptions> ParseSolveOptions(int argc, const char* const* argv,
       ->check(CLI::Range(0.0, 10.0));
   app.add_option("--late", o.late, "Seconds later than every shot of a proof that it must still win (default 0.3)")
       ->check(CLI::Range(0.0, 2.0));
+  app.add_option("--players", o.players,
+                 "After the search, play this many rounds of each simulated player (random spray, straight at "
+                 "the enemies, a steady hand following the solution) and print how often each wins")
+      ->check(CLI::Range(0, 100000));
+  app.add_option("--error", o.error, "The steady hand's error per shot, degrees (default 0.3)")
+      ->check(CLI::Range(0.0, 45.0));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -38,8 +44,8 @@ std::optional<SolveOptions> ParseSolveOptions(int argc, const char* const* argv,
     return std::nullopt;
   }
   // The library lets NaN through its range check.
-  if (!std::isfinite(o.budget) || !std::isfinite(o.finger) || !std::isfinite(o.late)) {
-    message = "--budget, --finger and --late take numbers";
+  if (!std::isfinite(o.budget) || !std::isfinite(o.finger) || !std::isfinite(o.late) || !std::isfinite(o.error)) {
+    message = "--budget, --finger, --late and --error take numbers";
     exitCode = 2;
     return std::nullopt;
   }

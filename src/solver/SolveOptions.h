@@ -19,6 +19,8 @@ struct SolveOptions {
   int directions = 360;                    // first-shot directions tried from each position, evenly round the muzzle
   double finger = 0.6;                     // degrees to each side of a shot that must win too; 0: the exact shot alone
   double late = 0.3;                       // seconds later than a shot that it must still win when fired
+  int players = 0;                         // rounds played by each simulated player after the search; 0: none
+  double error = 0.3;                      // degrees: the steady hand's Gaussian error per shot
   std::string program = "/proc/self/exe";  // what replays a solution to prove it: this program unless a tool says
 };
 
