@@ -102,12 +102,13 @@ TEST_F(SolverProgramTest, AMapIsSolvedAndProvenAsItPlaysOnItsOwn) {
 // The only first shot worth taking presses a button whose door starts to
 // slide only as the shot ends; straight up and back onto the player ends the
 // same way with nothing pressed. The two must stay apart, or the search plays
-// on from the one that pressed nothing and never opens the door.
+// on from the one that pressed nothing and never opens the door. (The exact
+// search is what is held here: the fixture's lines are not made for a finger.)
 TEST_F(SolverProgramTest, APressedButtonWhoseDoorHasNotMovedYetIsAnotherPosition) {
   const auto out = harness.folder() / "button-door.json";
-  auto run =
-      harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_TEST_FIXTURES) + "/maps/solver-button-door.tmj",
-                          "--out", out.string(), "--budget", "15", "--jobs", "4", "--directions", "36", "--first"});
+  auto run = harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_TEST_FIXTURES) + "/maps/solver-button-door.tmj",
+                                 "--out", out.string(), "--budget", "15", "--jobs", "4", "--directions", "36",
+                                 "--first", "--finger", "0"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_NE(ReadText(out).find("\"shoot\""), std::string::npos);
 }
