@@ -39,7 +39,10 @@ void RegisterPlayerComponents() {
         .Field("sortingOrder", &AimingLineDots::sortingOrder);
   });
   RegisterComponent<AimHint>("AimHint", [](TypeBuilder<AimHint>& d) {
-    d.Field("showSeconds", &AimHint::showSeconds).Field("length", &AimHint::length).Injected();
+    d.Field("showSeconds", &AimHint::showSeconds)
+        .Field("length", &AimHint::length)
+        .Field("reach", &AimHint::reach)
+        .Injected();
   });
   RegisterComponent<PlayerRotateAimManager>("PlayerRotateAimManager", [](TypeBuilder<PlayerRotateAimManager>& d) {
     d.Field("_centerOfPlayer", &PlayerRotateAimManager::_centerOfPlayer);

@@ -115,8 +115,8 @@ TEST_F(AimHintTest, TheFirstShotIsReadFromTheContentsStoredSolution) {
   bs::Paths::SetContentDir(content);
   const auto seven = KX::AimHint::FirstShotOf(7);
   ASSERT_TRUE(seven);
-  EXPECT_FLOAT_EQ(seven->x, 1.5f);
-  EXPECT_FLOAT_EQ(seven->y, -2.25f);
+  EXPECT_FLOAT_EQ(seven->target.x, 1.5f);
+  EXPECT_FLOAT_EQ(seven->target.y, -2.25f);
   EXPECT_FALSE(KX::AimHint::FirstShotOf(8)) << "no shot in it";
   EXPECT_FALSE(KX::AimHint::FirstShotOf(9)) << "unreadable";
   EXPECT_FALSE(KX::AimHint::FirstShotOf(10)) << "no file";
