@@ -26,7 +26,9 @@ class GameManager;
 // with the content as replay inputs, solutions/level<N>.json; a level without
 // one gets no hint.
 //
-// A solution whose first shot waits for a mover also shows when to let go:
+// A solution whose first shot waits for a mover (it is let go later than the
+// first moment play allows, or the map's property `timing` is true) also
+// shows when to let go:
 // the path beats three times in the last second before that moment and
 // swells at it, timed in game seconds since the scene loaded (the movers run
 // from the load), and stays up through the moment although the finger comes.
@@ -62,6 +64,8 @@ class AimHint : public bs::Component {
 
   // The first shot of a stored solution file; nullopt when there is none.
   static std::optional<Shot> FirstShotOf(int levelNumber);
+  // Whether the scene's map has the property `timing` set true: its idea is timing.
+  static bool MapSaysTiming(const std::string& scene);
   // Whether a round of the scene has been lost in this run of the game.
   static bool LostBefore(const std::string& scene);
   static void ForgetLosses();
