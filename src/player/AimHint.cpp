@@ -32,8 +32,8 @@ namespace {
 constexpr double kFirstMomentAfterTap = 0.125 + 1.0 / 60;
 constexpr double kBeatSeconds = 1.0 / 3;  // the count-in's beat
 constexpr int kBeats = 3;
-constexpr float kBeatScale = 0.8f;  // how much larger a beat draws the dots
-constexpr float kSwellScale = 1.6f;
+constexpr float kBeatScale = 1.0f;  // how much larger a beat draws the dots
+constexpr float kSwellScale = 2.2f;
 
 // Kept across the reloads of a retry, for the whole run of the game.
 std::set<std::string>& LostScenes() {
