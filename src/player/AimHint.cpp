@@ -120,8 +120,9 @@ void AimHint::OnEnable() { PlayerInput::OnTouchBegin.Subscribe<&AimHint::OnTouch
 void AimHint::OnDisable() { PlayerInput::OnTouchBegin.Unsubscribe<&AimHint::OnTouch>(this); }
 
 void AimHint::OnTouch() {
-  // A hint that times the shot stays for its moment: the player aims along it.
-  if (!(shot_ && shot_->waits)) Hide();
+  // A hint that times the shot stays for its moment, still ahead: the player aims along it and waits.
+  const double now = bs::Time::GameTime() - loadedAt_;
+  if (!(shot_ && shot_->waits && now < shot_->releaseAt + kBeatSeconds)) Hide();
 }
 
 void AimHint::Update() {

@@ -139,6 +139,22 @@ TEST_F(AimHintTest, AShotThatWaitsBeatsUpToItsMomentInGameTimeAndStaysThroughThe
   EXPECT_NEAR(goneAt, moment + 1.0 / 3, 0.02) << "past its moment the hint goes, later than its 3 s";
 }
 
+TEST_F(AimHintTest, AShotWhoseMomentHasPassedWhenPlayStartsIsAPlainHint) {
+  Open();
+  AddHint();
+  StartPlay();
+  LoseTheRound();
+  Retry();
+  KX::AimHint* hint = &AddHint(std::nullopt, true);
+  hint->SetShot(KX::AimHint::Shot{{1, 1}, 0.05, true});  // before play can start
+  StartPlay();
+  ASSERT_TRUE(hint->showing());
+  EXPECT_FALSE(hint->beating());
+  Touch(TouchPhase::Began, {1, 1});
+  Frame();
+  EXPECT_FALSE(hint->showing()) << "the finger ends it, as any hint";
+}
+
 TEST_F(AimHintTest, TheFirstShotIsReadFromTheContentsStoredSolution) {
   const auto content = saves.path() / "content";
   std::filesystem::create_directories(content / "solutions");
