@@ -104,6 +104,8 @@ void RegisterSettingsAndSound() {
     d.Field("_ambientMusic", &SettingManager::_ambientMusic)
         .Field("_sfxButton", &SettingManager::_sfxButton)
         .Field("_shakeButton", &SettingManager::_shakeButton)
+        .Field("_aimGuideButton", &SettingManager::_aimGuideButton)
+        .Field("_aimGuideChoice", &SettingManager::_aimGuideChoice)
         .Field("_ambientAudioObject", &SettingManager::_ambientAudioObject)
         .Field("_sfxAudioObject", &SettingManager::_sfxAudioObject)
         .Method("VibrationToggle", &SettingManager::VibrationToggle);

@@ -7,12 +7,14 @@
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"  // Button.h needs it first
+#include "platform/ui/Text.h"
 
 namespace KX {
 namespace {
 constexpr const char* kMuteAmbient = "MuteAmbient";
 constexpr const char* kMuteSfx = "MuteSFX";
 constexpr const char* kShake = "Shake";
+constexpr const char* kAimGuideLine = "AimGuideLine";  // 1: the straight line
 
 bs::GameObject* Indicator(bs::Button* button) {
   if (!button) return nullptr;
@@ -27,11 +29,13 @@ void SettingManager::Awake() { SoundSettings(); }
 void SettingManager::Start() {
   // The indicators show the stored choices, whatever the scene drew them as.
   for (auto [button, key] : {std::pair{_ambientMusic.get(), kMuteAmbient}, std::pair{_sfxButton.get(), kMuteSfx},
-                             std::pair{_shakeButton.get(), kShake}})
+                             std::pair{_shakeButton.get(), kShake}, std::pair{_aimGuideButton.get(), kAimGuideLine}})
     if (bs::GameObject* on = Indicator(button)) on->SetActive(!IsOff(key));
+  ShowAimGuide();
   if (_ambientMusic) _ambientMusic->onClick.AddListener([this] { AmbientToggle(); });
   if (_sfxButton) _sfxButton->onClick.AddListener([this] { SFXToggle(); });
   if (_shakeButton) _shakeButton->onClick.AddListener([this] { VibrationToggle(); });
+  if (_aimGuideButton) _aimGuideButton->onClick.AddListener([this] { AimGuideToggle(); });
 }
 
 bs::GameObject* SettingManager::MusicObject() const {
@@ -70,5 +74,16 @@ void SettingManager::SFXToggle() {
 }
 
 void SettingManager::VibrationToggle() { Toggle(_shakeButton.get(), kShake); }
+
+void SettingManager::AimGuideToggle() {
+  Toggle(_aimGuideButton.get(), kAimGuideLine);
+  ShowAimGuide();
+}
+
+bool SettingManager::AimGuideBounces() { return !IsOff(kAimGuideLine); }
+
+void SettingManager::ShowAimGuide() {
+  if (bs::Text* choice = _aimGuideChoice.get()) choice->text = AimGuideBounces() ? "Bounce" : "Line";
+}
 
 }  // namespace KX

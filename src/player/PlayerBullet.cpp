@@ -61,6 +61,8 @@ void PlayerBullet::Shoot(bs::Vec3 targetPosition, bs::GameObject* shootPosition,
   const float length = d.Length();
   const bs::Vec3 u = length > 0.00001f ? d * (1.0f / length) : bs::Vec3{};
   transform().SetPosition(muzzle);
+  latestFlight_ = this;
+  latestContactCount_ = 0;
   if (_rb) _rb->AddForce({u.x * bulletSpeed, u.y * bulletSpeed}, bs::ForceMode2D::Impulse);
   StartRoutine(IEDeactivate());
 }
@@ -91,6 +93,9 @@ void PlayerBullet::OnTriggerEnter2D(bs::Collider2D& other) {
 void PlayerBullet::OnCollisionEnter2D(const bs::Collision2D& collision) {
   if (!collision.gameObject) return;
   const bs::GameObject& other = *collision.gameObject;
+  if (latestFlight_ == this && latestContactCount_ < static_cast<int>(latestContacts_.size()) &&
+      !collision.contacts.empty())
+    latestContacts_[static_cast<std::size_t>(latestContactCount_++)] = collision.GetContact(0).point;
   // Each rule stands on its own: ending the flight in one does not skip the
   // rules after it (a "TNT" contact shows its effect twice).
   if (other.CompareTag(Tags::OutOfScreen)) {

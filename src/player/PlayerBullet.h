@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <span>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -49,6 +51,12 @@ class PlayerBullet : public bs::Component {
   // Launches from the muzzle toward the target with an impulse of `bulletSpeed`.
   void Shoot(bs::Vec3 targetPosition, bs::GameObject* shootPosition, float bulletSpeed);
 
+  // The first contact points of the latest launched flight, for the replay's
+  // report to set beside what the aim guide showed.
+  static std::span<const bs::Vec2> LatestFlightContacts() {
+    return {latestContacts_.data(), static_cast<std::size_t>(latestContactCount_)};
+  }
+
  private:
   void ResetAllVariables();
   bs::Routine IEDeactivate();
@@ -66,6 +74,9 @@ class PlayerBullet : public bs::Component {
   std::vector<bs::Ref<bs::Collider2D>> _collidedEnemies;
   const Level* _currentLevel = nullptr;
   LevelManager* _levelManager = nullptr;
+  static inline PlayerBullet* latestFlight_ = nullptr;
+  static inline std::array<bs::Vec2, 2> latestContacts_{};
+  static inline int latestContactCount_ = 0;
 };
 
 }  // namespace KX

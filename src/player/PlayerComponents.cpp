@@ -5,6 +5,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "player/AimHint.h"
 #include "player/AimingLine.h"
+#include "player/AimingLineDots.h"
 #include "player/PlayerAim.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerBulletSFX.h"
@@ -23,10 +24,25 @@ void RegisterPlayerComponents() {
       "PlayerInput", [](TypeBuilder<PlayerInput>& d) { d.Field("_canShoot", &PlayerInput::_canShoot).Injected(); });
   RegisterComponent<PlayerAim>("PlayerAim", [](TypeBuilder<PlayerAim>& d) { d.Injected(); });
   RegisterComponent<AimingLine>("AimingLine", [](TypeBuilder<AimingLine>& d) {
-    d.Field("_sp", &AimingLine::_sp).Field("extendDistance", &AimingLine::extendDistance);
+    d.Field("_sp", &AimingLine::_sp)
+        .Field("extendDistance", &AimingLine::extendDistance)
+        .Field("reach", &AimingLine::reach);
+  });
+  RegisterComponent<AimingLineDots>("AimingLineDots", [](TypeBuilder<AimingLineDots>& d) {
+    d.Field("spacing", &AimingLineDots::spacing)
+        .Field("diameter", &AimingLineDots::diameter)
+        .Field("outline", &AimingLineDots::outline)
+        .Field("turnScale", &AimingLineDots::turnScale)
+        .Field("fadeTo", &AimingLineDots::fadeTo)
+        .Field("color", &AimingLineDots::color)
+        .Field("outlineColor", &AimingLineDots::outlineColor)
+        .Field("sortingOrder", &AimingLineDots::sortingOrder);
   });
   RegisterComponent<AimHint>("AimHint", [](TypeBuilder<AimHint>& d) {
-    d.Field("showSeconds", &AimHint::showSeconds).Field("length", &AimHint::length).Injected();
+    d.Field("showSeconds", &AimHint::showSeconds)
+        .Field("length", &AimHint::length)
+        .Field("reach", &AimHint::reach)
+        .Injected();
   });
   RegisterComponent<PlayerRotateAimManager>("PlayerRotateAimManager", [](TypeBuilder<PlayerRotateAimManager>& d) {
     d.Field("_centerOfPlayer", &PlayerRotateAimManager::_centerOfPlayer);

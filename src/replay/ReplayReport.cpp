@@ -1,6 +1,7 @@
 #include "replay/ReplayReport.h"
 
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string_view>
 
 #include "platform/app/ReplayReport.h"
@@ -8,6 +9,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/SecurePrefs.h"
+#include "player/AimingLine.h"
+#include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
 #include "round/CoinManager.h"
 #include "round/EnemyManager.h"
@@ -46,6 +49,21 @@ const char* Result(const UIManager* hud) {
 }
 
 ordered_json Point(bs::Vec3 p) { return {{"x", bs::ReportNumber(p.x)}, {"y", bs::ReportNumber(p.y)}}; }
+
+ordered_json Points(std::span<const bs::Vec2> points) {
+  ordered_json list = ordered_json::array();
+  for (bs::Vec2 p : points) list.push_back(Point({p.x, p.y, 0}));
+  return list;
+}
+
+// The last guide drawn while aiming; null before the first.
+ordered_json AimGuide() {
+  const auto* line = Find<AimingLine>();
+  if (!line || line->path().points().empty()) return nullptr;
+  return {{"guide", line->guide() == AimingLine::Guide::Bounce ? "bounce" : "line"},
+          {"points", Points(line->path().points())},
+          {"contacts", Points(line->path().contacts())}};
+}
 
 ordered_json Player() {
   const auto* shooter = Find<PlayerController>();
@@ -87,6 +105,8 @@ void AddReplayReport(ordered_json& report) {
   report["enemiesLeft"] = enemies ? enemies->_currentLevelEnemyQuantity : 0;
   report["player"] = Player();
   report["enemies"] = Enemies();
+  report["aimGuide"] = AimGuide();
+  report["bulletContacts"] = Points(PlayerBullet::LatestFlightContacts());
 }
 
 }  // namespace KX

@@ -27,12 +27,13 @@ TEST_F(SoundFixture, TheSceneStartsFromTheStoredChoicesAndSoDoTheIndicators) {
 
 TEST_F(SoundFixture, EachToggleFlipsItsIndicatorStoresTheChoiceAndSwitchesItsObject) {
   Open("Level 1");
-  for (const char* key : {"MuteAmbient", "MuteSFX", "Shake"}) {
+  for (const char* key : {"MuteAmbient", "MuteSFX", "Shake", "AimGuideLine"}) {
     SCOPED_TRACE(key);
     auto& s = Settings();
     bs::Button* toggle = key == std::string("MuteAmbient") ? s._ambientMusic.get()
                          : key == std::string("MuteSFX")   ? s._sfxButton.get()
-                                                           : s._shakeButton.get();
+                         : key == std::string("Shake")     ? s._shakeButton.get()
+                                                           : s._aimGuideButton.get();
     std::vector<std::tuple<bool, int, int, bool, bool>> seen;  // indicator, stored, saved, music, effects
     for (int click = 0; click < 2; ++click) {
       toggle->Click();
@@ -45,6 +46,18 @@ TEST_F(SoundFixture, EachToggleFlipsItsIndicatorStoresTheChoiceAndSwitchesItsObj
     const bool m = key == std::string("MuteAmbient"), e = key == std::string("MuteSFX");
     EXPECT_THAT(seen, ElementsAre(std::tuple{false, 1, 1, !m, !e}, std::tuple{true, 0, 0, true, true}));
   }
+}
+
+TEST_F(SoundFixture, TheAimGuideChoiceIsNamedOnThePanelAndHeldAcrossScenes) {
+  Open("Level 1");
+  EXPECT_TRUE(KX::SettingManager::AimGuideBounces());  // the bounce guide unless the line is chosen
+  EXPECT_EQ(Settings()._aimGuideChoice->text, "Bounce");
+  Settings()._aimGuideButton->Click();
+  EXPECT_FALSE(KX::SettingManager::AimGuideBounces());
+  EXPECT_EQ(Settings()._aimGuideChoice->text, "Line");
+  Open("Level 2");
+  EXPECT_FALSE(On(Settings()._aimGuideButton.get()).activeSelf());
+  EXPECT_EQ(Settings()._aimGuideChoice->text, "Line");
 }
 
 TEST_F(SoundFixture, SwitchingEffectsOffSilencesEverySoundOfPlayButNotTheMusic) {

@@ -18,6 +18,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"  // Button.h needs it first
+#include "platform/ui/Text.h"
 #include "support/SavesFolder.h"
 
 namespace test {
@@ -65,6 +66,8 @@ struct SoundFixture : ::testing::Test {
       settings._ambientMusic = toggle("Music Toggle");
       settings._sfxButton = toggle("Sound Toggle");
       settings._shakeButton = toggle("Vibration Toggle");
+      settings._aimGuideButton = toggle("Aim Guide Toggle");
+      settings._aimGuideChoice = &s.CreateObject("Aim Guide Choice", &settings.transform()).AddComponent<bs::Text>();
       settings._ambientAudioObject = &music;
       settings._sfxAudioObject = &effects;
       return true;

@@ -8,8 +8,10 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/render/LineRenderer.h"
 #include "player/AimHint.h"
+#include "player/AimingLineDots.h"
 #include "round/GameManager.h"
 #include "round/UIManager.h"
 
@@ -23,9 +25,12 @@ struct AimHintTest : ::testing::Test, test::PlayerLevel {
   ~AimHintTest() override { KX::AimHint::ForgetLosses(); }
 
   // The hint as the level's content adds it, pointing at `target`.
-  KX::AimHint& AddHint(std::optional<Vec2> target = Vec2{1, 1}) {
+  KX::AimHint& AddHint(std::optional<Vec2> target = Vec2{1, 1}, bool dotted = false) {
     auto& o = scene().CreateObject("Hint Line");
-    o.AddComponent<bs::LineRenderer>();
+    if (dotted)
+      o.AddComponent<KX::AimingLineDots>();
+    else
+      o.AddComponent<bs::LineRenderer>();
     auto& hint = o.AddComponent<KX::AimHint>();
     hint.Construct(&gameManager());
     hint.SetTarget(target);
@@ -101,6 +106,55 @@ TEST_F(AimHintTest, TheHintGoesByItselfAfterItsSecondsAndALevelWithoutASolutionG
   bs::Paths::SetContentDir(before);
 }
 
+TEST_F(AimHintTest, AShotThatWaitsBeatsUpToItsMomentInGameTimeAndStaysThroughTheTouch) {
+  Open();
+  AddHint();
+  StartPlay();
+  LoseTheRound();
+  Retry();
+  const double loadedAt = bs::Time::GameTime();
+  KX::AimHint* hint = &AddHint(std::nullopt, true);
+  const double moment = 4.0;  // game seconds after this scene's load
+  hint->SetShot(KX::AimHint::Shot{{1, 1}, moment, true});
+  StartPlay();  // 0.1 s after the load
+  ASSERT_TRUE(hint->showing());
+  auto& dots = *hint->GetComponent<KX::AimingLineDots>();
+  EXPECT_GE(dots.points().size(), 2u) << "along the bullet's path";
+  Touch(TouchPhase::Began, {1, 1});
+  Frame();
+  EXPECT_TRUE(hint->showing()) << "the player aims along it and waits";
+  // Sampled each frame: quiet until the count-in, three beats in its last
+  // second, then the swell at the moment.
+  std::vector<double> onsets;
+  double goneAt = -1;
+  for (bool was = false; goneAt < 0 && bs::Time::GameTime() - loadedAt < 10;) {
+    Frame();
+    const double t = bs::Time::GameTime() - loadedAt;
+    if (!hint->showing()) goneAt = t;
+    if (hint->beating() && !was) onsets.push_back(t);
+    was = hint->beating();
+  }
+  ASSERT_EQ(onsets.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(onsets[i], moment - 1 + i / 3.0, 0.02) << i;
+  EXPECT_NEAR(goneAt, moment + 1.0 / 3, 0.02) << "past its moment the hint goes, later than its 3 s";
+}
+
+TEST_F(AimHintTest, AShotWhoseMomentHasPassedWhenPlayStartsIsAPlainHint) {
+  Open();
+  AddHint();
+  StartPlay();
+  LoseTheRound();
+  Retry();
+  KX::AimHint* hint = &AddHint(std::nullopt, true);
+  hint->SetShot(KX::AimHint::Shot{{1, 1}, 0.05, true});  // before play can start
+  StartPlay();
+  ASSERT_TRUE(hint->showing());
+  EXPECT_FALSE(hint->beating());
+  Touch(TouchPhase::Began, {1, 1});
+  Frame();
+  EXPECT_FALSE(hint->showing()) << "the finger ends it, as any hint";
+}
+
 TEST_F(AimHintTest, TheFirstShotIsReadFromTheContentsStoredSolution) {
   const auto content = saves.path() / "content";
   std::filesystem::create_directories(content / "solutions");
@@ -110,16 +164,51 @@ TEST_F(AimHintTest, TheFirstShotIsReadFromTheContentsStoredSolution) {
     {"at": 2.5, "shoot": {"x": 9, "y": 9}}
   ]})";
   std::ofstream(content / "solutions" / "level8.json") << R"({"actions": [{"at": 0.3, "tap": "Start Button"}]})";
+  std::ofstream(content / "solutions" / "level6.json") << R"({"actions": [
+    {"at": 0.3, "tap": "Start Button"}, {"at": 0.425, "shoot": {"x": 1, "y": 2}, "hold": 0.2}]})";
   std::ofstream(content / "solutions" / "level9.json") << "not json";
   const auto before = bs::Paths::ContentDir();
   bs::Paths::SetContentDir(content);
   const auto seven = KX::AimHint::FirstShotOf(7);
   ASSERT_TRUE(seven);
-  EXPECT_FLOAT_EQ(seven->x, 1.5f);
-  EXPECT_FLOAT_EQ(seven->y, -2.25f);
+  EXPECT_FLOAT_EQ(seven->target.x, 1.5f);
+  EXPECT_FLOAT_EQ(seven->target.y, -2.25f);
+  EXPECT_NEAR(seven->releaseAt, 0.5 + 1.0 / 60, 1e-9) << "a frame after its press";
+  EXPECT_TRUE(seven->waits) << "pressed later than the first moment after the start";
+  const auto six = KX::AimHint::FirstShotOf(6);
+  ASSERT_TRUE(six);
+  EXPECT_NEAR(six->releaseAt, 0.625, 1e-9);
+  EXPECT_FALSE(six->waits) << "pressed as soon as play allows";
   EXPECT_FALSE(KX::AimHint::FirstShotOf(8)) << "no shot in it";
   EXPECT_FALSE(KX::AimHint::FirstShotOf(9)) << "unreadable";
   EXPECT_FALSE(KX::AimHint::FirstShotOf(10)) << "no file";
+  bs::Paths::SetContentDir(before);
+}
+
+TEST_F(AimHintTest, AMapWhoseIdeaIsTimingSaysSoInItsProperties) {
+  const auto content = saves.path() / "content";
+  std::filesystem::create_directories(content / "scenes");
+  std::filesystem::create_directories(content / "levels");
+  const std::pair<const char*, const char*> maps[] = {
+      {"7",
+       R"([{"name": "pixelsPerUnit", "type": "float", "value": 100}, {"name": "timing", "type": "bool", "value": true}])"},
+      {"8", R"([{"name": "timing", "type": "bool", "value": false}])"},
+      {"9", R"([{"name": "timing", "type": "string", "value": "true"}])"},
+  };
+  for (auto [n, properties] : maps) {
+    std::ofstream(content / "scenes" / ("Level " + std::string(n) + ".scene.json"))
+        << R"({"map": "levels/level_)" << n << R"(.tmj"})";
+    std::ofstream(content / "levels" / ("level_" + std::string(n) + ".tmj"))
+        << R"({"properties": )" << properties << "}";
+  }
+  std::ofstream(content / "scenes" / "Level 10.scene.json") << R"({"map": "levels/none.tmj"})";
+  const auto before = bs::Paths::ContentDir();
+  bs::Paths::SetContentDir(content);
+  EXPECT_TRUE(KX::AimHint::MapSaysTiming("Level 7"));
+  EXPECT_FALSE(KX::AimHint::MapSaysTiming("Level 8")) << "false";
+  EXPECT_FALSE(KX::AimHint::MapSaysTiming("Level 9")) << "a string is no yes";
+  EXPECT_FALSE(KX::AimHint::MapSaysTiming("Level 10")) << "no map file";
+  EXPECT_FALSE(KX::AimHint::MapSaysTiming("Level 11")) << "no scene file";
   bs::Paths::SetContentDir(before);
 }
 

@@ -124,8 +124,9 @@ TEST(ReplayProgramTest, AReplayOnLevel1ReportsEveryFieldAndTheShot) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : r.items()) keys.push_back(key);
   const std::vector<std::string> expectedKeys = {
-      "scene",       "activeScene", "seconds",     "frames", "seed",    "result", "stars",     "accuracy", "roundCoins",
-      "coinBalance", "bulletsLeft", "enemiesLeft", "player", "enemies", "log",    "analytics", "events"};
+      "scene",    "activeScene",    "seconds",     "frames",      "seed",        "result", "stars",
+      "accuracy", "roundCoins",     "coinBalance", "bulletsLeft", "enemiesLeft", "player", "enemies",
+      "aimGuide", "bulletContacts", "log",         "analytics",   "events"};
   EXPECT_EQ(keys, expectedKeys);
 
   EXPECT_EQ(r["scene"], "Level 1");
