@@ -7,7 +7,6 @@
 
 #include "frontend/MenuManager.h"
 #include "platform/app/ReplayScript.h"
-#include "platform/content/MapScene.h"
 #include "platform/core/AssetReader.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
@@ -43,33 +42,11 @@ std::set<std::string>& LostScenes() {
 
 std::string SceneName() { return bs::SceneManager::GetActiveScene().name(); }
 
-std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file) {
-  std::string error;
-  const auto text = bs::AssetReader::Exists(file) ? bs::AssetReader::Read(file, error) : std::nullopt;
-  if (!text) return std::nullopt;
-  auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded()) return std::nullopt;
-  return json;
-}
-
-// The map the scene plays: the one given on the command line, else the one
-// its scene file names.
-std::optional<std::filesystem::path> MapOf(const std::string& scene) {
-  if (const bs::content::MapScene* played = bs::content::PlayedMapFor(scene)) return played->file;
-  const auto file = ReadJson(bs::Paths::ContentDir() / "scenes" / (scene + ".scene.json"));
-  if (!file || !file->is_object() || !file->contains("map") || !(*file)["map"].is_string()) return std::nullopt;
-  return bs::Paths::ContentDir() / (*file)["map"].get<std::string>();
-}
-
 }  // namespace
 
-bool AimHint::MapSaysTiming(const std::string& scene) {
-  const auto map = MapOf(scene);
-  const auto json = map ? ReadJson(*map) : std::nullopt;
-  if (!json || !json->is_object() || !json->contains("properties") || !(*json)["properties"].is_array()) return false;
-  for (const auto& p : (*json)["properties"])
-    if (p.is_object() && p.value("name", "") == "timing" && p.contains("value") && p["value"] == true) return true;
-  return false;
+bool AimHint::MapSaysTiming(const bs::Scene& scene) {
+  const std::string* timing = scene.MapProperty("timing");
+  return timing && *timing == "true";
 }
 
 std::optional<AimHint::Shot> AimHint::FirstShotOf(int levelNumber) {
@@ -111,7 +88,7 @@ void AimHint::Start() {
   if (!shot_)
     if (auto number = LevelNumberOf(SceneName())) shot_ = FirstShotOf(*number);
   // A level whose idea is timing says so in its map, whenever its solution presses.
-  if (shot_ && !shot_->waits && LostBefore(SceneName())) shot_->waits = MapSaysTiming(SceneName());
+  if (shot_ && !shot_->waits && LostBefore(SceneName())) shot_->waits = MapSaysTiming(gameObject().scene());
   Hide();
 }
 

@@ -8,6 +8,7 @@
 
 namespace bs {
 class LineRenderer;
+class Scene;
 namespace inject {
 class Container;
 }
@@ -65,7 +66,7 @@ class AimHint : public bs::Component {
   // The first shot of a stored solution file; nullopt when there is none.
   static std::optional<Shot> FirstShotOf(int levelNumber);
   // Whether the scene's map has the property `timing` set true: its idea is timing.
-  static bool MapSaysTiming(const std::string& scene);
+  static bool MapSaysTiming(const bs::Scene& scene);
   // Whether a round of the scene has been lost in this run of the game.
   static bool LostBefore(const std::string& scene);
   static void ForgetLosses();

@@ -185,31 +185,15 @@ TEST_F(AimHintTest, TheFirstShotIsReadFromTheContentsStoredSolution) {
   bs::Paths::SetContentDir(before);
 }
 
+// A level's map says whether its idea is timing; the loader keeps what it
+// says on the scene (a map that says nothing, or false, is no timing level).
 TEST_F(AimHintTest, AMapWhoseIdeaIsTimingSaysSoInItsProperties) {
-  const auto content = saves.path() / "content";
-  std::filesystem::create_directories(content / "scenes");
-  std::filesystem::create_directories(content / "levels");
-  const std::pair<const char*, const char*> maps[] = {
-      {"7",
-       R"([{"name": "pixelsPerUnit", "type": "float", "value": 100}, {"name": "timing", "type": "bool", "value": true}])"},
-      {"8", R"([{"name": "timing", "type": "bool", "value": false}])"},
-      {"9", R"([{"name": "timing", "type": "string", "value": "true"}])"},
-  };
-  for (auto [n, properties] : maps) {
-    std::ofstream(content / "scenes" / ("Level " + std::string(n) + ".scene.json"))
-        << R"({"map": "levels/level_)" << n << R"(.tmj"})";
-    std::ofstream(content / "levels" / ("level_" + std::string(n) + ".tmj"))
-        << R"({"properties": )" << properties << "}";
-  }
-  std::ofstream(content / "scenes" / "Level 10.scene.json") << R"({"map": "levels/none.tmj"})";
-  const auto before = bs::Paths::ContentDir();
-  bs::Paths::SetContentDir(content);
-  EXPECT_TRUE(KX::AimHint::MapSaysTiming("Level 7"));
-  EXPECT_FALSE(KX::AimHint::MapSaysTiming("Level 8")) << "false";
-  EXPECT_FALSE(KX::AimHint::MapSaysTiming("Level 9")) << "a string is no yes";
-  EXPECT_FALSE(KX::AimHint::MapSaysTiming("Level 10")) << "no map file";
-  EXPECT_FALSE(KX::AimHint::MapSaysTiming("Level 11")) << "no scene file";
-  bs::Paths::SetContentDir(before);
+  bs::Scene timing("Level 7", 7), plain("Level 8", 8), untold("Level 9", 9);
+  timing.SetMapProperty("timing", "true");
+  plain.SetMapProperty("timing", "false");
+  EXPECT_TRUE(KX::AimHint::MapSaysTiming(timing));
+  EXPECT_FALSE(KX::AimHint::MapSaysTiming(plain));
+  EXPECT_FALSE(KX::AimHint::MapSaysTiming(untold));
 }
 
 }  // namespace
