@@ -144,6 +144,58 @@ TEST_F(SolverProgramTest, AShotCountsOnlyIfEveryShotAFingerMayMakeOfItWins) {
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
 }
 
+// The share a line of the output gives, as a fraction; -1 when it is missing.
+double ShareIn(const std::string& output, const std::string& line) {
+  const std::size_t at = output.find(line + ": ");
+  if (at == std::string::npos) return -1;
+  return std::stod(output.substr(at + line.size() + 2)) / 100;
+}
+
+// A copy of the content where the fixture map plays as a level of two bullets.
+std::filesystem::path TwoBulletLevel(const test::ReplayHarness& harness, const std::string& map) {
+  const auto content = harness.folder() / "content";
+  if (!std::filesystem::exists(content)) {
+    std::filesystem::copy(BANKSHOT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "resources" / "Configs" / "LevelConfigs" / "Level 98.json")
+        << R"({"playerSettings": {"bulletQuantity": 2}})";
+  }
+  std::filesystem::copy_file(std::string(BANKSHOT_TEST_FIXTURES) + "/maps/" + map + ".tmj",
+                             content / "levels" / "level_98.tmj", std::filesystem::copy_options::overwrite_existing);
+  return content;
+}
+
+// The shares count what they say. Behind a slot about six degrees wide, with
+// two bullets: only the first shots through the slot kill and win at once; a
+// first shot that misses leaves one miss in two, two stars at best, so only
+// those through the slot and those that end on the player himself (no miss)
+// lead to three stars, not every one that leads to a win. And where a barrel
+// shields the enemy, every win spends a miss pushing it: two stars at best,
+// which is no proof, and no first shot leads to three stars.
+TEST_F(SolverProgramTest, TheSharesAndTheProofCountOnlyWhatTheyName) {
+  const auto solve = [this](const std::string& map, const char* finger) {
+    const auto content = TwoBulletLevel(harness, map);
+    return harness.RunAsGiven(
+        {"solve", "--content", content.string(), "--map", (content / "levels" / "level_98.tmj").string(), "--out",
+         (harness.folder() / "out.json").string(), "--budget", "30", "--jobs", "4", "--finger", finger});
+  };
+  auto slot = solve("solver-slot-wide", "0.6");
+  ASSERT_EQ(slot.exitCode, 0) << slot.output << slot.errors;
+  const double kill = ShareIn(slot.output, "first-shot directions that kill at least one enemy");
+  EXPECT_NEAR(kill, 5.8 / 360, 0.01) << slot.output;  // the window the finger's proof measures
+  const double threeStars = ShareIn(slot.output, "first-shot directions that lead to a three-star win");
+  EXPECT_GE(threeStars, kill) << slot.output;
+  EXPECT_LT(threeStars, 0.5) << slot.output;
+  EXPECT_NEAR(ShareIn(slot.output, "first-shot directions that begin a win in par shots"), kill, 1e-9) << slot.output;
+
+  for (const char* finger : {"0.6", "0"}) {
+    SCOPED_TRACE(std::string("--finger ") + finger);
+    auto shield = solve("solver-barrel-shield", finger);
+    EXPECT_EQ(shield.exitCode, 1) << shield.output << shield.errors;
+    EXPECT_NE(shield.output.find("three stars: no (best found: 2)"), std::string::npos) << shield.output;
+    EXPECT_EQ(ShareIn(shield.output, "first-shot directions that lead to a three-star win"), 0) << shield.output;
+  }
+}
+
 TEST_F(SolverProgramTest, AnUnknownSceneOrOneThatIsNoLevelIsABadCommandLine) {
   struct Case {
     std::vector<std::string> args;
