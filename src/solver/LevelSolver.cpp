@@ -85,19 +85,18 @@ bool Better(const WindowReport& a, const WindowReport& b) {
 }
 
 // The candidate whose narrowest window is widest, those that hold first and
-// then those with fewer shots; nullopt when the model is off or no candidate
-// could be measured.
+// then those with fewer shots (or, when `firstThatHolds`, the first candidate
+// that holds); nullopt when no candidate could be measured.
 std::optional<WindowReport> WidestWindow(ShotPlayer& player, const std::vector<Candidate>& candidates,
-                                         const FingerModel& model, int jobs, double budget, int& faults) {
-  const auto deadline =
-      std::chrono::steady_clock::now() +
-      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(budget));
+                                         const FingerModel& model, int jobs,
+                                         std::chrono::steady_clock::time_point deadline, bool firstThatHolds,
+                                         int& faults) {
   std::optional<WindowReport> best;
   for (const Candidate& c : candidates) {
     WindowReport r = MeasureWindows(player, c.shots, model, jobs, deadline, faults);
     if (r.solution.empty()) continue;
     if (!best || Better(r, *best)) best = std::move(r);
-    if (std::chrono::steady_clock::now() >= deadline) break;
+    if ((firstThatHolds && best->holds) || std::chrono::steady_clock::now() >= deadline) break;
   }
   return best;
 }
@@ -149,12 +148,18 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
   report.fingerModel = model.enabled();
 
   SearchSettings settings{options.directions, report.jobs, options.budget, options.first, {}};
+  const auto budgetFromNow = [&options] {
+    return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(options.budget));
+  };
+  // Stopping early measures the wins of each depth within the search's own budget.
+  const auto searchDeadline = budgetFromNow();
   std::optional<WindowReport> windows;
   int windowFaults = 0;
   // Stopping at the first three-star win means the first a finger can make.
   if (options.first && model.enabled())
     settings.acceptThreeStars = [&](const std::vector<Candidate>& candidates) {
-      auto measured = WidestWindow(player, candidates, model, report.jobs, options.budget, windowFaults);
+      auto measured = WidestWindow(player, candidates, model, report.jobs, searchDeadline, true, windowFaults);
       if (measured && (!windows || Better(*measured, *windows))) windows = std::move(measured);
       return windows && windows->holds;
     };
@@ -162,7 +167,7 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
   SearchResult found = search.Run();
   found.faults += windowFaults;
   if (model.enabled() && !options.first && !found.candidates.empty())
-    windows = WidestWindow(player, found.candidates, model, report.jobs, options.budget, found.faults);
+    windows = WidestWindow(player, found.candidates, model, report.jobs, budgetFromNow(), false, found.faults);
   if (model.enabled() && !found.candidates.empty()) {
     if (windows) {
       found.best = windows->solution;
