@@ -152,14 +152,12 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
     return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                   std::chrono::duration<double>(options.budget));
   };
-  // Stopping early measures the wins of each depth within the search's own budget.
-  const auto searchDeadline = budgetFromNow();
   std::optional<WindowReport> windows;
   int windowFaults = 0;
   // Stopping at the first three-star win means the first a finger can make.
   if (options.first && model.enabled())
     settings.acceptThreeStars = [&](const std::vector<Candidate>& candidates) {
-      auto measured = WidestWindow(player, candidates, model, report.jobs, searchDeadline, true, windowFaults);
+      auto measured = WidestWindow(player, candidates, model, report.jobs, budgetFromNow(), true, windowFaults);
       if (measured && (!windows || Better(*measured, *windows))) windows = std::move(measured);
       return windows && windows->holds;
     };

@@ -80,7 +80,7 @@ ProgramRun ReplayHarness::Start(const std::vector<std::string>& args, std::map<s
 
   std::string command = "cd " + Quote(folder_.string()) + " && env";
   for (const auto& [name, value] : environment) command += " " + Quote(name + "=" + value);
-  command += " timeout 60 " + Quote(BANKSHOT_PROGRAM);
+  command += " timeout 180 " + Quote(BANKSHOT_PROGRAM);
   if (headless) command += " --headless";
   for (const std::string& a : args) command += " " + Quote(a);
   if (headless) command += " --report " + Quote(report.string());

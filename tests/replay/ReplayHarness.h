@@ -40,8 +40,9 @@ class ReplayHarness {
 
   // `bankshot --headless ARGS --report <scratch>/report.json`, with the
   // environment's additions (XDG_DATA_HOME points into the scratch folder
-  // unless set here). A run that does not end within a minute is stopped
-  // (exit code 124).
+  // unless set here). A run that does not end within three minutes is
+  // stopped (exit code 124): a solve under the sanitizers on two cores takes
+  // about one.
   ProgramRun Run(const std::vector<std::string>& args, std::map<std::string, std::string> environment = {}) const;
   // `bankshot ARGS`, exactly: the window game unless ARGS say --headless; no
   // report unless ARGS ask for one.

@@ -87,7 +87,7 @@ TEST(SavesFolderProgramTest, TheWindowGameWithoutADisplaySaysSoAndStops) {
   auto run = h.RunAsGiven({"--data-dir", (h.folder() / "saves").string()},
                           {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_NE(run.exitCode, 124) << "still running after a minute";
+  EXPECT_NE(run.exitCode, 124) << "still running after three minutes";
   EXPECT_NE(run.errors.find("display"), std::string::npos) << run.errors;
 }
 
