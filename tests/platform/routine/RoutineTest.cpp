@@ -85,11 +85,13 @@ bs::Routine ShortestWait(WaitKind kind, std::int64_t* endedInFrame) {
   *endedInFrame = bs::Time::FrameCount();
 }
 
-// Begins one wait of each kind from inside a frame, before that frame's routines run.
+// Begins one wait of each kind, and a delayed call of no time, from inside a
+// frame, before that frame's routines run.
 struct InFrameWaiter : bs::Component {
   bool fromFixedUpdate = false;
   std::int64_t beganInFrame = 0;
   std::int64_t endedInFrame[std::size(kWaitKinds)] = {};
+  std::int64_t calledInFrame = 0;
 
   void FixedUpdate() override {
     if (fromFixedUpdate) Begin();
@@ -101,6 +103,7 @@ struct InFrameWaiter : bs::Component {
     if (beganInFrame) return;
     beganInFrame = bs::Time::FrameCount();
     for (std::size_t k = 0; k < std::size(kWaitKinds); ++k) StartRoutine(ShortestWait(kWaitKinds[k], &endedInFrame[k]));
+    Invoke([this] { calledInFrame = bs::Time::FrameCount(); }, 0.0f);
   }
 };
 
@@ -154,6 +157,7 @@ TEST_F(RoutineTest, AWaitBegunInsideAFrameEndsInTheNextFrame) {
     ASSERT_NE(waiter.beganInFrame, 0);
     for (std::size_t k = 0; k < std::size(kWaitKinds); ++k)
       EXPECT_EQ(waiter.endedInFrame[k], waiter.beganInFrame + 1) << "wait kind " << k;
+    EXPECT_EQ(waiter.calledInFrame, waiter.beganInFrame + 1) << "a delayed call of no time";
   }
 }
 

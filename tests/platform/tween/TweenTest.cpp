@@ -128,6 +128,39 @@ TEST_F(TweenTest, KillStopsInPlaceOrCompletes) {
   EXPECT_EQ(done, 1);
 }
 
+// A tween of one second at 60 frames a second is over on its 60th frame,
+// not a frame later.
+TEST_F(TweenTest, AOneSecondTweenEndsOnItsSixtiethFrame) {
+  bool done = false;
+  bs::TweenHandle move =
+      Tween::MoveLocal(box.transform(), {60, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+  Frames(59);
+  EXPECT_TRUE(move.IsActive());
+  EXPECT_FALSE(done);
+  EXPECT_LT(box.transform().localPosition().x, 60);
+  Frames(1);
+  EXPECT_FALSE(move.IsActive());
+  EXPECT_TRUE(done);
+  EXPECT_EQ(box.transform().localPosition(), (Vec3{60, 0, 0}));
+}
+
+// A finished tween's slot goes to the next tween; the old handle must not
+// reach the new one.
+TEST_F(TweenTest, AFinishedTweensHandleNeverReachesTheNextTweenInItsSlot) {
+  bs::TweenHandle old = Tween::MoveLocal(box.transform(), {1, 0, 0}, 0.1f);
+  Frames(10);
+  ASSERT_FALSE(old.IsActive());
+  bs::TweenHandle next = Tween::Scale(box.transform(), {4, 4, 4}, 1);
+  ASSERT_EQ(next.index(), old.index()) << "the test needs the slot reused";
+  EXPECT_FALSE(old.IsActive());
+  old.Kill(true);
+  old.SetLoops(-1);
+  EXPECT_TRUE(next.IsActive());
+  EXPECT_LT(box.transform().localScale().x, 4) << "the old handle completed the new tween";
+  Frames(61);
+  EXPECT_FALSE(next.IsActive()) << "the old handle made the new tween loop";
+}
+
 TEST_F(TweenTest, ATweenDiesWithItsTarget) {
   bool done = false;
   bs::TweenHandle move = Tween::MoveLocal(box.transform(), {5, 0, 0}, 1).OnComplete([&] { done = true; });
