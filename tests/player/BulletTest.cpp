@@ -111,6 +111,14 @@ TEST_P(RicochetTest, TheBounceAfterTheLimitEndsTheFlight) {
   EXPECT_EQ(left.contacts + right.contacts, limit + 1);
   EXPECT_EQ(static_cast<int>(effects().played.size()), limit + 1);
   EXPECT_EQ(events.missed, 1);
+
+  // The pool hands the same bullet out again: its count starts afresh.
+  left.contacts = right.contacts = 0;
+  Fire({1, 0});
+  ASSERT_EQ(flyingBullet(), bullet) << "the test needs the bullet reused";
+  Seconds(3.5);
+  EXPECT_FALSE(bullet->activeSelf());
+  EXPECT_EQ(left.contacts + right.contacts, limit + 1) << "the reused bullet kept its bounces";
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, RicochetTest, ::testing::Values(30, 0));

@@ -95,6 +95,25 @@ TEST_F(BarrelTest, LandingOnAnEnemySmashesTheBarrelOnceAndTheBouncyLayerStopsItD
   EXPECT_EQ(barrel.GetComponent<bs::Rigidbody2D>()->bodyType(), bs::RigidbodyType2D::Static);
 }
 
+// Detached from what holds it (a wired call), a hung object stays where it
+// hangs in the world: it leaves its parent and its hinge, not its place.
+TEST_F(BarrelTest, ADetachedHungObjectKeepsItsPlaceAndLeavesItsParentAndHinge) {
+  auto& holder = Object("holder", {3, 4});
+  holder.transform().SetRotation(30);
+  holder.transform().SetLocalScale({2, 2, 1});
+  auto& barrel = Barrel({0, 0}, "Hung Barrel");
+  auto& hinge = barrel.gameObject().AddComponent<bs::HingeJoint2D>();
+  barrel.transform().SetParent(&holder.transform(), false);
+  barrel.transform().SetLocalPosition({1, -1, 0});
+  const bs::Vec3 before = barrel.transform().position();
+  ASSERT_NE(before, (bs::Vec3{1, -1, 0})) << "the test needs the parent to move it";
+  barrel.Detach();
+  EXPECT_EQ(barrel.transform().parent(), nullptr);
+  EXPECT_NEAR(barrel.transform().position().x, before.x, 1e-5f);
+  EXPECT_NEAR(barrel.transform().position().y, before.y, 1e-5f);
+  EXPECT_FALSE(hinge.enabled());
+}
+
 TEST_F(BarrelTest, AHungBarrelStartsSwingingCreaksAndStopsOnTheBouncyLayerStillOnItsRope) {
   auto& barrel = Barrel({0, 0}, "Hung Barrel", 2);
   EXPECT_EQ(Played("a"), 1) << "the rope creaks";

@@ -97,31 +97,49 @@ TEST_F(MoverTest, AMoverStartsWhenTheBulletHitsItIfItIsSetTo) {
   EXPECT_TRUE(eager.moving());
 }
 
-TEST_F(MoverTest, ADoorSlidesItsDistanceOnceAndStays) {
-  auto& door = Mover<KX::MovingDoor>({1, 1});
-  door.gameObject().SetActive(true);
-  Frame();
-  door.OnMove();
-  Seconds(4.9);
-  EXPECT_TRUE(door.moving());
-  EXPECT_NEAR(door.transform().position().y, 1 + 4.9f, 0.05f);
-  Seconds(0.2);
-  EXPECT_FALSE(door.moving());
-  EXPECT_EQ(door.transform().position(), (bs::Vec3{1, 6, 0}));
-  door.OnMove();
-  Seconds(1.0);
-  EXPECT_EQ(door.transform().position(), (bs::Vec3{1, 6, 0}));
+TEST_F(MoverTest, ADoorSlidesItsDistanceOnceTheWayItIsSetAndStays) {
+  struct Case {
+    KX::MovingDoor::MoveDirection direction;
+    bs::Vec3 step;  // one unit of its slide
+  };
+  for (Case c :
+       {Case{KX::MovingDoor::MoveDirection::Up, {0, 1, 0}}, Case{KX::MovingDoor::MoveDirection::Left, {-1, 0, 0}},
+        Case{KX::MovingDoor::MoveDirection::Right, {1, 0, 0}}}) {
+    SCOPED_TRACE(static_cast<int>(c.direction));
+    auto& door = Mover<KX::MovingDoor>({1, 1});
+    door.moveDirection = c.direction;
+    door.gameObject().SetActive(true);
+    Frame();
+    door.OnMove();
+    Seconds(4.9);
+    EXPECT_TRUE(door.moving());
+    const bs::Vec3 partWay = door.transform().position();
+    EXPECT_NEAR(partWay.x, 1 + 4.9f * c.step.x, 0.05f);
+    EXPECT_NEAR(partWay.y, 1 + 4.9f * c.step.y, 0.05f);
+    Seconds(0.2);
+    EXPECT_FALSE(door.moving());
+    const bs::Vec3 end = bs::Vec3{1, 1, 0} + c.step * 5;
+    EXPECT_LT((door.transform().position() - end).Length(), 1e-5f);
+    door.OnMove();
+    Seconds(1.0);
+    EXPECT_LT((door.transform().position() - end).Length(), 1e-5f) << "it slides once";
+    scene.Destroy(door.gameObject());
+    Frame();
+  }
 }
 
 TEST_F(MoverTest, AButtonIsPushedOnceForGoodByABulletOrABoulder) {
   struct Case {
     const char* pusher;
-    bool pusherEnds;    // the bullet is taken away
-    bool letsBodiesBy;  // the collider became a trigger
+    bool destroysBullet;  // the button's setting
+    bool pusherEnds;      // the bullet is taken away
+    bool letsBodiesBy;    // the collider became a trigger
   };
-  for (Case c : {Case{"Player Bullet", true, false}, Case{"Boulder", false, true}, Case{"Hung Object", false, true}}) {
-    SCOPED_TRACE(c.pusher);
+  for (Case c : {Case{"Player Bullet", true, true, false}, Case{"Player Bullet", false, false, false},
+                 Case{"Boulder", true, false, true}, Case{"Hung Object", true, false, true}}) {
+    SCOPED_TRACE(std::string(c.pusher) + (c.destroysBullet ? "" : ", the button keeps no bullet"));
     auto& button = Mover<KX::PushingButton>({0, 0});
+    button._destroybullet = c.destroysBullet;
     button.gameObject().AddComponent<bs::SpriteRenderer>();
     int pushes = 0;
     button.pushedEvent.AddListener([&] { ++pushes; });

@@ -1,9 +1,9 @@
-#include "platform/routine/FrameAllocator.h"
-
 #include <gtest/gtest.h>
 #include <malloc.h>
 
 #include <cstddef>
+
+#include "platform/routine/FrameAllocator.h"
 
 namespace {
 
