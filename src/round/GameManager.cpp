@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "frontend/MenuManager.h"
 #include "platform/core/Format.h"
@@ -11,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/inject/Container.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "player/AimingLine.h"
@@ -132,6 +134,17 @@ void GameManager::SimpleBarrelDestory(bs::Vec3 position) {
     fx->transform().SetPosition(position);
 }
 
+bool GameManager::KillerStillMoving() const {
+  for (bs::Rigidbody2D* body : gameObject().scene().FindObjectsOfType<bs::Rigidbody2D>()) {
+    if (body->bodyType() != bs::RigidbodyType2D::Dynamic || !body->IsAwake()) continue;
+    const bs::GameObject& o = body->gameObject();
+    if (o.CompareTag(Tags::TNT)) return true;
+    for (std::string_view tag : Tags::KillOnTouch)
+      if (tag != Tags::PlayerBullet && o.CompareTag(tag)) return true;
+  }
+  return false;
+}
+
 bool GameManager::RoundStillInPlay() const {
   const bool bulletInFlight = _objectPooling && _objectPooling->AnyInUseWithTag(Tags::PlayerBullet);
   const bool enemyDying = _enemyManager && _enemyManager->dyingEnemies() > 0;
@@ -139,10 +152,16 @@ bool GameManager::RoundStillInPlay() const {
 }
 
 bs::Routine GameManager::IEGameOver() {
+  const double lastShot = bs::Time::GameTime();
   co_await bs::Wait::Seconds(3.0f);
   // A round has one outcome: a bullet still flying may yet kill the last
-  // enemy, and a killed enemy still to be counted out wins the round.
-  co_await bs::Wait::Until([this] { return !RoundStillInPlay(); });
+  // enemy, and a killed enemy still to be counted out wins the round. A prop
+  // still rolling or falling may kill too, until it rests; a pendulum never
+  // rests, so props are waited for only so long after the last shot.
+  co_await bs::Wait::Until([this, lastShot] {
+    if (RoundStillInPlay()) return false;
+    return bs::Time::GameTime() - lastShot >= kPropWaitCap || !KillerStillMoving();
+  });
   if (_enemyManager && _enemyManager->_currentLevelEnemyQuantity <= 0) {
     _enemyManager->StartRoutine(_enemyManager->IECheckEnemies());
     co_return;
@@ -208,12 +227,16 @@ void GameManager::SkipScene() {
 }
 
 void GameManager::WatchAdsForCoin() {
+  if (_coinsDoubled) return;
   if (_rewardedVideo) _rewardedVideo->ShowRewardedAd();
 }
 
 void GameManager::GiveUserReward() {
+  if (_coinsDoubled) return;
+  _coinsDoubled = true;
   CoinManager::CreditBalance(_coinManager ? _coinManager->_currentLevelCoin : 0, 2);
   if (_coinManager) _coinManager->GainedCoinUI();
+  if (bs::GameObject* button = _doubleCoinsButton.get()) button->SetActive(false);
 }
 
 void GameManager::ReloadActiveScene() { bs::SceneManager::LoadScene(ActiveSceneName()); }

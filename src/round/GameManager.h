@@ -27,6 +27,7 @@ class CoinManager;
 class GameManager : public bs::Component {
  public:
   const bs::ObjectTemplate* _doubleKill = nullptr;  // effect shown for a double kill
+  bs::Ref<bs::GameObject> _doubleCoinsButton;       // win panel's coins-for-a-video button; goes once paid
 
   int CurrentLevelBullets() const { return _currentLevelBullets; }
   void SetCurrentLevelBullets(int bullets);
@@ -54,6 +55,9 @@ class GameManager : public bs::Component {
   // A bullet of the player still flies, or a killed enemy is still to be
   // counted out: the round's outcome is not known yet.
   bool RoundStillInPlay() const;
+  // A dynamic prop that kills on touch (or a TNT barrel) is still awake.
+  bool KillerStillMoving() const;
+  static constexpr double kPropWaitCap = 10.0;  // seconds after the last shot
 
  private:
   void PlayerOnTouchBegin();
@@ -68,6 +72,7 @@ class GameManager : public bs::Component {
   bool gameOver_ = false;
   int _failCounter = 0;
   bool _sceneRefreshed = false;
+  bool _coinsDoubled = false;  // a round's video for coins pays once
   UIManager* _uiManager = nullptr;
   AimingLine* _aimLine = nullptr;
   ObjectPooling* _objectPooling = nullptr;

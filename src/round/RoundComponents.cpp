@@ -33,6 +33,7 @@ void RegisterRoundComponents() {
   bs::content::RegisterConfigAsset<Level>("Level");
   RegisterComponent<GameManager>("GameManager", [](TypeBuilder<GameManager>& d) {
     d.Field("_doubleKill", &GameManager::_doubleKill)
+        .Field("_doubleCoinsButton", &GameManager::_doubleCoinsButton)
         .Method("NextScene", &GameManager::NextScene)
         .Method("SkipScene", &GameManager::SkipScene)
         .Method("WatchAdsForCoin", &GameManager::WatchAdsForCoin)

@@ -7,6 +7,8 @@
 #include "enemies/EnemyBase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/TweenSystem.h"
 #include "player/PlayerBullet.h"
 #include "round/LevelProgress.h"
@@ -251,6 +253,45 @@ TEST_F(RoundFixture, TheRoundIsDecidedOnlyOnceNoBulletFliesAndNoEnemyIsDying) {
   Seconds(0.5);
   EXPECT_FALSE(hud._winPanel->activeSelf());
   EXPECT_FALSE(Find<KX::LevelManager>().completed());
+}
+
+// A prop set moving by the last shot may still kill: the outcome waits for
+// it to rest, but never longer than 10 s after the last shot.
+TEST_F(RoundFixture, AKillingPropStillMovingHoldsTheOutcomeUpTo10SecondsAfterTheLastShot) {
+  struct Case {
+    const char* tag;
+    double killAt;  // seconds after the last shot; negative for no kill
+    bool lost;
+    double decidedBy;
+  };
+  for (const Case c : {Case{"Barrel", 4.5, false, 5.0}, Case{"TNT", 7.0, false, 7.5}, Case{"Barrel", -1, true, 10.1},
+                       Case{"Untagged", -1, true, 3.1}}) {
+    SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.killAt));
+    bs::PhysicsSystem physics;
+    enemies = 1;
+    AddLevelScene("Level 1");
+    Open("Level 1");
+    Seconds(1.0);
+    auto& hud = Hud();
+    // Falling with nothing below: awake for as long as the test runs.
+    auto& prop = bs::SceneManager::GetActiveScene().CreateObject("Prop");
+    prop.SetTag(c.tag);
+    prop.AddComponent<bs::Rigidbody2D>();
+    hud.StartRoutine(Find<KX::GameManager>().IEGameOver());
+    if (c.killAt > 0) {
+      Seconds(c.killAt);
+      EXPECT_FALSE(hud._gameOverPanel->activeSelf());
+      KX::EnemyBase::enemyDead.Raise();
+      Find<KX::EnemyManager>().CheckAllEnemiesDefeated();
+      Seconds(c.decidedBy - c.killAt);
+    } else {
+      Seconds(c.decidedBy - 0.2);
+      EXPECT_FALSE(hud._gameOverPanel->activeSelf());
+      Seconds(0.2);
+    }
+    EXPECT_EQ(hud._gameOverPanel->activeSelf(), c.lost);
+    EXPECT_EQ(Find<KX::LevelManager>().completed(), !c.lost);
+  }
 }
 
 TEST_F(RoundFixture, PlayedCounterThroughLostRoundsAndRestarts) {
