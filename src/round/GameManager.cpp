@@ -16,11 +16,13 @@
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "player/AimingLine.h"
+#include "player/PlayerBase.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerInput.h"
 #include "props/SimpleBarrel.h"
 #include "round/CoinManager.h"
 #include "round/EnemyManager.h"
+#include "round/LevelManager.h"
 #include "round/ObjectPooling.h"
 #include "round/UIManager.h"
 #include "services/AdmobInterstitial.h"
@@ -97,6 +99,8 @@ void GameManager::OnEnable() {
   PlayerInput::OnTouchBegin.Subscribe<&GameManager::PlayerOnTouchBegin>(this);
   PlayerInput::OnTouchEnd.Subscribe<&GameManager::PlayerOnTouchEnd>(this);
   PlayerBullet::onDoubleKill.Subscribe<&GameManager::DoubleKillParticle>(this);
+  PlayerBase::onPlayerKilled.Subscribe<&GameManager::PlayerKilled>(this);
+  LevelManager::OnLevelCompleted.Subscribe<&GameManager::RoundWon>(this);
   SimpleBarrel::onSimpleBarrelDestoryed.Subscribe<&GameManager::SimpleBarrelDestory>(this);
   _sceneRefreshed = false;
   AdmobRewardedVideo::OnRewarded.Subscribe<&GameManager::GiveUserReward>(this);
@@ -106,6 +110,8 @@ void GameManager::OnDisable() {
   PlayerInput::OnTouchBegin.Unsubscribe<&GameManager::PlayerOnTouchBegin>(this);
   PlayerInput::OnTouchEnd.Unsubscribe<&GameManager::PlayerOnTouchEnd>(this);
   PlayerBullet::onDoubleKill.Unsubscribe<&GameManager::DoubleKillParticle>(this);
+  PlayerBase::onPlayerKilled.Unsubscribe<&GameManager::PlayerKilled>(this);
+  LevelManager::OnLevelCompleted.Unsubscribe<&GameManager::RoundWon>(this);
   SimpleBarrel::onSimpleBarrelDestoryed.Unsubscribe<&GameManager::SimpleBarrelDestory>(this);
   AdmobRewardedVideo::OnRewarded.Unsubscribe<&GameManager::GiveUserReward>(this);
 }
@@ -121,6 +127,26 @@ void GameManager::PlayerOnTouchEnd() {
 }
 
 void GameManager::DoubleKillParticle() { StartRoutine(PlayDoubleKill()); }
+
+void GameManager::PlayerKilled() {
+  if (gameOver_ || roundWon_) return;
+  // Input stops at once: the knocked-out hero aims no more.
+  gameOver_ = true;
+  StartRoutine(LoseAfterDeath());
+}
+
+bs::Routine GameManager::LoseAfterDeath() {
+  co_await bs::Wait::Seconds(1.5f);  // the death animation plays out first
+  LoseRound();
+}
+
+void GameManager::LoseRound() {
+  if (lossShown_) return;
+  lossShown_ = true;
+  CheckForAds();
+  gameOver_ = true;
+  if (_uiManager) _uiManager->GameOverUI();
+}
 
 bs::Routine GameManager::PlayDoubleKill() {
   co_await bs::Wait::Seconds(0.5f);
@@ -162,13 +188,12 @@ bs::Routine GameManager::IEGameOver() {
     if (RoundStillInPlay()) return false;
     return bs::Time::GameTime() - lastShot >= kPropWaitCap || !KillerStillMoving();
   });
+  if (gameOver_) co_return;  // lost already: the player was shot
   if (_enemyManager && _enemyManager->_currentLevelEnemyQuantity <= 0) {
     _enemyManager->StartRoutine(_enemyManager->IECheckEnemies());
     co_return;
   }
-  CheckForAds();
-  gameOver_ = true;
-  if (_uiManager) _uiManager->GameOverUI();
+  LoseRound();
 }
 
 void GameManager::CheckForAds() {

@@ -63,6 +63,11 @@ class GameManager : public bs::Component {
   void PlayerOnTouchBegin();
   void PlayerOnTouchEnd();
   void DoubleKillParticle();
+  void PlayerKilled();
+  void RoundWon() { roundWon_ = true; }
+  bs::Routine LoseAfterDeath();
+  // Shows the lost round once, whichever way it was lost.
+  void LoseRound();
   void SimpleBarrelDestory(bs::Vec3 position);
   bs::Routine PlayDoubleKill();
   bs::Routine LoadNextSceneAsync();
@@ -70,6 +75,8 @@ class GameManager : public bs::Component {
 
   int _currentLevelBullets = 0;
   bool gameOver_ = false;
+  bool lossShown_ = false;
+  bool roundWon_ = false;
   int _failCounter = 0;
   bool _sceneRefreshed = false;
   bool _coinsDoubled = false;  // a round's video for coins pays once
