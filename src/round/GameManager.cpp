@@ -137,15 +137,15 @@ void GameManager::PlayerKilled() {
 
 bs::Routine GameManager::LoseAfterDeath() {
   co_await bs::Wait::Seconds(1.5f);  // the death animation plays out first
-  LoseRound();
+  LoseRound("Hit by the frog!");     // the shooting enemy is the only one that shoots back
 }
 
-void GameManager::LoseRound() {
+void GameManager::LoseRound(const std::string& reason) {
   if (lossShown_) return;
   lossShown_ = true;
   CheckForAds();
   gameOver_ = true;
-  if (_uiManager) _uiManager->GameOverUI();
+  if (_uiManager) _uiManager->GameOverUI(reason);
 }
 
 bs::Routine GameManager::PlayDoubleKill() {
@@ -193,7 +193,7 @@ bs::Routine GameManager::IEGameOver() {
     _enemyManager->StartRoutine(_enemyManager->IECheckEnemies());
     co_return;
   }
-  LoseRound();
+  LoseRound("Out of bullets!");
 }
 
 void GameManager::CheckForAds() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/ObjectTemplate.h"
@@ -67,7 +69,7 @@ class GameManager : public bs::Component {
   void RoundWon() { roundWon_ = true; }
   bs::Routine LoseAfterDeath();
   // Shows the lost round once, whichever way it was lost.
-  void LoseRound();
+  void LoseRound(const std::string& reason);
   void SimpleBarrelDestory(bs::Vec3 position);
   bs::Routine PlayDoubleKill();
   bs::Routine LoadNextSceneAsync();

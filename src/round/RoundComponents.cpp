@@ -50,6 +50,7 @@ void RegisterRoundComponents() {
         .Field("_leveNumberInGameTXT", &UIManager::_leveNumberInGameTXT)
         .Field("_gameUI", &UIManager::_gameUI)
         .Field("_gameOverPanel", &UIManager::_gameOverPanel)
+        .Field("_gameOverTitleTxt", &UIManager::_gameOverTitleTxt)
         .Field("_nAvailableAds", &UIManager::_nAvailableAds)
         .Field("_winPanel", &UIManager::_winPanel)
         .Field("_skipButton", &UIManager::_skipButton)

@@ -73,8 +73,10 @@ void UIManager::OutOfBullets() {
   if (_gameManager) StartRoutine(_gameManager->IEGameOver());
 }
 
-void UIManager::GameOverUI() {
+void UIManager::GameOverUI(const std::string& reason) {
   if (auto* analytics = GameAnalyticsManager::Instance()) analytics->LevelFail();
+  if (bs::Text* title = _gameOverTitleTxt.get(); title && !reason.empty()) title->text = reason;
+  bs::Log::Info("Round lost: " + (reason.empty() ? std::string("no reason known") : reason));
   if (_gameOverPanel) _gameOverPanel->SetActive(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -31,6 +32,7 @@ class UIManager : public bs::Component {
   bs::Ref<bs::Text> _leveNumberInGameTXT;    // level label during play
   bs::Ref<bs::GameObject> _gameUI;           // group of the in-game controls
   bs::Ref<bs::GameObject> _gameOverPanel;
+  bs::Ref<bs::Text> _gameOverTitleTxt;     // says why the round was lost
   bs::Ref<bs::GameObject> _nAvailableAds;  // "no advertisement available"
   bs::Ref<bs::GameObject> _winPanel;
   bs::Ref<bs::GameObject> _skipButton;         // carries a pulse
@@ -48,7 +50,8 @@ class UIManager : public bs::Component {
   void OnDisable() override;
 
   void UpdateBulletQty();
-  void GameOverUI();
+  // Shows the game-over panel; a reason, when known, becomes its title.
+  void GameOverUI(const std::string& reason = {});
   void StayTuned();
   // After the last level: the ending panel in place of the win panel.
   void ShowEnding();

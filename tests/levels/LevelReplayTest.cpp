@@ -132,6 +132,26 @@ TEST_F(LevelReplayTest, HitByTheFrogTheRoundIsLostAndTheHeroShootsNoMore) {
   EXPECT_NEAR(failedAt, killed + 1.5, 0.02);
 }
 
+// The game-over panel says why the round was lost.
+TEST_F(LevelReplayTest, TheLostRoundSaysWhy) {
+  struct Case {
+    const char* scene;
+    const char* input;
+    double seconds;
+    const char* title;
+  };
+  for (const Case& c : {Case{"Level 3", "level3-shot-by-frog", 10, "Hit by the frog!"},
+                        Case{"Level 1", "level1-lose", 7, "Out of bullets!"}}) {
+    SCOPED_TRACE(c.scene);
+    auto run = harness.Replay(c.scene, test::StoredInput(c.input), c.seconds);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.report["result"], "lost");
+    int said = 0;
+    for (const auto& line : run.report["log"]) said += line["text"] == std::string("Round lost: ") + c.title;
+    EXPECT_EQ(said, 1);
+  }
+}
+
 TEST_F(LevelReplayTest, LevelFourFallsToTheBarrelDroppedByShootingItsRope) {
   auto run = harness.Replay("Level 4", test::StoredInput("level4-rope"), 6);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
