@@ -16,8 +16,11 @@ namespace {
 constexpr int kChannels = 32;         // sounds at once
 constexpr int kRate = 44100;          // samples per second
 constexpr int kBufferSamples = 1024;  // about 23 ms of latency
+// Every channel at half its level: the clips peak near full scale, and a few
+// sounding together (at most kCopiesOfAClip of each) must stay below it.
+constexpr float kHeadroom = 0.5f;
 
-int MixerVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
+int MixerVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volume) * kHeadroom * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -59,6 +62,10 @@ VoiceId MixerAudioBackend::Play(const AudioClip& clip, float volume, bool loop, 
     it = chunks_.emplace(key, chunk).first;
   }
   if (!it->second) return 0;
+  int copies = 0;
+  for (int channel = 0; channel < static_cast<int>(serials_.size()); ++channel)
+    copies += Mix_Playing(channel) && Mix_GetChunk(channel) == it->second;
+  if (copies >= kCopiesOfAClip) return 0;
 
   // Pick the channel first so that its volume is right from the first sample.
   const int channel = Mix_GroupAvailable(-1);

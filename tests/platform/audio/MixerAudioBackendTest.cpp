@@ -1,5 +1,8 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,6 +38,39 @@ TEST(MixerAudioBackendTest, PlaysStopsAndForgetsStaleVoicesOnTheDummyDevice) {
   EXPECT_NE(second, first);
   backend->Stop(first);
   EXPECT_TRUE(backend->IsPlaying(second));
+  backend.reset();
+  fs::remove(file);
+}
+
+std::atomic<int> clippedSamples{0};
+std::atomic<int> mixedBuffers{0};
+
+// Six copies of a loud clip started together (a crowd laughing) stay below
+// full scale in the mix the device gets.
+TEST(MixerAudioBackendTest, SixCopiesOfALoudClipAtOnceNeverReachFullScale) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto backend = bs::MixerAudioBackend::Open();
+  if (!backend) GTEST_SKIP() << "SDL's dummy sound driver does not open here";
+  fs::path file = fs::temp_directory_path() / ("bs-mixer-loud-" + std::to_string(::getpid()) + ".wav");
+  test::WriteWav(file, {1.0, 44100, 2, 16});  // peaks at half of full scale
+  bs::AudioClipPtr clip = bs::AudioClip::LoadFile(file);
+  ASSERT_TRUE(clip);
+  Mix_SetPostMix(
+      [](void*, Uint8* stream, int length) {
+        const auto* samples = reinterpret_cast<const Sint16*>(stream);
+        int clipped = 0;
+        for (int i = 0; i < length / 2; ++i) clipped += samples[i] >= 32767 || samples[i] <= -32768;
+        clippedSamples += clipped;
+        ++mixedBuffers;
+      },
+      nullptr);
+  int started = 0;
+  for (int i = 0; i < 6; ++i) started += backend->Play(*clip, 1, false, false) != 0;
+  EXPECT_EQ(started, bs::kCopiesOfAClip);
+  const int before = mixedBuffers;
+  while (mixedBuffers < before + 10) SDL_Delay(5);  // about a quarter of a second of sound
+  Mix_SetPostMix(nullptr, nullptr);
+  EXPECT_EQ(clippedSamples, 0);
   backend.reset();
   fs::remove(file);
 }
