@@ -84,7 +84,10 @@ void UIManager::StayTuned() {
   if (!_leveNumberCompleteTXT) return;
   _leveNumberCompleteTXT->text =
       "Congrats! You've completed all levels. New levels coming soon. Check for updates regularly!";
-  _leveNumberCompleteTXT->fontSize = 19;
+  // A sentence in place of the short title: set at the smallest readable
+  // title size, and wrapped over the title's lines.
+  _leveNumberCompleteTXT->fontSize = kTitleMinFontSize;
+  _leveNumberCompleteTXT->wrap = true;
 }
 
 void UIManager::ShowEnding() {

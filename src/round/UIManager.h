@@ -40,6 +40,10 @@ class UIManager : public bs::Component {
   std::vector<bs::Ref<bs::GameObject>> _star;  // star images of the win panel, in order
   float _closeDuration = 0.1f;                 // seconds, delay of OpenClosePanelWithDelay
 
+  // Layout units (of the 1080 x 1920 reference): about 20 pixels on a 540 x
+  // 960 view, the smallest a title of the panels is set in.
+  static constexpr int kTitleMinFontSize = 40;
+
   int bulletUICounter() const { return _bulletUICounter; }
 
   void Constructor(LevelManager* levelManager, PlayerInput* playerInput, GameManager* gameManager);
