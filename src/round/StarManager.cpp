@@ -1,5 +1,6 @@
 #include "round/StarManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemies/EnemyBase.h"
@@ -72,7 +73,10 @@ float StarManager::AccuracyCalculator() {
 
 void StarManager::OnCalculateStars() {
   int remaining = _enemyManager ? _enemyManager->_currentLevelEnemyQuantity : 0;
-  float killFigure = _totalEnemiesKilled / static_cast<float>(remaining) * 100.0f;
+  // Of the enemies the round had: the killed and those left. A won round has
+  // none left, and a share of nothing would be infinite.
+  const float enemies = _totalEnemiesKilled + static_cast<float>(std::max(remaining, 0));
+  float killFigure = enemies > 0 ? _totalEnemiesKilled / enemies * 100.0f : 0.0f;
   float accuracy = AccuracyCalculator();
   bs::Log::Info("Accuracy: " + bs::FormatFloat(accuracy) + "% kill rate " + bs::FormatFloat(killFigure) + " " +
                 std::to_string(remaining));
