@@ -10,6 +10,7 @@
 #include "round/ObjectPooling.h"
 #include "round/StarManager.h"
 #include "round/UIManager.h"
+#include "shared/Tags.h"
 
 namespace bs::content {
 
@@ -57,7 +58,13 @@ void RegisterRoundComponents() {
         .Field("_endingPanel", &UIManager::_endingPanel)
         .Field("_star", &UIManager::_star)
         .Field("_closeDuration", &UIManager::_closeDuration)
-        .Injected();
+        .Injected()
+        .Check([](const UIManager& hud) -> std::string {
+          // Without them a round ends unseen, or its bullets are not shown.
+          if (!hud._winPanel) return "_winPanel names no object: a won round would show nothing";
+          if (!hud._gameOverPanel) return "_gameOverPanel names no object: a lost round would show nothing";
+          return hud._bulletTxt ? "" : "_bulletTxt names no Text: the bullets left are not shown";
+        });
   });
   RegisterComponent<EnemyManager>("EnemyManager", [](TypeBuilder<EnemyManager>& d) { d.Injected(); });
   RegisterComponent<StarManager>("StarManager", [](TypeBuilder<StarManager>& d) { d.Injected(); });
@@ -72,7 +79,15 @@ void RegisterRoundComponents() {
         .Injected();
   });
   RegisterComponent<ObjectPooling>("ObjectPooling", [](TypeBuilder<ObjectPooling>& d) {
-    d.Field("poolItems", &ObjectPooling::poolItems).Injected();
+    d.Field("poolItems", &ObjectPooling::poolItems).Injected().Check([](const ObjectPooling& pool) -> std::string {
+      // A pooled bullet made active is shot: counted before play begins.
+      for (const PoolItem& item : pool.poolItems)
+        if (item.template_ && item.template_->storedActive() &&
+            (item.template_->tag() == Tags::PlayerBullet || item.template_->tag() == Tags::EnemyBullet))
+          return "the bullet template '" + item.template_->name() +
+                 "' is stored active: each pooled copy would count as a shot before play (set \"active\": false)";
+      return "";
+    });
   });
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "levels/ValidatedCopy.h"
 
@@ -29,6 +32,52 @@ TEST(PropWiringTest, ValidateReportsBrokenWiringAndPropsMissingWhatTheyNeed) {
   // The well made box, and every level of the game, pass.
   EXPECT_EQ(out.find("'Good Box'"), std::string::npos) << out;
   EXPECT_NE(out.find("7 problems in"), std::string::npos) << out;
+}
+
+// A template edited the way that breaks every round is refused by name: the
+// bullet stored active, the slingshot without its shoot point, the frog
+// without where its bullets start, a bubble without its label.
+TEST(PropWiringTest, ValidateRefusesAnActiveBulletAndComponentsMissingWhatTheyNeed) {
+  struct Case {
+    const char* templateFile;
+    std::function<void(nlohmann::json&)> edit;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"Player Bullet", [](nlohmann::json& t) { t["active"] = true; },
+       "ObjectPooling: the bullet template 'Player Bullet' is stored active"},
+      {"Player Spot", [](nlohmann::json& t) { t["children"].erase(t["children"].size() - 1); },
+       "PlayerController: _shootPosition names no object: the slingshot has no shoot point"},
+      {"Player Spot",
+       [](nlohmann::json& t) {
+         for (auto& c : t["components"])
+           if (c["type"] == "PlayerRotateAimManager") c.erase("fields");
+       },
+       "PlayerRotateAimManager: _centerOfPlayer names no object"},
+      {"Green Enemy",
+       [](nlohmann::json& t) {
+         for (auto& c : t["components"])
+           if (c["type"] == "MuzziGreenEnemy") c["fields"].erase("shootPoint");
+       },
+       "MuzziGreenEnemy: shootPoint names no object"},
+      {"Enemy",
+       [](nlohmann::json& t) {
+         for (auto& c : t["components"])
+           if (c["type"] == "CharacterDialogue") c["fields"].erase("_dialogueText");
+       },
+       "CharacterDialogue: _dialogueText names no Text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const auto [status, out] = test::ValidateEditedCopy("refs", [&](const fs::path& copy) {
+      const fs::path file = copy / "templates" / (std::string(c.templateFile) + ".template.json");
+      nlohmann::json t = nlohmann::json::parse(std::ifstream(file));
+      c.edit(t);
+      std::ofstream(file) << t.dump(2);
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find(c.problem), std::string::npos) << out;
+  }
 }
 
 }  // namespace
