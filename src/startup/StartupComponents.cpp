@@ -1,5 +1,6 @@
 #include "GameComponents.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ConfigAssets.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "startup/GooglePlayGameService.h"
@@ -15,6 +16,10 @@ using bs::content::RegisterComponent;
 using bs::content::TypeBuilder;
 
 void RegisterStartupComponents() {
+  bs::content::SettingsFiles::Add({"config/version_check.json", [](const auto& file) {
+                                     VersionChecker settings;
+                                     settings.ReadSettings(file);
+                                   }});
   RegisterComponent<LoadingInstaller>("LoadingInstaller", [](TypeBuilder<LoadingInstaller>&) {});
   RegisterComponent<LoadingManager>("LoadingManager", [](TypeBuilder<LoadingManager>& d) {
     d.Field("_bg", &LoadingManager::_bg)

@@ -80,4 +80,23 @@ TEST(PropWiringTest, ValidateRefusesAnActiveBulletAndComponentsMissingWhatTheyNe
   }
 }
 
+// The settings files are read by validate with the game's own readers: a
+// broken one is a problem of the content, not a default found at run time.
+TEST(PropWiringTest, ValidateReadsEverySettingsFile) {
+  struct Case {
+    const char* file;
+    const char* text;
+  };
+  for (const Case& c : {Case{"ads.json", R"({"fill": "maybe"})"},
+                        Case{"version_check.json", R"({"serverUrl": "http://plain.example.com"})"},
+                        Case{"game_services.json", "[1, 2"}, Case{"device.json", R"({"packageName": 7})"}}) {
+    SCOPED_TRACE(c.file);
+    const auto [status, out] = test::ValidateEditedCopy(
+        "settings", [&](const fs::path& copy) { std::ofstream(copy / "config" / c.file) << c.text; });
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find(std::string("config/") + c.file + ": "), std::string::npos) << out;
+    EXPECT_NE(out.find("1 problem in"), std::string::npos) << out;
+  }
+}
+
 }  // namespace
