@@ -35,6 +35,7 @@ void RegisterStartupComponents() {
         .Field("_cancelButton", &LoadingUIManager::_cancelButton)
         .Field("_gpgsPanel", &LoadingUIManager::_gpgsPanel)
         .Field("_progressFill", &LoadingUIManager::_progressFill)
+        .Field("_music", &LoadingUIManager::_music)
         .Injected();
   });
   // Its settings are the build's, in content/config/version_check.json.
