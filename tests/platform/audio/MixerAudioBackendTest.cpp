@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +74,20 @@ TEST(MixerAudioBackendTest, SixCopiesOfALoudClipAtOnceNeverReachFullScale) {
   EXPECT_EQ(clippedSamples, 0);
   backend.reset();
   fs::remove(file);
+}
+
+// A machine without a sound device is told so in one line: what the sound
+// libraries say on the way (ALSA's own complaints) stays off the console.
+TEST(MixerAudioBackendTest, NoSoundDeviceIsOneLine) {
+  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ::setenv("AUDIODEV", "hw:97,0", 1);  // a card no machine has
+  ::testing::internal::CaptureStderr();
+  auto backend = bs::MixerAudioBackend::Open();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ::unsetenv("AUDIODEV");
+  if (backend) GTEST_SKIP() << "a sound device opened here after all";
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(said.rfind("[error] no sound: ", 0), 0u) << said;
 }
 
 }  // namespace
