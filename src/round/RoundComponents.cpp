@@ -5,6 +5,7 @@
 #include "round/CoinRewardUI.h"
 #include "round/EnemyManager.h"
 #include "round/GameManager.h"
+#include "round/HudClearance.h"
 #include "round/LevelAssets.h"
 #include "round/LevelManager.h"
 #include "round/ObjectPooling.h"
@@ -63,7 +64,8 @@ void RegisterRoundComponents() {
           // Without them a round ends unseen, or its bullets are not shown.
           if (!hud._winPanel) return "_winPanel names no object: a won round would show nothing";
           if (!hud._gameOverPanel) return "_gameOverPanel names no object: a lost round would show nothing";
-          return hud._bulletTxt ? "" : "_bulletTxt names no Text: the bullets left are not shown";
+          if (!hud._bulletTxt) return "_bulletTxt names no Text: the bullets left are not shown";
+          return HudClearanceProblem(hud);
         });
   });
   RegisterComponent<EnemyManager>("EnemyManager", [](TypeBuilder<EnemyManager>& d) { d.Injected(); });

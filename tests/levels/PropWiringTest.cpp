@@ -99,4 +99,33 @@ TEST(PropWiringTest, ValidateReadsEverySettingsFile) {
   }
 }
 
+// A level object under one of the HUD's controls is named with both places,
+// in map pixels; an object just clear of them is not.
+TEST(PropWiringTest, ValidateReportsLevelObjectsUnderTheHud) {
+  const auto [status, out] = test::ValidateEditedCopy("hud", [](const fs::path& copy) {
+    const fs::path file = copy / "levels" / "level_1.tmj";
+    nlohmann::json map = nlohmann::json::parse(std::ifstream(file));
+    std::function<void(nlohmann::json&)> place = [&](nlohmann::json& layers) {
+      for (auto& layer : layers) {
+        if (layer.contains("objects"))
+          for (auto& o : layer["objects"]) {
+            if (o["name"] == "Enemy 1") {  // under the bullet count
+              o["x"] = 560;
+              o["y"] = 120;
+            }
+            if (o["name"] == "Enemy 2") o["y"] = 230;  // well below the HUD
+          }
+        if (layer.contains("layers")) place(layer["layers"]);
+      }
+    };
+    place(map["layers"]);
+    std::ofstream(file) << map.dump(2);
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("UIManager: Level 1: 'Enemy 1' (x "), std::string::npos) << out;
+  EXPECT_NE(out.find("is under the Bullet Counter (x 455 to 665, y 55 to 145 px)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("'Enemy 2'"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 problem in"), std::string::npos) << out;
+}
+
 }  // namespace
