@@ -21,14 +21,12 @@ namespace {
 constexpr float kLayoutPerUnit = 100;
 constexpr float kLayoutWidth = 1080, kLayoutHeight = 1920;
 
-struct Box {
-  float x0, y0, x1, y1;
-  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
+using Box = LayoutBox;
 
-// The rectangle a HUD element takes in the layout, from the chain of its
-// parents' rectangles up to the full-screen canvas.
-Box LayoutBox(const bs::GameObject& element) {
+}  // namespace
+
+// From the chain of the element's parents' rectangles up to the canvas.
+LayoutBox LayoutBoxOf(const bs::GameObject& element) {
   std::vector<const bs::UIRect*> chain;
   for (const bs::Transform* t = &element.transform(); t; t = t->parent())
     if (const auto* rect = t->gameObject().GetComponent<bs::UIRect>()) chain.push_back(rect);
@@ -46,6 +44,8 @@ Box LayoutBox(const bs::GameObject& element) {
   }
   return box;
 }
+
+namespace {
 
 Box WorldBox(const Box& layout) {
   return {(layout.x0 - kLayoutWidth / 2) / kLayoutPerUnit, (layout.y0 - kLayoutHeight / 2) / kLayoutPerUnit,
@@ -106,7 +106,7 @@ std::string HudClearanceProblem(const UIManager& hud) {
   std::vector<Control> shown;
   for (const bs::Transform* child : controls->transform().children())
     if (child->gameObject().activeSelf() && child->gameObject().GetComponent<bs::UIRect>())
-      shown.push_back({child->gameObject().name(), WorldBox(LayoutBox(child->gameObject()))});
+      shown.push_back({child->gameObject().name(), WorldBox(LayoutBoxOf(child->gameObject()))});
   std::string problem;
   std::vector<const bs::GameObject*> objects;
   for (bs::GameObject* root : hud.gameObject().scene().RootObjects()) Collect(*root, objects);
