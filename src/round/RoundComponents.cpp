@@ -1,5 +1,6 @@
 #include "GameComponents.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/builtin/AssetFields.h"
 #include "platform/ui/Text.h"
 #include "round/CoinManager.h"
 #include "round/CoinRewardUI.h"
@@ -47,6 +48,7 @@ void RegisterRoundComponents() {
   RegisterComponent<UIManager>("UIManager", [](TypeBuilder<UIManager>& d) {
     d.Field("_totalCoinWinPanelTxt", &UIManager::_totalCoinWinPanelTxt)
         .Field("_gainedCoinsTxt", &UIManager::_gainedCoinsTxt)
+        .Field("_missesTxt", &UIManager::_missesTxt)
         .Field("_bulletTxt", &UIManager::_bulletTxt)
         .Field("_leveNumberCompleteTXT", &UIManager::_leveNumberCompleteTXT)
         .Field("_leveNumberInGameTXT", &UIManager::_leveNumberInGameTXT)
@@ -69,7 +71,12 @@ void RegisterRoundComponents() {
         });
   });
   RegisterComponent<EnemyManager>("EnemyManager", [](TypeBuilder<EnemyManager>& d) { d.Injected(); });
-  RegisterComponent<StarManager>("StarManager", [](TypeBuilder<StarManager>& d) { d.Injected(); });
+  RegisterComponent<StarManager>("StarManager", [](TypeBuilder<StarManager>& d) {
+    d.Field("_starPopClip", &StarManager::_starPopClip)
+        .Field("_firstStarDelay", &StarManager::_firstStarDelay)
+        .Field("_starInterval", &StarManager::_starInterval)
+        .Injected();
+  });
   RegisterComponent<CoinManager>("CoinManager", [](TypeBuilder<CoinManager>& d) { d.Injected(); });
   RegisterComponent<CoinRewardUI>("CoinRewardUI", [](TypeBuilder<CoinRewardUI>& d) {
     d.Field("startPoint", &CoinRewardUI::startPoint)

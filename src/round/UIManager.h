@@ -27,6 +27,7 @@ class UIManager : public bs::Component {
  public:
   bs::Ref<bs::Text> _totalCoinWinPanelTxt;   // coin balance on the win panel
   bs::Ref<bs::Text> _gainedCoinsTxt;         // coins won in the round
+  bs::Ref<bs::Text> _missesTxt;              // the win panel's count of missed shots
   bs::Ref<bs::Text> _bulletTxt;              // bullets left
   bs::Ref<bs::Text> _leveNumberCompleteTXT;  // win panel's level-complete text
   bs::Ref<bs::Text> _leveNumberInGameTXT;    // level label during play

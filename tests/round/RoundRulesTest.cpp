@@ -56,12 +56,21 @@ TEST(StarRatingTest, AccuracyAndStarsInSinglePrecision) {
 TEST_F(RoundFixture, AWinIsRatedReportedAndShownInStars) {
   Open("Level 2");
   for (int i = 0; i < 6; ++i) KX::PlayerBullet::onBulletMissed.Raise();  // budget 10: accuracy 40
+  auto& misses = *Hud()._missesTxt;
   Find<KX::LevelManager>().LevelComplete();
+  EXPECT_EQ(misses.text, "6 misses");
+  // The earned stars pop in one by one once the panel is open.
   auto& stars = Hud()._star;
+  EXPECT_FALSE(stars[0]->activeSelf());
+  Seconds(0.52);
   EXPECT_TRUE(stars[0]->activeSelf());
+  EXPECT_FALSE(stars[1]->activeSelf());
+  Seconds(0.35);
   EXPECT_TRUE(stars[1]->activeSelf());
+  Seconds(1.0);
   EXPECT_FALSE(stars[2]->activeSelf());
   EXPECT_EQ(stars[2]->GetComponent<bs::Image>()->color, (bs::Color{0, 0, 0, 1}));
+  EXPECT_EQ(stars[0]->transform().localScale(), (bs::Vec3{1, 1, 1})) << "each settles at its own size";
   EXPECT_THAT(AnalyticsIds(), ElementsAre("Level 2", "Level 2", "Stars:Level 2:2", "Accuracy:Level 2:40"));
 }
 
