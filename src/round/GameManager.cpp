@@ -1,5 +1,6 @@
 #include "round/GameManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -126,7 +127,17 @@ void GameManager::PlayerOnTouchEnd() {
   if (_aimLine) _aimLine->gameObject().SetActive(false);
 }
 
-void GameManager::DoubleKillParticle() { StartRoutine(PlayDoubleKill()); }
+void GameManager::DoubleKillParticle() {
+  // Shown where the bonus is earned: where the bullet is at the second kill,
+  // kept inside the view so that the callout can be read.
+  bs::Vec3 at{};
+  for (const PlayerBullet* bullet : gameObject().scene().FindObjectsOfType<PlayerBullet>())
+    at = bullet->transform().position();
+  at.x = std::clamp(at.x, -kCalloutHalfRange.x, kCalloutHalfRange.x);
+  at.y = std::clamp(at.y, -kCalloutHalfRange.y, kCalloutHalfRange.y);
+  at.z = 0;
+  StartRoutine(PlayDoubleKill(at));
+}
 
 void GameManager::PlayerKilled() {
   if (gameOver_ || roundWon_) return;
@@ -148,10 +159,10 @@ void GameManager::LoseRound(const std::string& reason) {
   if (_uiManager) _uiManager->GameOverUI(reason);
 }
 
-bs::Routine GameManager::PlayDoubleKill() {
+bs::Routine GameManager::PlayDoubleKill(bs::Vec3 at) {
   co_await bs::Wait::Seconds(0.5f);
   if (!_doubleKill) co_return;
-  ObjectPooling::ShowEffect(_objectPooling, gameObject().scene(), *_doubleKill, bs::Vec3{0, 0, 0});
+  ObjectPooling::ShowEffect(_objectPooling, gameObject().scene(), *_doubleKill, at);
 }
 
 void GameManager::SimpleBarrelDestory(bs::Vec3 position) {

@@ -71,7 +71,9 @@ class GameManager : public bs::Component {
   // Shows the lost round once, whichever way it was lost.
   void LoseRound(const std::string& reason);
   void SimpleBarrelDestory(bs::Vec3 position);
-  bs::Routine PlayDoubleKill();
+  bs::Routine PlayDoubleKill(bs::Vec3 at);
+  // Half the view less half the callout, in world units.
+  static constexpr bs::Vec2 kCalloutHalfRange{1.9f, 7.5f};
   bs::Routine LoadNextSceneAsync();
   void ReloadActiveScene();
 

@@ -424,9 +424,23 @@ TEST_F(RoundFixture, TheDoubleKillEffectShowsHalfASecondLaterAndGoesAfterPlaying
   Seconds(0.1);
   bs::GameObject* shown = scene.FindObject("Double Kill");
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->transform().position(), (bs::Vec3{0, 0, 0}));
+  EXPECT_EQ(shown->transform().position(), (bs::Vec3{0, 0, 0}));  // no bullet in flight
   Seconds(3.1);
   EXPECT_EQ(scene.FindObject("Double Kill"), nullptr);
+
+  // Where the bonus is earned: at the bullet, kept inside the view.
+  auto& bullet = scene.CreateObject("Bullet");
+  bullet.AddComponent<KX::PlayerBullet>();
+  for (auto [flying, expected] : {std::pair{bs::Vec3{1.5f, 3, 0}, bs::Vec3{1.5f, 3, 0}},
+                                  std::pair{bs::Vec3{9, -12, 0}, bs::Vec3{1.9f, -7.5f, 0}}}) {
+    bullet.transform().SetPosition(flying);
+    KX::PlayerBullet::onDoubleKill.Raise();
+    Seconds(0.55);
+    shown = scene.FindObject("Double Kill");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->transform().position(), expected);
+    Seconds(3.1);
+  }
 }
 
 TEST_F(RoundFixture, QuittingTheGameSendsTheQuitEvent) {
