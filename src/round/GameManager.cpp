@@ -13,6 +13,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/inject/Container.h"
+#include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecurePrefs.h"
@@ -169,6 +170,29 @@ void GameManager::SimpleBarrelDestory(bs::Vec3 position) {
   if (!_objectPooling) return;
   if (bs::GameObject* fx = _objectPooling->ActivatePooledObjectByTag(Tags::FxTemporaire))
     fx->transform().SetPosition(position);
+}
+
+bool GameManager::ABarrelWasWasted() const {
+  for (const SimpleBarrel* barrel : gameObject().scene().FindObjectsOfType<SimpleBarrel>()) {
+    const auto* hinge = barrel->GetComponent<bs::HingeJoint2D>();
+    const auto* body = barrel->GetComponent<bs::Rigidbody2D>();
+    if (!hinge || hinge->enabled() || !body || barrel->barrelCollided()) continue;
+    // Resting: asleep, or held still (a sticky wall or a shelf makes it static).
+    if (!body->IsAwake() || body->bodyType() != bs::RigidbodyType2D::Dynamic) return true;
+  }
+  return false;
+}
+
+void GameManager::Update() {
+  if (restartSuggested_ || gameOver_ || roundWon_) return;
+  // Twice a second is often enough for a hint, and keeps the look cheap.
+  sinceLook_ += bs::Time::DeltaTime();
+  if (sinceLook_ < 0.5f) return;
+  sinceLook_ = 0;
+  if (!_enemyManager || _enemyManager->_currentLevelEnemyQuantity <= 0 || !ABarrelWasWasted()) return;
+  restartSuggested_ = true;
+  bs::Log::Info("a dropped barrel came to rest without a kill: the restart button pulses");
+  EnablePulse(_uiManager ? _uiManager->_restartButton.get() : nullptr);
 }
 
 bool GameManager::KillerStillMoving() const {

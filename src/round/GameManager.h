@@ -45,6 +45,7 @@ class GameManager : public bs::Component {
   void OnDisable() override;
   void Start() override;
   void OnApplicationQuit() override;
+  void Update() override;
 
   bs::Routine IEGameOver();
   void CheckForAds();
@@ -57,6 +58,10 @@ class GameManager : public bs::Component {
   // A bullet of the player still flies, or a killed enemy is still to be
   // counted out: the round's outcome is not known yet.
   bool RoundStillInPlay() const;
+  // A barrel let down from its rope has come to rest without smashing on an
+  // enemy: what it was hung there for can no longer happen this round.
+  bool ABarrelWasWasted() const;
+  bool restartSuggested() const { return restartSuggested_; }
   // A dynamic prop that kills on touch (or a TNT barrel) is still awake.
   bool KillerStillMoving() const;
   static constexpr double kPropWaitCap = 10.0;  // seconds after the last shot
@@ -81,6 +86,8 @@ class GameManager : public bs::Component {
   bool gameOver_ = false;
   bool lossShown_ = false;
   bool roundWon_ = false;
+  bool restartSuggested_ = false;
+  float sinceLook_ = 0;  // s since the props were last looked at
   int _failCounter = 0;
   bool _sceneRefreshed = false;
   bool _coinsDoubled = false;  // a round's video for coins pays once

@@ -58,6 +58,7 @@ void RegisterRoundComponents() {
         .Field("_nAvailableAds", &UIManager::_nAvailableAds)
         .Field("_winPanel", &UIManager::_winPanel)
         .Field("_skipButton", &UIManager::_skipButton)
+        .Field("_restartButton", &UIManager::_restartButton)
         .Field("_endingPanel", &UIManager::_endingPanel)
         .Field("_star", &UIManager::_star)
         .Field("_closeDuration", &UIManager::_closeDuration)

@@ -37,6 +37,7 @@ class UIManager : public bs::Component {
   bs::Ref<bs::GameObject> _nAvailableAds;  // "no advertisement available"
   bs::Ref<bs::GameObject> _winPanel;
   bs::Ref<bs::GameObject> _skipButton;         // carries a pulse
+  bs::Ref<bs::GameObject> _restartButton;      // carries a pulse, for a round that can no longer be won
   bs::Ref<bs::GameObject> _endingPanel;        // every level done; leads to the roadmap
   std::vector<bs::Ref<bs::GameObject>> _star;  // star images of the win panel, in order
   float _closeDuration = 0.1f;                 // seconds, delay of OpenClosePanelWithDelay

@@ -5,12 +5,18 @@
 #include <limits>
 
 #include "enemies/EnemyBase.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/TweenSystem.h"
 #include "player/PlayerBullet.h"
+#include "props/BarrelSFX.h"
+#include "props/SimpleBarrel.h"
 #include "round/LevelProgress.h"
 #include "round/RoundFixture.h"
 
@@ -345,6 +351,51 @@ TEST_F(RoundFixture, RetriesCarryTheFailCountAcrossReloadsAndTheThirdSwitchesOnT
   for (auto& id : AnalyticsIds())
     if (id.find("Failed") != std::string::npos) events.push_back(id);
   EXPECT_THAT(events, ElementsAre("Level 2 Failed 1", "Level 2 Failed 2", "Level 2 Failed 0"));
+}
+
+// A barrel let down from its rope that comes to rest without smashing on an
+// enemy has wasted what the level hung it there for: the restart button
+// pulses, once. A barrel still on its rope, or one that smashed, does not.
+TEST_F(RoundFixture, ABarrelDroppedToRestWithoutAKillMakesTheRestartButtonPulse) {
+  if (!bs::Reflection::FindType("PunchScaleButton")) bs::Reflection::RegisterType<PulseDouble>("PunchScaleButton");
+  const auto* pulseType = bs::Reflection::FindType("PunchScaleButton");
+  struct Case {
+    const char* name;
+    bool cut, smashed, pulses;
+  };
+  for (const Case c : {Case{"dropped and wasted", true, false, true}, Case{"still hung", false, false, false},
+                       Case{"dropped onto an enemy", true, true, false}}) {
+    SCOPED_TRACE(c.name);
+    bs::PhysicsSystem physics;
+    decorate = [&](bs::Scene& s, KX::UIManager& ui) {
+      ui._restartButton = &s.CreateObject("Restart Button");
+      pulseType->add(*ui._restartButton)->SetEnabled(false);
+      auto& o = s.CreateObject("Barrel");
+      o.SetActive(false);
+      auto& body = o.AddComponent<bs::Rigidbody2D>();
+      o.AddComponent<bs::CircleCollider2D>();
+      o.AddComponent<bs::AudioSource>();
+      o.AddComponent<KX::BarrelSFX>();
+      o.AddComponent<bs::HingeJoint2D>().SetEnabled(!c.cut);
+      o.AddComponent<KX::SimpleBarrel>();
+      o.SetActive(true);
+      body.SetBodyType(bs::RigidbodyType2D::Static);  // come to rest on a sticky wall
+    };
+    AddLevelScene("Level 1");
+    Open("Level 1");
+    if (c.smashed) {
+      auto& enemy = *bs::SceneManager::GetActiveScene().FindObject("Enemy 0");
+      enemy.SetTag("Muzzi Yellow");
+      bs::Collision2D hit;
+      hit.gameObject = &enemy;
+      bs::SceneManager::GetActiveScene().FindObject("Barrel")->GetComponent<KX::SimpleBarrel>()->OnCollisionEnter2D(
+          hit);
+    }
+    Seconds(1.2);
+    EXPECT_EQ(Find<KX::GameManager>().restartSuggested(), c.pulses);
+    EXPECT_EQ(pulseType->find(*Hud()._restartButton)->enabled(), c.pulses);
+  }
+  decorate = nullptr;
 }
 
 TEST_F(RoundFixture, AWinRaisesTheHighestLevelAndTheBestStarsButNeverLowersThem) {
