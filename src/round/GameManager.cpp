@@ -199,6 +199,9 @@ bool GameManager::KillerStillMoving() const {
   for (bs::Rigidbody2D* body : gameObject().scene().FindObjectsOfType<bs::Rigidbody2D>()) {
     if (body->bodyType() != bs::RigidbodyType2D::Dynamic || !body->IsAwake()) continue;
     const bs::GameObject& o = body->gameObject();
+    // A barrel still on its rope swings where it always has: only a prop set
+    // loose can bring a new kill.
+    if (const auto* hinge = o.GetComponent<bs::HingeJoint2D>(); hinge && hinge->enabled()) continue;
     if (o.CompareTag(Tags::TNT)) return true;
     for (std::string_view tag : Tags::KillOnTouch)
       if (tag != Tags::PlayerBullet && o.CompareTag(tag)) return true;

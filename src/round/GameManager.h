@@ -62,7 +62,8 @@ class GameManager : public bs::Component {
   // enemy: what it was hung there for can no longer happen this round.
   bool ABarrelWasWasted() const;
   bool restartSuggested() const { return restartSuggested_; }
-  // A dynamic prop that kills on touch (or a TNT barrel) is still awake.
+  // A dynamic prop that kills on touch (or a TNT barrel), not held on a
+  // rope, is still awake.
   bool KillerStillMoving() const;
   static constexpr double kPropWaitCap = 10.0;  // seconds after the last shot
 

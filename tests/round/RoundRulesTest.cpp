@@ -278,9 +278,10 @@ TEST_F(RoundFixture, AKillingPropStillMovingHoldsTheOutcomeUpTo10SecondsAfterThe
     double killAt;  // seconds after the last shot; negative for no kill
     bool lost;
     double decidedBy;
+    bool hung = false;  // still on its rope: it swings where it always has
   };
   for (const Case c : {Case{"Barrel", 4.5, false, 5.0}, Case{"TNT", 7.0, false, 7.5}, Case{"Barrel", -1, true, 10.1},
-                       Case{"Untagged", -1, true, 3.1}}) {
+                       Case{"Untagged", -1, true, 3.1}, Case{"Hung Barrel", -1, true, 3.1, true}}) {
     SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.killAt));
     bs::PhysicsSystem physics;
     enemies = 1;
@@ -292,6 +293,7 @@ TEST_F(RoundFixture, AKillingPropStillMovingHoldsTheOutcomeUpTo10SecondsAfterThe
     auto& prop = bs::SceneManager::GetActiveScene().CreateObject("Prop");
     prop.SetTag(c.tag);
     prop.AddComponent<bs::Rigidbody2D>();
+    if (c.hung) prop.AddComponent<bs::HingeJoint2D>();
     hud.StartRoutine(Find<KX::GameManager>().IEGameOver());
     if (c.killAt > 0) {
       Seconds(c.killAt);
