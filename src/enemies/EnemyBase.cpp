@@ -18,13 +18,6 @@
 #include "shared/Tags.h"
 
 namespace KX {
-namespace {
-
-// What kills an enemy on touch; a TNT blast kills by calling Die() itself.
-constexpr std::array<std::string_view, 6> kKillingTags = {Tags::PlayerBullet, Tags::Barrel,     Tags::Boulder,
-                                                          Tags::BoxingGlove,  Tags::HungObject, Tags::HungBarrel};
-
-}  // namespace
 
 void EnemyBase::Construct(LevelManager*, ObjectPooling* objectPooling, EnemyManager* enemyManager, CoinManager* coin) {
   _objectPooling = objectPooling;
@@ -53,7 +46,7 @@ void EnemyBase::OnDisable() {
 
 void EnemyBase::OnTriggerEnter2D(bs::Collider2D& other) {
   const bs::GameObject& o = other.gameObject();
-  for (std::string_view tag : kKillingTags)
+  for (std::string_view tag : Tags::KillOnTouch)
     if (o.CompareTag(tag)) {
       Die();
       return;

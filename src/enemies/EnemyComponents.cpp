@@ -36,7 +36,10 @@ void RegisterEnemyComponents() {
         .Field("_shotTolerance", &MuzziGreenEnemy::_shotTolerance)
         .Method("ShootAtPlayer", &MuzziGreenEnemy::ShootAtPlayer)
         .Method("SetShotTolerance", &MuzziGreenEnemy::SetShotTolerance)
-        .Method("SetShootSpeed", &MuzziGreenEnemy::SetShootSpeed);
+        .Method("SetShootSpeed", &MuzziGreenEnemy::SetShootSpeed)
+        .Check([](const MuzziGreenEnemy& enemy) -> std::string {
+          return enemy.shootPoint ? "" : "shootPoint names no object: its bullets have nowhere to start";
+        });
   });
   RegisterComponent<EnemySFX>("EnemySFX", [](TypeBuilder<EnemySFX>& d) {
     d.Field("_audioSource", &EnemySFX::_audioSource)
@@ -54,7 +57,11 @@ void RegisterEnemyComponents() {
         .Field("_dialogueText", &CharacterDialogue::_dialogueText)
         .Field("_dialogueLocalScale", &CharacterDialogue::_dialogueLocalScale)
         .Method("DisplayDialogue", &CharacterDialogue::DisplayDialogue)
-        .Method("DeactivateDialogue", &CharacterDialogue::DeactivateDialogue);
+        .Method("DeactivateDialogue", &CharacterDialogue::DeactivateDialogue)
+        .Check([](const CharacterDialogue& talk) -> std::string {
+          if (!talk._dialoguePanel) return "_dialoguePanel names no object: the taunts have no bubble";
+          return talk._dialogueText ? "" : "_dialogueText names no Text: the taunts have no label";
+        });
   });
   RegisterComponent<Barmaid>("Barmaid", [](TypeBuilder<Barmaid>&) {});
 }

@@ -13,7 +13,11 @@ void PlayerBase::Awake() {
   if (_animator) _animator->SetTrigger("SlingshotIde");
 }
 
-void PlayerBase::Die() { CharacterBase::Die(); }
+void PlayerBase::Die() {
+  if (_characterIsDead) return;
+  CharacterBase::Die();
+  onPlayerKilled.Raise();
+}
 
 void PlayerBase::OnEnable() { PlayerBullet::onSelfShoot.Subscribe<&PlayerBase::PlayHurtAnimation>(this); }
 

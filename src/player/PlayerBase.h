@@ -1,14 +1,17 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/event/Event.h"
 #include "shared/CharacterBase.h"
 
 namespace KX {
 
 // The player character: hurt when its own bullet comes back, dead when an
-// enemy bullet hits it. Death changes nothing else: the round goes on.
+// enemy bullet hits it, which loses the round.
 class PlayerBase : public CharacterBase {
  public:
+  static inline bs::Event<> onPlayerKilled{"onPlayerKilled"};  // once, at the death
+
   void Awake() override;
   void Die() override;
   void OnEnable() override;

@@ -45,10 +45,17 @@ void RegisterPlayerComponents() {
         .Injected();
   });
   RegisterComponent<PlayerRotateAimManager>("PlayerRotateAimManager", [](TypeBuilder<PlayerRotateAimManager>& d) {
-    d.Field("_centerOfPlayer", &PlayerRotateAimManager::_centerOfPlayer);
+    d.Field("_centerOfPlayer", &PlayerRotateAimManager::_centerOfPlayer)
+        .Check([](const PlayerRotateAimManager& aim) -> std::string {
+          return aim._centerOfPlayer ? "" : "_centerOfPlayer names no object: the body has no pivot to turn on";
+        });
   });
   RegisterComponent<PlayerController>("PlayerController", [](TypeBuilder<PlayerController>& d) {
-    d.Field("_shootPosition", &PlayerController::_shootPosition).Injected();
+    d.Field("_shootPosition", &PlayerController::_shootPosition)
+        .Injected()
+        .Check([](const PlayerController& shooter) -> std::string {
+          return shooter._shootPosition ? "" : "_shootPosition names no object: the slingshot has no shoot point";
+        });
   });
   // PlayClip takes a clip, which a timeline event cannot pass.
   RegisterComponent<PlayerSfx>("PlayerSfx", [](TypeBuilder<PlayerSfx>& d) {

@@ -27,7 +27,12 @@ void PlayerInput::OnDisable() { LevelManager::OnLevelCompleted.Unsubscribe<&Play
 void PlayerInput::CanShoot() { _canShoot = false; }
 
 void PlayerInput::HandleInput() {
-  if (bs::Input::IsPointerOverUI()) return;
+  const bool touched = bs::Input::touchCount() > 0;
+  // Hit-testing the UI costs a walk of every canvas: only a touch that might
+  // start or end one needs it. A touch already aiming ends aiming wherever it
+  // is let go, over a button or not.
+  if (!touched && !_isTouching) return;
+  if (!_isTouching && bs::Input::IsPointerOverUI()) return;
   MenuManager* menu = MenuManager::Instance();
   if (!menu || !menu->_gameStarted()) return;
   if ((_gameManager && _gameManager->_gameOver()) || !_canShoot) {
@@ -35,7 +40,6 @@ void PlayerInput::HandleInput() {
     _isTouching = false;
     return;
   }
-  const bool touched = bs::Input::touchCount() > 0;
   if (_isTouching) {
     if (touched && _playerController) {
       bs::Vec2 screen = bs::Input::GetTouch(0).position;
@@ -63,9 +67,17 @@ void PlayerInput::StartTouch() {
   OnTouchBegin.Raise();
 }
 
+bool PlayerInput::ReleasedOnSlingshot() const {
+  bs::GameObject* muzzle = _playerController ? _playerController->_shootPosition.get() : nullptr;
+  if (!muzzle) return false;
+  const bs::Vec2 d = _playerController->_mouseOrTouchPosition.xy() - muzzle->transform().position().xy();
+  return d.x * d.x + d.y * d.y <= kCancelRadius * kCancelRadius;
+}
+
 void PlayerInput::EndTouch() {
+  const bool cancelled = _isTouching && ReleasedOnSlingshot();
   _isTouching = false;
-  if (_playerController) _playerController->Shoot();
+  if (!cancelled && _playerController) _playerController->Shoot();
   OnTouchEnd.Raise();
   if (_playerController && _playerController->_animator) _playerController->_animator->SetTrigger("SlingshotIdle");
 }

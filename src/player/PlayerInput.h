@@ -14,7 +14,8 @@ class PlayerAim;
 class PlayerController;
 
 // Touch input of play: a touch that begins off the UI starts aiming, the aim
-// target follows the finger, lifting the finger fires. Only touch 0 is read.
+// target follows the finger, lifting the finger fires, anywhere but back on
+// the slingshot, which cancels the aim. Only touch 0 is read.
 class PlayerInput : public bs::Component {
  public:
   static inline bs::Event<> OnTouchBegin{"OnTouchBegin"};
@@ -22,6 +23,10 @@ class PlayerInput : public bs::Component {
 
   bool _isTouching = false;  // a touch is being aimed
   bool _canShoot = true;     // input is accepted; the round only ever turns it off
+
+  // World units around the muzzle point where a release cancels the aim: a
+  // fingertip at the level's scale.
+  static constexpr float kCancelRadius = 0.7f;
 
   void Constructor(GameManager* gameManager);
   void Inject(bs::inject::Container& container) override;
@@ -35,6 +40,7 @@ class PlayerInput : public bs::Component {
   void HandleInput();
   void StartTouch();
   void EndTouch();
+  bool ReleasedOnSlingshot() const;
 
   PlayerController* _playerController = nullptr;  // same object
   PlayerAim* _playerAim = nullptr;                // same object

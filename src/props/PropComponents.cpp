@@ -3,6 +3,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/builtin/AssetFields.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "props/AmbientSFX.h"
 #include "props/BarrelSFX.h"
 #include "props/Boulder.h"
@@ -113,7 +114,8 @@ void RegisterPropComponents() {
         .Method("PlayRopeSFX", &BarrelSFX::PlayRopeSFX)
         .Method("PlayWoodSmash", &BarrelSFX::PlayWoodSmash);
   });
-  RegisterComponent<Rope>("Rope", [](TypeBuilder<Rope>& d) { d.Field("onRopeCut", &Rope::onRopeCut); });
+  RegisterComponent<Rope>(
+      "Rope", [](TypeBuilder<Rope>& d) { d.Field("onRopeCut", &Rope::onRopeCut).Field("_strand", &Rope::_strand); });
 
   RegisterComponent<Boulder>("Boulder", [](TypeBuilder<Boulder>& d) { DescribeBoulder(d); });
   RegisterComponent<SimpleBoulder>("SimpleBoulder", [](TypeBuilder<SimpleBoulder>& d) {

@@ -1,7 +1,9 @@
 #include "round/GameManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "frontend/MenuManager.h"
 #include "platform/core/Format.h"
@@ -11,14 +13,18 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/inject/Container.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "player/AimingLine.h"
+#include "player/PlayerBase.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerInput.h"
 #include "props/SimpleBarrel.h"
 #include "round/CoinManager.h"
 #include "round/EnemyManager.h"
+#include "round/LevelManager.h"
 #include "round/ObjectPooling.h"
 #include "round/UIManager.h"
 #include "services/AdmobInterstitial.h"
@@ -95,6 +101,8 @@ void GameManager::OnEnable() {
   PlayerInput::OnTouchBegin.Subscribe<&GameManager::PlayerOnTouchBegin>(this);
   PlayerInput::OnTouchEnd.Subscribe<&GameManager::PlayerOnTouchEnd>(this);
   PlayerBullet::onDoubleKill.Subscribe<&GameManager::DoubleKillParticle>(this);
+  PlayerBase::onPlayerKilled.Subscribe<&GameManager::PlayerKilled>(this);
+  LevelManager::OnLevelCompleted.Subscribe<&GameManager::RoundWon>(this);
   SimpleBarrel::onSimpleBarrelDestoryed.Subscribe<&GameManager::SimpleBarrelDestory>(this);
   _sceneRefreshed = false;
   AdmobRewardedVideo::OnRewarded.Subscribe<&GameManager::GiveUserReward>(this);
@@ -104,6 +112,8 @@ void GameManager::OnDisable() {
   PlayerInput::OnTouchBegin.Unsubscribe<&GameManager::PlayerOnTouchBegin>(this);
   PlayerInput::OnTouchEnd.Unsubscribe<&GameManager::PlayerOnTouchEnd>(this);
   PlayerBullet::onDoubleKill.Unsubscribe<&GameManager::DoubleKillParticle>(this);
+  PlayerBase::onPlayerKilled.Unsubscribe<&GameManager::PlayerKilled>(this);
+  LevelManager::OnLevelCompleted.Unsubscribe<&GameManager::RoundWon>(this);
   SimpleBarrel::onSimpleBarrelDestoryed.Unsubscribe<&GameManager::SimpleBarrelDestory>(this);
   AdmobRewardedVideo::OnRewarded.Unsubscribe<&GameManager::GiveUserReward>(this);
 }
@@ -118,18 +128,85 @@ void GameManager::PlayerOnTouchEnd() {
   if (_aimLine) _aimLine->gameObject().SetActive(false);
 }
 
-void GameManager::DoubleKillParticle() { StartRoutine(PlayDoubleKill()); }
+void GameManager::DoubleKillParticle() {
+  // Shown where the bonus is earned: where the bullet is at the second kill,
+  // kept inside the view so that the callout can be read.
+  bs::Vec3 at{};
+  for (const PlayerBullet* bullet : gameObject().scene().FindObjectsOfType<PlayerBullet>())
+    at = bullet->transform().position();
+  at.x = std::clamp(at.x, -kCalloutHalfRange.x, kCalloutHalfRange.x);
+  at.y = std::clamp(at.y, -kCalloutHalfRange.y, kCalloutHalfRange.y);
+  at.z = 0;
+  StartRoutine(PlayDoubleKill(at));
+}
 
-bs::Routine GameManager::PlayDoubleKill() {
+void GameManager::PlayerKilled() {
+  if (gameOver_ || roundWon_) return;
+  // Input stops at once: the knocked-out hero aims no more.
+  gameOver_ = true;
+  StartRoutine(LoseAfterDeath());
+}
+
+bs::Routine GameManager::LoseAfterDeath() {
+  co_await bs::Wait::Seconds(1.5f);  // the death animation plays out first
+  LoseRound("Hit by the frog!");     // the shooting enemy is the only one that shoots back
+}
+
+void GameManager::LoseRound(const std::string& reason) {
+  if (lossShown_) return;
+  lossShown_ = true;
+  CheckForAds();
+  gameOver_ = true;
+  if (_uiManager) _uiManager->GameOverUI(reason);
+}
+
+bs::Routine GameManager::PlayDoubleKill(bs::Vec3 at) {
   co_await bs::Wait::Seconds(0.5f);
   if (!_doubleKill) co_return;
-  ObjectPooling::ShowEffect(_objectPooling, gameObject().scene(), *_doubleKill, bs::Vec3{0, 0, 0});
+  ObjectPooling::ShowEffect(_objectPooling, gameObject().scene(), *_doubleKill, at);
 }
 
 void GameManager::SimpleBarrelDestory(bs::Vec3 position) {
   if (!_objectPooling) return;
   if (bs::GameObject* fx = _objectPooling->ActivatePooledObjectByTag(Tags::FxTemporaire))
     fx->transform().SetPosition(position);
+}
+
+bool GameManager::ABarrelWasWasted() const {
+  for (const SimpleBarrel* barrel : gameObject().scene().FindObjectsOfType<SimpleBarrel>()) {
+    const auto* hinge = barrel->GetComponent<bs::HingeJoint2D>();
+    const auto* body = barrel->GetComponent<bs::Rigidbody2D>();
+    if (!hinge || hinge->enabled() || !body || barrel->barrelCollided()) continue;
+    // Resting: asleep, or held still (a sticky wall or a shelf makes it static).
+    if (!body->IsAwake() || body->bodyType() != bs::RigidbodyType2D::Dynamic) return true;
+  }
+  return false;
+}
+
+void GameManager::Update() {
+  if (restartSuggested_ || gameOver_ || roundWon_) return;
+  // Twice a second is often enough for a hint, and keeps the look cheap.
+  sinceLook_ += bs::Time::DeltaTime();
+  if (sinceLook_ < 0.5f) return;
+  sinceLook_ = 0;
+  if (!_enemyManager || _enemyManager->_currentLevelEnemyQuantity <= 0 || !ABarrelWasWasted()) return;
+  restartSuggested_ = true;
+  bs::Log::Info("a dropped barrel came to rest without a kill: the restart button pulses");
+  EnablePulse(_uiManager ? _uiManager->_restartButton.get() : nullptr);
+}
+
+bool GameManager::KillerStillMoving() const {
+  for (bs::Rigidbody2D* body : gameObject().scene().FindObjectsOfType<bs::Rigidbody2D>()) {
+    if (body->bodyType() != bs::RigidbodyType2D::Dynamic || !body->IsAwake()) continue;
+    const bs::GameObject& o = body->gameObject();
+    // A barrel still on its rope swings where it always has: only a prop set
+    // loose can bring a new kill.
+    if (const auto* hinge = o.GetComponent<bs::HingeJoint2D>(); hinge && hinge->enabled()) continue;
+    if (o.CompareTag(Tags::TNT)) return true;
+    for (std::string_view tag : Tags::KillOnTouch)
+      if (tag != Tags::PlayerBullet && o.CompareTag(tag)) return true;
+  }
+  return false;
 }
 
 bool GameManager::RoundStillInPlay() const {
@@ -139,17 +216,22 @@ bool GameManager::RoundStillInPlay() const {
 }
 
 bs::Routine GameManager::IEGameOver() {
+  const double lastShot = bs::Time::GameTime();
   co_await bs::Wait::Seconds(3.0f);
   // A round has one outcome: a bullet still flying may yet kill the last
-  // enemy, and a killed enemy still to be counted out wins the round.
-  co_await bs::Wait::Until([this] { return !RoundStillInPlay(); });
+  // enemy, and a killed enemy still to be counted out wins the round. A prop
+  // still rolling or falling may kill too, until it rests; a pendulum never
+  // rests, so props are waited for only so long after the last shot.
+  co_await bs::Wait::Until([this, lastShot] {
+    if (RoundStillInPlay()) return false;
+    return bs::Time::GameTime() - lastShot >= kPropWaitCap || !KillerStillMoving();
+  });
+  if (gameOver_) co_return;  // lost already: the player was shot
   if (_enemyManager && _enemyManager->_currentLevelEnemyQuantity <= 0) {
     _enemyManager->StartRoutine(_enemyManager->IECheckEnemies());
     co_return;
   }
-  CheckForAds();
-  gameOver_ = true;
-  if (_uiManager) _uiManager->GameOverUI();
+  LoseRound("Out of bullets!");
 }
 
 void GameManager::CheckForAds() {
@@ -208,12 +290,16 @@ void GameManager::SkipScene() {
 }
 
 void GameManager::WatchAdsForCoin() {
+  if (_coinsDoubled) return;
   if (_rewardedVideo) _rewardedVideo->ShowRewardedAd();
 }
 
 void GameManager::GiveUserReward() {
+  if (_coinsDoubled) return;
+  _coinsDoubled = true;
   CoinManager::CreditBalance(_coinManager ? _coinManager->_currentLevelCoin : 0, 2);
   if (_coinManager) _coinManager->GainedCoinUI();
+  if (bs::GameObject* button = _doubleCoinsButton.get()) button->SetActive(false);
 }
 
 void GameManager::ReloadActiveScene() { bs::SceneManager::LoadScene(ActiveSceneName()); }

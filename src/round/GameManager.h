@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/ObjectTemplate.h"
@@ -27,6 +29,7 @@ class CoinManager;
 class GameManager : public bs::Component {
  public:
   const bs::ObjectTemplate* _doubleKill = nullptr;  // effect shown for a double kill
+  bs::Ref<bs::GameObject> _doubleCoinsButton;       // win panel's coins-for-a-video button; goes once paid
 
   int CurrentLevelBullets() const { return _currentLevelBullets; }
   void SetCurrentLevelBullets(int bullets);
@@ -42,6 +45,7 @@ class GameManager : public bs::Component {
   void OnDisable() override;
   void Start() override;
   void OnApplicationQuit() override;
+  void Update() override;
 
   bs::Routine IEGameOver();
   void CheckForAds();
@@ -54,20 +58,40 @@ class GameManager : public bs::Component {
   // A bullet of the player still flies, or a killed enemy is still to be
   // counted out: the round's outcome is not known yet.
   bool RoundStillInPlay() const;
+  // A barrel let down from its rope has come to rest without smashing on an
+  // enemy: what it was hung there for can no longer happen this round.
+  bool ABarrelWasWasted() const;
+  bool restartSuggested() const { return restartSuggested_; }
+  // A dynamic prop that kills on touch (or a TNT barrel), not held on a
+  // rope, is still awake.
+  bool KillerStillMoving() const;
+  static constexpr double kPropWaitCap = 10.0;  // seconds after the last shot
 
  private:
   void PlayerOnTouchBegin();
   void PlayerOnTouchEnd();
   void DoubleKillParticle();
+  void PlayerKilled();
+  void RoundWon() { roundWon_ = true; }
+  bs::Routine LoseAfterDeath();
+  // Shows the lost round once, whichever way it was lost.
+  void LoseRound(const std::string& reason);
   void SimpleBarrelDestory(bs::Vec3 position);
-  bs::Routine PlayDoubleKill();
+  bs::Routine PlayDoubleKill(bs::Vec3 at);
+  // Half the view less half the callout, in world units.
+  static constexpr bs::Vec2 kCalloutHalfRange{1.9f, 7.5f};
   bs::Routine LoadNextSceneAsync();
   void ReloadActiveScene();
 
   int _currentLevelBullets = 0;
   bool gameOver_ = false;
+  bool lossShown_ = false;
+  bool roundWon_ = false;
+  bool restartSuggested_ = false;
+  float sinceLook_ = 0;  // s since the props were last looked at
   int _failCounter = 0;
   bool _sceneRefreshed = false;
+  bool _coinsDoubled = false;  // a round's video for coins pays once
   UIManager* _uiManager = nullptr;
   AimingLine* _aimLine = nullptr;
   ObjectPooling* _objectPooling = nullptr;

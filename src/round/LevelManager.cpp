@@ -100,7 +100,9 @@ const Level* LevelManager::CurrentLevelAsset() {
       bs::Log::Error("no Level asset for level " + std::to_string(number) + "; using " + asset->name);
     }
   }
-  bs::Log::Info(asset->name);
+  // Every manager asks for the asset, many times a round: said once a scene.
+  if (!assetNamed_) bs::Log::Info(asset->name);
+  assetNamed_ = true;
   return asset;
 }
 

@@ -1,13 +1,17 @@
 #include "round/StarManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemies/EnemyBase.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/inject/Container.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerBullet.h"
 #include "round/EnemyManager.h"
 #include "round/LevelManager.h"
@@ -72,7 +76,10 @@ float StarManager::AccuracyCalculator() {
 
 void StarManager::OnCalculateStars() {
   int remaining = _enemyManager ? _enemyManager->_currentLevelEnemyQuantity : 0;
-  float killFigure = _totalEnemiesKilled / static_cast<float>(remaining) * 100.0f;
+  // Of the enemies the round had: the killed and those left. A won round has
+  // none left, and a share of nothing would be infinite.
+  const float enemies = _totalEnemiesKilled + static_cast<float>(std::max(remaining, 0));
+  float killFigure = enemies > 0 ? _totalEnemiesKilled / enemies * 100.0f : 0.0f;
   float accuracy = AccuracyCalculator();
   bs::Log::Info("Accuracy: " + bs::FormatFloat(accuracy) + "% kill rate " + bs::FormatFloat(killFigure) + " " +
                 std::to_string(remaining));
@@ -89,12 +96,40 @@ void StarManager::UpdateStarsUI(int numberOfStars) {
   for (std::size_t i = 0; i < _uiManager->_star.size(); ++i) {
     bs::GameObject* star = _uiManager->_star[i].get();
     if (!star) continue;
-    if (static_cast<int>(i) < numberOfStars) {
-      star->SetActive(true);
-    } else if (auto* image = star->GetComponent<bs::Image>()) {
-      image->color = {0, 0, 0, 1};
-    }
+    // The earned ones pop in one by one once the panel shows.
+    if (static_cast<int>(i) >= numberOfStars)
+      if (auto* image = star->GetComponent<bs::Image>()) image->color = {0, 0, 0, 1};
   }
+  if (bs::Text* misses = _uiManager->_missesTxt.get()) {
+    const int n = static_cast<int>(_missedCounter);
+    misses->text = n == 0 ? "No misses!" : n == 1 ? "1 miss" : std::to_string(n) + " misses";
+  }
+  StartRoutine(PopStars(numberOfStars));
+}
+
+bs::Routine StarManager::PopStars(int numberOfStars) {
+  co_await bs::Wait::Seconds(_firstStarDelay);
+  auto* sound = GetComponent<bs::AudioSource>();
+  for (int i = 0; _uiManager && i < numberOfStars && i < static_cast<int>(_uiManager->_star.size()); ++i) {
+    if (i > 0) co_await bs::Wait::Seconds(_starInterval);
+    if (!_uiManager) co_return;
+    bs::GameObject* star = _uiManager->_star[static_cast<std::size_t>(i)].get();
+    if (!star) continue;
+    star->SetActive(true);
+    if (sound && _starPopClip) sound->PlayOneShot(_starPopClip);
+    StartRoutine(Pop(star));
+  }
+}
+
+// In large, settling to its own size.
+bs::Routine StarManager::Pop(bs::Ref<bs::GameObject> star) {
+  const bs::Vec3 size = star->transform().localScale();
+  for (float t = 0; t < kPopSeconds; t += bs::Time::DeltaTime()) {
+    star->transform().SetLocalScale(size * (1.5f - 0.5f * t / kPopSeconds));
+    co_await bs::Wait::NextFrame();
+    if (!star) co_return;
+  }
+  star->transform().SetLocalScale(size);
 }
 
 }  // namespace KX

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/routine/Routine.h"
 
 namespace bs::inject {
 class Container;
@@ -18,6 +20,9 @@ class StarManager : public bs::Component {
  public:
   float _missedCounter = 0;  // whole numbers held in floats
   float _totalEnemiesKilled = 0;
+  bs::AudioClipPtr _starPopClip;  // played as each earned star pops in
+  float _firstStarDelay = 0.5f;   // s after the win: the panel is open by then
+  float _starInterval = 0.35f;    // s between two stars
 
   void Constructor(UIManager* uiManager, LevelManager* levelManager, EnemyManager* enemyManager);
   void Inject(bs::inject::Container& container) override;
@@ -39,6 +44,9 @@ class StarManager : public bs::Component {
   void IncrementEnemiesKilled();
   void OnCalculateStars();
   void UpdateStarsUI(int numberOfStars);
+  bs::Routine PopStars(int numberOfStars);
+  bs::Routine Pop(bs::Ref<bs::GameObject> star);
+  static constexpr float kPopSeconds = 0.15f;
 
   UIManager* _uiManager = nullptr;
   LevelManager* _levelManager = nullptr;

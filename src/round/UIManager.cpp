@@ -73,8 +73,10 @@ void UIManager::OutOfBullets() {
   if (_gameManager) StartRoutine(_gameManager->IEGameOver());
 }
 
-void UIManager::GameOverUI() {
+void UIManager::GameOverUI(const std::string& reason) {
   if (auto* analytics = GameAnalyticsManager::Instance()) analytics->LevelFail();
+  if (bs::Text* title = _gameOverTitleTxt.get(); title && !reason.empty()) title->text = reason;
+  bs::Log::Info("Round lost: " + (reason.empty() ? std::string("no reason known") : reason));
   if (_gameOverPanel) _gameOverPanel->SetActive(true);
 }
 
@@ -82,7 +84,10 @@ void UIManager::StayTuned() {
   if (!_leveNumberCompleteTXT) return;
   _leveNumberCompleteTXT->text =
       "Congrats! You've completed all levels. New levels coming soon. Check for updates regularly!";
-  _leveNumberCompleteTXT->fontSize = 19;
+  // A sentence in place of the short title: set at the smallest readable
+  // title size, and wrapped over the title's lines.
+  _leveNumberCompleteTXT->fontSize = kTitleMinFontSize;
+  _leveNumberCompleteTXT->wrap = true;
 }
 
 void UIManager::ShowEnding() {

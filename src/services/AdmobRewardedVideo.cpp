@@ -8,6 +8,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/inject/Container.h"
 #include "platform/services/Ads.h"
+#include "round/LevelAssets.h"
+#include "round/LevelProgress.h"
 #include "round/UIManager.h"
 
 namespace KX {
@@ -77,6 +79,10 @@ void AdmobRewardedVideo::ShowRewardedAd(const bs::Scene* currentScene) {
   const int next = SkipTarget(currentScene->buildIndex());
   _rewardedAd->Show([self, next](bs::ads::Reward) {
     if (next >= 0) {
+      // A skipped level is passed as a win passes it, without stars: the way
+      // on stays open on the roadmap and at the next launch.
+      if (auto number = LevelNumberOf(bs::SceneManager::SceneNameByBuildIndex(next)))
+        LevelProgress::RecordReached(*number);
       bs::SceneManager::LoadScene(next);
     } else {
       bs::Log::Error("There is no level to skip to.");

@@ -1,5 +1,9 @@
 #include "GameComponents.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ConfigAssets.h"
+#include "platform/device/PackageInfo.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/LocalAds.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -17,6 +21,11 @@ using bs::content::RegisterComponent;
 using bs::content::TypeBuilder;
 
 void RegisterServiceComponents() {
+  // The settings the services read at run time, for validate to read too.
+  bs::content::SettingsFiles::Add({"config/ads.json", [](const auto& file) { bs::ads::AdSettings::Read(file); }});
+  bs::content::SettingsFiles::Add(
+      {"config/game_services.json", [](const auto& file) { bs::GameServices::ReadSettings(file); }});
+  bs::content::SettingsFiles::Add({"config/device.json", [](const auto& file) { bs::PackageInfo::ReadName(file); }});
   RegisterComponent<GameAnalyticsManager>("GameAnalyticsManager", [](TypeBuilder<GameAnalyticsManager>&) {});
   RegisterComponent<OnClickAnalytics>("OnClickAnalytics", [](TypeBuilder<OnClickAnalytics>& d) {
     d.Method("SendProgressionData", &OnClickAnalytics::SendProgressionData);

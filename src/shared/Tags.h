@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 // Every tag, layer and scene-object name the game code compares against, in
@@ -23,6 +24,10 @@ inline constexpr std::string_view HungObject = "Hung Object";
 inline constexpr std::string_view BoxingGlove = "Boxing Glove";
 inline constexpr std::string_view Sticky = "Sticky";
 inline constexpr std::string_view Bouncy = "Bouncy";
+
+// What kills an enemy on touch; a TNT blast kills by calling Die() itself.
+inline constexpr std::array<std::string_view, 6> KillOnTouch = {PlayerBullet, Barrel,     Boulder,
+                                                                BoxingGlove,  HungObject, HungBarrel};
 
 }  // namespace KX::Tags
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/inject/Container.h"
+#include "platform/prefs/PlainPrefs.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "startup/VersionChecker.h"
@@ -19,7 +22,22 @@ void LoadingUIManager::Inject(bs::inject::Container& container) {
 void LoadingUIManager::Awake() {
   if (bs::GameObject* panel = _updatePanel.get()) panel->SetActive(false);
   if (bs::Text* line = _loadingText.get()) line->text = "Loading...";
-  ShowProgress(0);
+  if (bs::GameObject* music = _music.get(); music && bs::PlainPrefs::GetInt("MuteAmbient") == 1)
+    music->SetActive(false);
+  Fill(0);
+}
+
+void LoadingUIManager::Update() {
+  if (loading_) return;
+  // Before the level load the start-up's own steps run for an unknown time:
+  // the first half of the bar fills ever more slowly, so it is seen moving.
+  waited_ += bs::Time::UnscaledDeltaTime();
+  Fill(0.5f * (1.0f - std::exp(-waited_ / 0.6f)));
+}
+
+void LoadingUIManager::Fill(float share) {
+  shown_ = std::max(shown_, std::clamp(share, 0.0f, 1.0f));
+  if (bs::UIRect* fill = _progressFill.get()) fill->anchorMax.x = shown_;
 }
 
 void LoadingUIManager::MandatoryStatusChecker() {
@@ -37,7 +55,8 @@ void LoadingUIManager::MandatoryStatusChecker() {
 }
 
 void LoadingUIManager::ShowProgress(float progress) {
-  if (bs::UIRect* fill = _progressFill.get()) fill->anchorMax.x = std::clamp(progress, 0.0f, 1.0f);
+  loading_ = true;
+  Fill(0.5f + 0.5f * std::clamp(progress, 0.0f, 1.0f));
 }
 
 }  // namespace KX

@@ -1,5 +1,6 @@
 #include "GameComponents.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ConfigAssets.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "startup/GooglePlayGameService.h"
@@ -15,6 +16,10 @@ using bs::content::RegisterComponent;
 using bs::content::TypeBuilder;
 
 void RegisterStartupComponents() {
+  bs::content::SettingsFiles::Add({"config/version_check.json", [](const auto& file) {
+                                     VersionChecker settings;
+                                     settings.ReadSettings(file);
+                                   }});
   RegisterComponent<LoadingInstaller>("LoadingInstaller", [](TypeBuilder<LoadingInstaller>&) {});
   RegisterComponent<LoadingManager>("LoadingManager", [](TypeBuilder<LoadingManager>& d) {
     d.Field("_bg", &LoadingManager::_bg)
@@ -30,6 +35,7 @@ void RegisterStartupComponents() {
         .Field("_cancelButton", &LoadingUIManager::_cancelButton)
         .Field("_gpgsPanel", &LoadingUIManager::_gpgsPanel)
         .Field("_progressFill", &LoadingUIManager::_progressFill)
+        .Field("_music", &LoadingUIManager::_music)
         .Injected();
   });
   // Its settings are the build's, in content/config/version_check.json.

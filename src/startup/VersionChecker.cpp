@@ -21,6 +21,14 @@ using Json = nlohmann::json;
 
 bool IsHttps(const std::string& url) { return url.rfind("https://", 0) == 0; }
 
+// The host of an address: between "://" and the next '/', ':' or end.
+std::string HostOf(const std::string& url) {
+  const auto start = url.find("://");
+  if (start == std::string::npos) return {};
+  const auto from = start + 3;
+  return url.substr(from, url.find_first_of("/:?#", from) - from);
+}
+
 }  // namespace
 
 std::filesystem::path VersionChecker::DefaultFile() {
@@ -107,8 +115,22 @@ void VersionChecker::Constructor(LoadingUIManager* uiManager, LoadingManager* lo
 
 void VersionChecker::Inject(bs::inject::Container& container) { container.Call(this, &VersionChecker::Constructor); }
 
+bool VersionChecker::NoServer(const std::string& url) {
+  // example.com and its subdomains are reserved for examples: the address the
+  // content ships with until a maker sets their own.
+  const std::string host = HostOf(url);
+  return host.empty() || host == "example.com" ||
+         (host.size() > 12 && host.compare(host.size() - 12, 12, ".example.com") == 0);
+}
+
 void VersionChecker::Start() {
   _pkname = bs::Device::PackageName();
+  if (NoServer(serverUrl)) {
+    // Nothing to ask: go on as after a reply that offers no update.
+    bs::Log::Info("no update server is set (" + serverUrl + "); the update check is skipped");
+    if (_gpgs) _gpgs->CheckID();
+    return;
+  }
   StartRoutine(CheckVersion());
 }
 

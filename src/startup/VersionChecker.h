@@ -34,6 +34,9 @@ class VersionChecker : public bs::Component {
   bs::net::HttpSettings http;
 
   static std::filesystem::path DefaultFile();
+  // True for an address that names no server of the maker's: none at all, or
+  // the example address the content ships with.
+  static bool NoServer(const std::string& url);
   // Reads the settings of `file` into this checker; keeps the built-in ones,
   // with an error line, when it is missing or broken.
   void ReadSettings(const std::filesystem::path& file);

@@ -36,6 +36,8 @@ const std::map<std::string, std::string> kAllowed = {
     {"src/platform/app/LevelWatch.cpp", "the designer's live reload: rereads the edited map, paced by a wall clock"},
     {"src/platform/app/LevelWatch.h", "the designer's live reload: its clock type"},
     {"src/platform/render/Window.cpp", "writes the --screenshot file named on the command line"},
+    {"src/platform/audio/MixerAudioBackend.cpp",
+     "points stderr at /dev/null while the sound libraries look for a device, so that no device is one line"},
     {"src/platform/device/UrlOpener.cpp",
      "the desktop's URL opener starts the system's opener program; a phone "
      "swaps in its own provider"},

@@ -114,6 +114,44 @@ TEST_F(LevelReplayTest, LevelThreeGivesADoubleKillAndTheShooterFallsToo) {
   EXPECT_EQ(r["roundCoins"], 10);  // three kills and the double-kill bonus
 }
 
+// The frog's hit loses the round: the hero shoots no more, and the game-over
+// panel follows the death animation, counted as a failed level.
+TEST_F(LevelReplayTest, HitByTheFrogTheRoundIsLostAndTheHeroShootsNoMore) {
+  auto run = harness.Replay("Level 3", test::StoredInput("level3-shot-by-frog"), 10);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto& r = run.report;
+  const double killed = run.firstEvent("onPlayerKilled");
+  ASSERT_GT(killed, 0);
+  ASSERT_LT(killed, 8.0) << "the frog must hit before the replay's shot";
+  EXPECT_EQ(r["result"], "lost");
+  EXPECT_EQ(Count(run.eventNames(), "OnBulletShot"), 0);
+  EXPECT_EQ(r["bulletsLeft"], 3);
+  double failedAt = -1;
+  for (const auto& a : r["analytics"])
+    if (a["status"] == "fail") failedAt = a["time"];
+  EXPECT_NEAR(failedAt, killed + 1.5, 0.02);
+}
+
+// The game-over panel says why the round was lost.
+TEST_F(LevelReplayTest, TheLostRoundSaysWhy) {
+  struct Case {
+    const char* scene;
+    const char* input;
+    double seconds;
+    const char* title;
+  };
+  for (const Case& c : {Case{"Level 3", "level3-shot-by-frog", 10, "Hit by the frog!"},
+                        Case{"Level 1", "level1-lose", 7, "Out of bullets!"}}) {
+    SCOPED_TRACE(c.scene);
+    auto run = harness.Replay(c.scene, test::StoredInput(c.input), c.seconds);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.report["result"], "lost");
+    int said = 0;
+    for (const auto& line : run.report["log"]) said += line["text"] == std::string("Round lost: ") + c.title;
+    EXPECT_EQ(said, 1);
+  }
+}
+
 TEST_F(LevelReplayTest, LevelFourFallsToTheBarrelDroppedByShootingItsRope) {
   auto run = harness.Replay("Level 4", test::StoredInput("level4-rope"), 6);
   ASSERT_EQ(run.exitCode, 0) << run.errors;

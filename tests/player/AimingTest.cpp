@@ -161,6 +161,49 @@ TEST_F(AimingTest, AReleaseIsActedOnAlthoughItsBeganWasNot) {
   ExpectNear(body(*bullets()[1]).velocity().Normalized(), Vec2{-1, 1}.Normalized());
 }
 
+// A touch that began aiming ends aiming where it is let go: over a HUD button
+// it fires, and back on the slingshot it is cancelled without a shot.
+TEST_F(AimingTest, AnAimReleasedOverTheUIFiresAndOneReleasedOnTheSlingshotIsCancelled) {
+  Open();
+  StartPlay();
+  test::ShotEvents events;
+  bs::Input::SetPointerOverUITest([](Vec2 screen) { return screen.y > 800; });
+  Touch(TouchPhase::Began, {1, 1});
+  Frame();
+  const Vec2 overUi{1.5f, 8.0f};
+  ASSERT_GT(ScreenOf(overUi).y, 800);
+  Touch(TouchPhase::Moved, overUi);
+  Frame();
+  Touch(TouchPhase::Ended, overUi);
+  Frame();
+  EXPECT_EQ(events.shot, 1);
+  EXPECT_EQ(events.touchEnd, 1);
+  EXPECT_FALSE(playerInput()._isTouching);
+  EXPECT_FALSE(aimLine().gameObject().activeSelf());
+  ExpectNear(launchDirection(), overUi.Normalized());
+  Seconds(1);
+
+  // Dragged away and back onto the muzzle point, within a fingertip of it.
+  Touch(TouchPhase::Began, {-2, 1});
+  Frame();
+  Touch(TouchPhase::Moved, {0.4f, -0.3f});
+  Frame();
+  Touch(TouchPhase::Ended, {0.4f, -0.3f});
+  Frame();
+  EXPECT_EQ(events.touchBegin, 2);
+  EXPECT_EQ(events.shot, 1);
+  EXPECT_EQ(events.touchEnd, 2);
+  EXPECT_FALSE(playerInput()._isTouching);
+  EXPECT_FALSE(aimLine().gameObject().activeSelf());
+
+  // Just outside it the release fires as always.
+  Touch(TouchPhase::Began, {-2, 1});
+  Frame();
+  Touch(TouchPhase::Ended, {0.75f, 0});
+  Frame();
+  EXPECT_EQ(events.shot, 2);
+}
+
 TEST_F(AimingTest, TouchesDoNothingBeforePlayStarts) {
   Open();
   Seconds(1.1);

@@ -68,8 +68,11 @@ TEST_F(ShooterTest, AReusedBulletStartsItsFlightAtRestFromTheMuzzle) {
   EXPECT_EQ(Played(launchClip), 2);
 }
 
-TEST_F(ShooterTest, AnEnemyBulletKillsThePlayerOnceAndOtherContactsDoNot) {
+TEST_F(ShooterTest, AnEnemyBulletKillsThePlayerOnceAndLosesTheRoundAndOtherContactsDoNot) {
   Open();
+  auto& gameOverPanel = scene().CreateObject("Game Over Panel");
+  gameOverPanel.SetActive(false);
+  hud()._gameOverPanel = &gameOverPanel;
   auto& ball = scene().CreateObject("Ball");
   auto& enemyBullet = scene().CreateObject("Enemy Bullet");
   enemyBullet.SetTag("Enemy Bullet");
@@ -88,12 +91,18 @@ TEST_F(ShooterTest, AnEnemyBulletKillsThePlayerOnceAndOtherContactsDoNot) {
   controller().OnCollisionEnter2D(contact);
   EXPECT_FALSE(animator().IsTriggerSet("die"));
 
-  // Death stops nothing: the round takes touches as before.
+  // The round is lost: the knocked-out hero shoots no more, and the game-over
+  // panel follows the death animation.
   KX::MenuManager::Instance()->GameStarted();
   Seconds(0.2);
   test::ShotEvents events;
   Tap({1, 1});
-  EXPECT_EQ(events.shot, 1);
+  EXPECT_EQ(events.shot, 0);
+  EXPECT_TRUE(gameManager()._gameOver());
+  Seconds(1.1);
+  EXPECT_FALSE(gameOverPanel.activeSelf());
+  Seconds(0.3);
+  EXPECT_TRUE(gameOverPanel.activeSelf());
 }
 
 TEST_F(ShooterTest, TheCharacterStartsInItsIdlePoseAndTheShootingAnimationPullsTheRope) {

@@ -2,7 +2,10 @@
 // wooden barrel, the hung barrel's start, and the rope.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "platform/physics/HingeJoint2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "props/BarrelSFX.h"
 #include "props/PropFixture.h"
 #include "props/Rope.h"
@@ -161,6 +164,60 @@ TEST_F(BarrelTest, EachShotThroughARopeCutsItAgainAndTheBarrelFallsOnce) {
   Steps(40);
   EXPECT_LT(barrel.transform().position().y, -1.0f);
   EXPECT_TRUE(rope.activeSelf());
+}
+
+// The strand is drawn from the ceiling anchor to where the barrel hangs, and
+// once cut its upper part stays hung there while the barrel falls away.
+TEST_F(BarrelTest, TheRopeIsDrawnToItsSwingingBarrelAndOnceCutItsUpperPartStaysHung) {
+  physics.SetGravity({0, -9.81f});
+  auto& rope = Object("rope", {0, 1});
+  rope.AddComponent<bs::Rigidbody2D>().SetBodyType(bs::RigidbodyType2D::Static);
+  rope.AddComponent<bs::BoxCollider2D>().SetIsTrigger(true);
+  auto& strandObject = scene.CreateObject("Strand", &rope.transform());
+  strandObject.transform().SetPosition({0, 1, 0});
+  auto& strand = strandObject.AddComponent<bs::SpriteRenderer>();
+  strand.size = {0.1f, 2};
+  rope.SetActive(false);
+  auto& cut = rope.AddComponent<KX::Rope>();
+  cut._strand = &strand;
+  rope.SetActive(true);
+  auto& barrel = Barrel({0, -0.5f}, "Hung Barrel", 20);
+  barrel.transform().SetParent(&rope.transform());
+  auto& hinge = barrel.gameObject().AddComponent<bs::HingeJoint2D>();
+  hinge.SetAnchor({0, 0.5f});  // the barrel's top, at the strand's lower end
+  Steps(2);
+  // The strand's two ends as drawn.
+  auto ends = [&] {
+    const float a = strand.transform().rotation() / 57.29578f;
+    const bs::Vec2 half{std::sin(a) * strand.size.y / 2, -std::cos(a) * strand.size.y / 2};
+    const bs::Vec2 c = strand.transform().position().xy();
+    return std::pair{bs::Vec2{c.x - half.x, c.y - half.y}, bs::Vec2{c.x + half.x, c.y + half.y}};
+  };
+  auto expectNear = [](bs::Vec2 a, bs::Vec2 b) {
+    EXPECT_NEAR(a.x, b.x, 0.02f);
+    EXPECT_NEAR(a.y, b.y, 0.02f);
+  };
+
+  // Knocked away from the end of the strand (a joint stretched by a hard
+  // hit): the strand reaches the barrel in every frame while the joint pulls
+  // it back.
+  barrel.transform().SetPosition({1.5f, -0.2f, 0});
+  for (int i = 0; i < 20; ++i) {
+    Steps(1);
+    auto [top, bottom] = ends();
+    expectNear(top, {0, 2});
+    expectNear(bottom, barrel.transform().TransformPoint({0, 0.5f}));
+    if (i == 0) EXPECT_GT(bottom.x, 0.1f) << "the barrel was knocked away";
+  }
+
+  // Cut half way down: the upper half hangs from the anchor, the barrel falls.
+  auto& bullet = Body("bullet", {0, 1}, "Player Bullet");
+  cut.OnTriggerEnter2D(*bullet.GetComponent<bs::Collider2D>());
+  Steps(40);
+  ASSERT_LT(barrel.transform().position().y, -2.0f);
+  auto [top, bottom] = ends();
+  expectNear(top, {0, 2});
+  expectNear(bottom, {0, 1});
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/render/Lifetime.h"
+#include "player/PlayerBase.h"
+#include "player/PlayerBullet.h"
 #include "props/Boulder.h"
 #include "props/CameraShake.h"
 #include "props/PropFixture.h"
+#include "props/TNTBarrel.h"
 #include "props/VFXSFXManager.h"
 #include "round/ObjectPooling.h"
 
@@ -102,6 +105,30 @@ TEST_F(ShakeTest, TwoGroundContactsCloseTogetherShakeOnceOnAndVibrateTwiceUnless
     EXPECT_EQ(shake->transform().localPosition(), (bs::Vec3{1, 2, 0}));
     EXPECT_EQ(bs::Device::vibrationCount(), c.vibrations);
   }
+}
+
+// A TNT blast shakes harder the nearer it is to the player, never below a
+// quarter of the full jitter; a double kill shakes lightly; each buzzes.
+TEST_F(ShakeTest, ABlastShakesByItsDistanceFromThePlayerAndADoubleKillShakesToo) {
+  bs::Device::Reset();
+  bs::Device::SetHeadless(true);
+  auto& hero = Object("player", {1, -8});
+  hero.AddComponent<KX::PlayerBase>();
+  struct Case {
+    bs::Vec3 blastAt;
+    float strength;
+  };
+  for (Case c : {Case{{1, -8, 0}, 1.0f}, Case{{1, -2, 0}, 0.5f}, Case{{1, 20, 0}, KX::CameraShake::kWeakest}}) {
+    SCOPED_TRACE(c.blastAt.y);
+    KX::TNTBarrel::onTNTExploded.Raise(c.blastAt);
+    EXPECT_TRUE(shake->shaking());
+    EXPECT_FLOAT_EQ(shake->strength(), c.strength);
+    Seconds(0.6);
+    EXPECT_FALSE(shake->shaking());
+  }
+  KX::PlayerBullet::onDoubleKill.Raise();
+  EXPECT_FLOAT_EQ(shake->strength(), KX::CameraShake::kDoubleKill);
+  EXPECT_EQ(bs::Device::vibrationCount(), 4);
 }
 
 }  // namespace

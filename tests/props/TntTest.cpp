@@ -93,7 +93,7 @@ TEST_F(TntTest, WhatSetsOffABarrelStandingOrHanging) {
   }
 }
 
-TEST_F(TntTest, TheAmbientPlayerSoundsEveryBlastAndTheCameraStaysStill) {
+TEST_F(TntTest, TheAmbientPlayerSoundsEveryBlastAndTheCameraShakesForEach) {
   auto& ambient = Object("ambient", {0, 0});
   ambient.AddComponent<bs::AudioSource>();
   ambient.AddComponent<KX::AmbientSFX>()._explosionClip = clipB;
@@ -105,8 +105,8 @@ TEST_F(TntTest, TheAmbientPlayerSoundsEveryBlastAndTheCameraStaysStill) {
   Frame();
   EXPECT_EQ(Played("b"), 2);
   EXPECT_EQ(Played("a"), 2) << "each barrel's own sound as well";
-  EXPECT_FALSE(shake.shaking());
-  EXPECT_EQ(bs::Device::vibrationCount(), 0);
+  EXPECT_TRUE(shake.shaking());
+  EXPECT_EQ(bs::Device::vibrationCount(), 2);
 }
 
 }  // namespace

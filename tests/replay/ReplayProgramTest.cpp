@@ -201,6 +201,34 @@ TEST(ReplayProgramTest, ATapThatFindsNoButtonIsAWarningAndTheRunGoesOn) {
   EXPECT_EQ(run.report["seconds"], 1);
 }
 
+// The game's own log lines are for developers: a plain run's console shows
+// warnings and errors only, --verbose shows every line, and the report lists
+// every line, each said once where it belongs.
+TEST(ReplayProgramTest, TheConsoleShowsWarningsUnlessVerboseAndTheReportSaysEachLineOnce) {
+  test::ReplayHarness h;
+  const std::string input = h.Write("win.json", test::StoredInput("level1-win")).string();
+  const std::vector<std::string> args = {"--headless", "--scene", "Level 1", "--input", input, "--seconds", "8"};
+  auto plain = h.RunAsGiven(args);
+  ASSERT_EQ(plain.exitCode, 0) << plain.errors;
+  EXPECT_EQ(plain.errors.find("[log]"), std::string::npos) << plain.errors;
+  auto verboseArgs = args;
+  verboseArgs.push_back("--verbose");
+  auto verbose = h.RunAsGiven(verboseArgs);
+  EXPECT_NE(verbose.errors.find("[log] Level 1\n"), std::string::npos) << verbose.errors;
+
+  auto run = h.Replay("Level 1", test::StoredInput("level1-win"), 8);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  int named = 0;
+  std::string rating;
+  for (const auto& line : run.report["log"]) {
+    const std::string text = line["text"];
+    named += text == "Level 1";
+    if (text.rfind("Accuracy: ", 0) == 0) rating = text;
+  }
+  EXPECT_EQ(named, 1);
+  EXPECT_EQ(rating, "Accuracy: 100% kill rate 100 0");  // both enemies of two, none left
+}
+
 TEST(ReplayProgramTest, AScreenshotIsTakenAtItsMomentOfTheReplay) {
   test::ReplayHarness h;
   auto run = h.Replay("Level 1", kOneShot, 2, {"--screenshot", "shot.png", "--screenshot-at", "1.6"});

@@ -68,7 +68,9 @@ TEST_F(LevelManagerTest, WinningSavesTheNextIndexOrSaysAllLevelsAreDone) {
   EXPECT_TRUE(Hud()._winPanel->activeSelf());
   EXPECT_EQ(Hud()._leveNumberCompleteTXT->text,
             "Congrats! You've completed all levels. New levels coming soon. Check for updates regularly!");
-  EXPECT_EQ(Hud()._leveNumberCompleteTXT->fontSize, 19);
+  // Smaller than the short title, and still readable, wrapped.
+  EXPECT_EQ(Hud()._leveNumberCompleteTXT->fontSize, KX::UIManager::kTitleMinFontSize);
+  EXPECT_TRUE(Hud()._leveNumberCompleteTXT->wrap);
   bs::PlainPrefs::Restart();
   EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), 3);
 }

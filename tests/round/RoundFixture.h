@@ -100,6 +100,7 @@ struct RoundFixture : ::testing::Test {
       ui._leveNumberCompleteTXT = Label(s, "Complete", &ui._winPanel->transform());
       ui._totalCoinWinPanelTxt = Label(s, "Balance", &ui._winPanel->transform());
       ui._gainedCoinsTxt = Label(s, "Gained", &ui._winPanel->transform());
+      ui._missesTxt = Label(s, "Misses", &ui._winPanel->transform());
       for (int i = 0; i < 3; ++i) {
         auto& star = s.CreateObject("Star " + std::to_string(i), &ui._winPanel->transform());
         star.AddComponent<bs::Image>();

@@ -5,10 +5,18 @@
 #include <limits>
 
 #include "enemies/EnemyBase.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/TweenSystem.h"
 #include "player/PlayerBullet.h"
+#include "props/BarrelSFX.h"
+#include "props/SimpleBarrel.h"
 #include "round/LevelProgress.h"
 #include "round/RoundFixture.h"
 
@@ -54,12 +62,21 @@ TEST(StarRatingTest, AccuracyAndStarsInSinglePrecision) {
 TEST_F(RoundFixture, AWinIsRatedReportedAndShownInStars) {
   Open("Level 2");
   for (int i = 0; i < 6; ++i) KX::PlayerBullet::onBulletMissed.Raise();  // budget 10: accuracy 40
+  auto& misses = *Hud()._missesTxt;
   Find<KX::LevelManager>().LevelComplete();
+  EXPECT_EQ(misses.text, "6 misses");
+  // The earned stars pop in one by one once the panel is open.
   auto& stars = Hud()._star;
+  EXPECT_FALSE(stars[0]->activeSelf());
+  Seconds(0.52);
   EXPECT_TRUE(stars[0]->activeSelf());
+  EXPECT_FALSE(stars[1]->activeSelf());
+  Seconds(0.35);
   EXPECT_TRUE(stars[1]->activeSelf());
+  Seconds(1.0);
   EXPECT_FALSE(stars[2]->activeSelf());
   EXPECT_EQ(stars[2]->GetComponent<bs::Image>()->color, (bs::Color{0, 0, 0, 1}));
+  EXPECT_EQ(stars[0]->transform().localScale(), (bs::Vec3{1, 1, 1})) << "each settles at its own size";
   EXPECT_THAT(AnalyticsIds(), ElementsAre("Level 2", "Level 2", "Stars:Level 2:2", "Accuracy:Level 2:40"));
 }
 
@@ -253,6 +270,47 @@ TEST_F(RoundFixture, TheRoundIsDecidedOnlyOnceNoBulletFliesAndNoEnemyIsDying) {
   EXPECT_FALSE(Find<KX::LevelManager>().completed());
 }
 
+// A prop set moving by the last shot may still kill: the outcome waits for
+// it to rest, but never longer than 10 s after the last shot.
+TEST_F(RoundFixture, AKillingPropStillMovingHoldsTheOutcomeUpTo10SecondsAfterTheLastShot) {
+  struct Case {
+    const char* tag;
+    double killAt;  // seconds after the last shot; negative for no kill
+    bool lost;
+    double decidedBy;
+    bool hung = false;  // still on its rope: it swings where it always has
+  };
+  for (const Case c : {Case{"Barrel", 4.5, false, 5.0}, Case{"TNT", 7.0, false, 7.5}, Case{"Barrel", -1, true, 10.1},
+                       Case{"Untagged", -1, true, 3.1}, Case{"Hung Barrel", -1, true, 3.1, true}}) {
+    SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.killAt));
+    bs::PhysicsSystem physics;
+    enemies = 1;
+    AddLevelScene("Level 1");
+    Open("Level 1");
+    Seconds(1.0);
+    auto& hud = Hud();
+    // Falling with nothing below: awake for as long as the test runs.
+    auto& prop = bs::SceneManager::GetActiveScene().CreateObject("Prop");
+    prop.SetTag(c.tag);
+    prop.AddComponent<bs::Rigidbody2D>();
+    if (c.hung) prop.AddComponent<bs::HingeJoint2D>();
+    hud.StartRoutine(Find<KX::GameManager>().IEGameOver());
+    if (c.killAt > 0) {
+      Seconds(c.killAt);
+      EXPECT_FALSE(hud._gameOverPanel->activeSelf());
+      KX::EnemyBase::enemyDead.Raise();
+      Find<KX::EnemyManager>().CheckAllEnemiesDefeated();
+      Seconds(c.decidedBy - c.killAt);
+    } else {
+      Seconds(c.decidedBy - 0.2);
+      EXPECT_FALSE(hud._gameOverPanel->activeSelf());
+      Seconds(0.2);
+    }
+    EXPECT_EQ(hud._gameOverPanel->activeSelf(), c.lost);
+    EXPECT_EQ(Find<KX::LevelManager>().completed(), !c.lost);
+  }
+}
+
 TEST_F(RoundFixture, PlayedCounterThroughLostRoundsAndRestarts) {
   Open("Level 1");
   std::vector<int> counters;
@@ -295,6 +353,51 @@ TEST_F(RoundFixture, RetriesCarryTheFailCountAcrossReloadsAndTheThirdSwitchesOnT
   for (auto& id : AnalyticsIds())
     if (id.find("Failed") != std::string::npos) events.push_back(id);
   EXPECT_THAT(events, ElementsAre("Level 2 Failed 1", "Level 2 Failed 2", "Level 2 Failed 0"));
+}
+
+// A barrel let down from its rope that comes to rest without smashing on an
+// enemy has wasted what the level hung it there for: the restart button
+// pulses, once. A barrel still on its rope, or one that smashed, does not.
+TEST_F(RoundFixture, ABarrelDroppedToRestWithoutAKillMakesTheRestartButtonPulse) {
+  if (!bs::Reflection::FindType("PunchScaleButton")) bs::Reflection::RegisterType<PulseDouble>("PunchScaleButton");
+  const auto* pulseType = bs::Reflection::FindType("PunchScaleButton");
+  struct Case {
+    const char* name;
+    bool cut, smashed, pulses;
+  };
+  for (const Case c : {Case{"dropped and wasted", true, false, true}, Case{"still hung", false, false, false},
+                       Case{"dropped onto an enemy", true, true, false}}) {
+    SCOPED_TRACE(c.name);
+    bs::PhysicsSystem physics;
+    decorate = [&](bs::Scene& s, KX::UIManager& ui) {
+      ui._restartButton = &s.CreateObject("Restart Button");
+      pulseType->add(*ui._restartButton)->SetEnabled(false);
+      auto& o = s.CreateObject("Barrel");
+      o.SetActive(false);
+      auto& body = o.AddComponent<bs::Rigidbody2D>();
+      o.AddComponent<bs::CircleCollider2D>();
+      o.AddComponent<bs::AudioSource>();
+      o.AddComponent<KX::BarrelSFX>();
+      o.AddComponent<bs::HingeJoint2D>().SetEnabled(!c.cut);
+      o.AddComponent<KX::SimpleBarrel>();
+      o.SetActive(true);
+      body.SetBodyType(bs::RigidbodyType2D::Static);  // come to rest on a sticky wall
+    };
+    AddLevelScene("Level 1");
+    Open("Level 1");
+    if (c.smashed) {
+      auto& enemy = *bs::SceneManager::GetActiveScene().FindObject("Enemy 0");
+      enemy.SetTag("Muzzi Yellow");
+      bs::Collision2D hit;
+      hit.gameObject = &enemy;
+      bs::SceneManager::GetActiveScene().FindObject("Barrel")->GetComponent<KX::SimpleBarrel>()->OnCollisionEnter2D(
+          hit);
+    }
+    Seconds(1.2);
+    EXPECT_EQ(Find<KX::GameManager>().restartSuggested(), c.pulses);
+    EXPECT_EQ(pulseType->find(*Hud()._restartButton)->enabled(), c.pulses);
+  }
+  decorate = nullptr;
 }
 
 TEST_F(RoundFixture, AWinRaisesTheHighestLevelAndTheBestStarsButNeverLowersThem) {
@@ -374,9 +477,23 @@ TEST_F(RoundFixture, TheDoubleKillEffectShowsHalfASecondLaterAndGoesAfterPlaying
   Seconds(0.1);
   bs::GameObject* shown = scene.FindObject("Double Kill");
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->transform().position(), (bs::Vec3{0, 0, 0}));
+  EXPECT_EQ(shown->transform().position(), (bs::Vec3{0, 0, 0}));  // no bullet in flight
   Seconds(3.1);
   EXPECT_EQ(scene.FindObject("Double Kill"), nullptr);
+
+  // Where the bonus is earned: at the bullet, kept inside the view.
+  auto& bullet = scene.CreateObject("Bullet");
+  bullet.AddComponent<KX::PlayerBullet>();
+  for (auto [flying, expected] : {std::pair{bs::Vec3{1.5f, 3, 0}, bs::Vec3{1.5f, 3, 0}},
+                                  std::pair{bs::Vec3{9, -12, 0}, bs::Vec3{1.9f, -7.5f, 0}}}) {
+    bullet.transform().SetPosition(flying);
+    KX::PlayerBullet::onDoubleKill.Raise();
+    Seconds(0.55);
+    shown = scene.FindObject("Double Kill");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->transform().position(), expected);
+    Seconds(3.1);
+  }
 }
 
 TEST_F(RoundFixture, QuittingTheGameSendsTheQuitEvent) {

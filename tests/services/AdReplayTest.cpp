@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -100,6 +101,20 @@ TEST_F(AdReplayTest, WinningLevel1AndWatchingTheVideoToItsEndPaysTheCoinsTwiceMo
   ExpectNoAdOverPlay(r, false);
 }
 
+// The doubling of a round is paid once: the button goes with the payment, and
+// pressing where it was opens no second video.
+TEST_F(AdReplayTest, TheCoinsForAVideoArePaidOnceAndTheButtonGoes) {
+  auto run = harness.Replay("Level 1", test::StoredInput("ads-level1-win-double-coins-twice"), 21);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const auto& r = run.report;
+  EXPECT_EQ(r["coinBalance"], 12);
+  EXPECT_THAT(LogTexts(r, "Ad screen opened: "), ElementsAre("Ad screen opened: rewarded video"));
+  bool buttonGone = false;
+  for (const auto& line : r["log"])
+    buttonGone |= line["text"] == "replay: tap \"Double Coins Button\" at 13 s skipped: the button is not visible";
+  EXPECT_TRUE(buttonGone);
+}
+
 TEST_F(AdReplayTest, WithNoFillTheCoinButtonShowsTheNoAdsPanelAndPaysNothing) {
   auto run = harness.Replay("Level 1", test::StoredInput("ads-level1-win-double-coins"), 14, {"--ads", "nofill"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -115,11 +130,18 @@ TEST_F(AdReplayTest, WithNoFillTheCoinButtonShowsTheNoAdsPanelAndPaysNothing) {
   EXPECT_TRUE(closeMissing);
 }
 
-TEST_F(AdReplayTest, SkippingALostLevelThroughAVideoOpensTheNextLevel) {
-  auto run = harness.Replay("Level 1", test::StoredInput("ads-level1-skip"), 14);
+TEST_F(AdReplayTest, SkippingALostLevelThroughAVideoOpensTheNextLevelAndCountsItReached) {
+  const auto saves = harness.folder() / "saves";
+  std::filesystem::create_directories(saves);
+  auto run = harness.Replay("Level 1", test::StoredInput("ads-level1-skip"), 14, {"--data-dir", saves.string()});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   EXPECT_EQ(r["activeScene"], "Level 2");
+  // As a win would have, without stars: Level 2 stays open at the next launch.
+  std::ifstream prefs(saves / "prefs.json");
+  const auto stored = nlohmann::json::parse(prefs);
+  EXPECT_EQ(stored.value("HighestLevelReached", 0), 2);
+  EXPECT_EQ(stored.value("BestStars_1", 0), 0);
   EXPECT_THAT(LogTexts(r, "Ad screen "),
               ElementsAre("Ad screen opened: rewarded video", "Ad screen closed: rewarded video, played to the end"));
   bool skipped = false;

@@ -161,4 +161,15 @@ TEST_F(StartupReplayTest, WithoutAServerTheLevelLoadsFiveSecondsLaterOrWhenTheSi
   }
 }
 
+// The content as it ships names no update server: a first launch, on a fresh
+// data folder, is in Level 1 within a second of game time.
+TEST_F(StartupReplayTest, AFirstLaunchWithNoUpdateServerSetOpensLevel1WithinASecond) {
+  const fs::path saves = harness.folder() / "fresh";
+  fs::create_directories(saves);
+  auto run = harness.Replay("Loading", R"({"actions": []})", 1.0, {"--data-dir", saves.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.report["activeScene"], "Level 1");
+  EXPECT_EQ(run.errors.find("update check"), std::string::npos) << run.errors;
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/GameServices.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 #include "services/GameAnalyticsManager.h"
 #include "startup/GooglePlayGameService.h"
 #include "startup/LoadingInstaller.h"
@@ -47,6 +48,7 @@ class StartupScene {
       ui._updateText = &s.CreateObject("Message", &panel.transform()).AddComponent<bs::Text>();
       ui._cancelButton = &s.CreateObject("Cancel Button", &panel.transform());
       ui._gpgsPanel = &s.CreateObject("Sign-In Panel");
+      ui._progressFill = &s.CreateObject("Fill").AddComponent<bs::UIRect>();
       startup.AddComponent<KX::VersionChecker>();
       startup.AddComponent<KX::LoadingManager>()._bg = &s.CreateObject("Background");
       startup.AddComponent<KX::GooglePlayGameService>();

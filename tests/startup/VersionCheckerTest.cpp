@@ -194,6 +194,40 @@ TEST_F(VersionCheckerTest, EveryReplyLeadsWhereTheDecisionTableSays) {
   for (const std::string& body : server.requests()) EXPECT_EQ(body, std::string("pkname=") + kPackage);
 }
 
+// With no server of the maker's set (the example address the content ships
+// with, or none) nothing is asked: a first launch goes on as after a reply
+// without an update, and the level opens within a second. Any other address
+// is tried.
+TEST_F(VersionCheckerTest, WithNoServerSetTheCheckIsSkippedAndTheLevelOpensWithinASecond) {
+  for (const std::string url : {"https://bankshot.example.com/mandatory-update.php", "https://example.com/", ""}) {
+    SCOPED_TRACE(url);
+    test::SavesFolder::Restart();
+    auto launch = Launch(url);
+    launch.RunUntil(1.0);
+    ASSERT_TRUE(launch.levelAt);
+    EXPECT_EQ(launch.statusLines, (std::vector<std::string>{"Loading...", "Loading Level 1"}));
+    EXPECT_EQ(launch.levelLoads, 1);
+  }
+  for (const std::string url : {"https://example.company.com/", "https://updates.example.org/", "https://127.0.0.1/"})
+    EXPECT_FALSE(KX::VersionChecker::NoServer(url)) << url;
+}
+
+// The bar is seen moving from the first frames, while the start-up waits, and
+// never goes back; the level load fills the rest.
+TEST_F(VersionCheckerTest, TheProgressBarMovesWhileTheStartUpWaitsAndOnlyForward) {
+  auto launch = Launch("https://127.0.0.1:" + std::to_string(HttpsTestServer::RefusingPort()) + "/");
+  float last = 0;
+  for (double t : {0.1, 0.5, 1.5, 4.0}) {
+    launch.RunUntil(t);
+    const float shown = launch.ui().shownProgress();
+    EXPECT_GT(shown, last) << t;
+    EXPECT_LT(shown, 0.5f) << t;
+    last = shown;
+  }
+  launch.ui().ShowProgress(0.5f);
+  EXPECT_FLOAT_EQ(launch.ui().shownProgress(), 0.75f);
+}
+
 TEST_F(VersionCheckerTest, AnUpToDateLaunchShowsTheStatusLinesInOrder) {
   server.SetReply({200, ReplyOf(3, kLink, "0")});
   auto launch = Launch(server.url());

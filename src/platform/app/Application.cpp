@@ -8,6 +8,7 @@
 #include "platform/app/Replay.h"
 #include "platform/app/Runtime.h"
 #include "platform/content/Content.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/services/Analytics.h"
 
@@ -40,6 +41,9 @@ int RunApplication(int argc, const char* const* argv) {
     std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", message.c_str());
     return exitCode;
   }
+  // The game's own log lines are for developers (and the replay report); a
+  // designer watching a map wants to read what reloaded.
+  Log::SetConsoleLevel(cl->verbose || cl->watch ? LogLevel::Log : LogLevel::Warning);
   if (!cl->dataDir.empty()) Paths::SetDataDir(cl->dataDir);
   if (!cl->contentDir.empty()) Paths::SetContentDir(cl->contentDir);
   if (cl->validate) return RunValidate(Paths::ContentDir());

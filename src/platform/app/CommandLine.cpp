@@ -47,6 +47,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   auto* map = app.add_option("--map", cl.map, "Play this Tiled map (.tmj) in the level base, without a scene file")
                   ->excludes(scene);
   app.add_flag("--watch", cl.watch, "Reload the level when its map or a template it uses is saved");
+  app.add_flag("--verbose", cl.verbose, "Show every log line on the console, not only warnings and errors");
   app.add_option("--data-dir", cl.dataDir, "Keep saves in this folder");
   app.add_option("--content", cl.contentDir, "Play the content in this folder");
   std::string seed;

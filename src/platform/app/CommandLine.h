@@ -13,6 +13,7 @@ struct CommandLine {
   std::string scene;       // start here instead of the first scene of the build list
   std::string map;         // play this Tiled map in the level base instead of a scene
   bool watch = false;      // reload the level when its files are saved
+  bool verbose = false;    // every log line on the console, not only warnings and errors
   std::string dataDir;     // saves go here instead of the default data folder
   std::string contentDir;  // content to play instead of the built-in one
   std::optional<unsigned long long> seed;

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/AssetReader.h"
@@ -16,23 +20,56 @@ namespace {
 constexpr int kChannels = 32;         // sounds at once
 constexpr int kRate = 44100;          // samples per second
 constexpr int kBufferSamples = 1024;  // about 23 ms of latency
+// Every channel at half its level: the clips peak near full scale, and a few
+// sounding together (at most kCopiesOfAClip of each) must stay below it.
+constexpr float kHeadroom = 0.5f;
 
-int MixerVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
+// While the sound libraries look for a device they may print their own
+// complaints (ALSA does, several lines): the game says in one line what came
+// of it, so theirs are held off stderr for that time.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    const int sink = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && sink >= 0) ::dup2(sink, 2);
+    if (sink >= 0) ::close(sink);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volume) * kHeadroom * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
+  std::optional<QuietStderr> quiet(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    quiet.reset();
     Log::Error(std::string("no sound: SDL audio does not start: ") + SDL_GetError());
     return nullptr;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS);  // WAV needs no decoder library
   if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) < 0) {
-    Log::Error(std::string("no sound: the sound device does not open: ") + Mix_GetError());
+    const std::string why = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    quiet.reset();
+    Log::Error("no sound: the sound device does not open: " + why);
     return nullptr;
   }
+  quiet.reset();
   std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
   backend->serials_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), 0);
   return backend;
@@ -59,6 +96,10 @@ VoiceId MixerAudioBackend::Play(const AudioClip& clip, float volume, bool loop, 
     it = chunks_.emplace(key, chunk).first;
   }
   if (!it->second) return 0;
+  int copies = 0;
+  for (int channel = 0; channel < static_cast<int>(serials_.size()); ++channel)
+    copies += Mix_Playing(channel) && Mix_GetChunk(channel) == it->second;
+  if (copies >= kCopiesOfAClip) return 0;
 
   // Pick the channel first so that its volume is right from the first sample.
   const int channel = Mix_GroupAvailable(-1);

@@ -8,9 +8,13 @@
 namespace bs {
 
 VoiceId SilentAudioBackend::Play(const AudioClip& clip, float volume, bool loop, bool oneShot) {
+  const auto copies = std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
+    return v.clip == clip.name() && (v.loop || Time::UnscaledTime() < v.endsAt);
+  });
+  if (copies >= kCopiesOfAClip) return 0;
   played_.push_back({clip.name(), Time::GameTime(), Time::FrameCount(), oneShot, loop, volume});
   const VoiceId id = next_++;
-  voices_.push_back({id, Time::UnscaledTime() + clip.length(), loop});
+  voices_.push_back({id, Time::UnscaledTime() + clip.length(), loop, clip.name()});
   return id;
 }
 

@@ -18,8 +18,8 @@ struct PlayedSound {
   float volume = 1;  // 0..1, the source's volume times any one-shot scale
 };
 
-// The headless backend: plays nothing, records every sound, and counts a
-// sound as playing for its clip's length of unscaled time.
+// The headless backend: plays nothing, records every sound it starts, and
+// counts a sound as playing for its clip's length of unscaled time.
 class SilentAudioBackend final : public AudioBackend {
  public:
   const char* name() const override { return "silent"; }
@@ -37,6 +37,7 @@ class SilentAudioBackend final : public AudioBackend {
     VoiceId id;
     double endsAt;  // unscaled seconds; never for a loop
     bool loop;
+    std::string clip;  // its name
   };
   std::vector<Voice> voices_;
   std::vector<PlayedSound> played_;

@@ -34,6 +34,24 @@ std::optional<int> ReduceAssetName(std::string_view name, std::string_view word)
   return value;
 }
 
+namespace {
+std::vector<SettingsFile>& Settings() {
+  static std::vector<SettingsFile> files;
+  return files;
+}
+}  // namespace
+
+void SettingsFiles::Add(SettingsFile file) {
+  for (SettingsFile& f : Settings())
+    if (f.path == file.path) {
+      f = std::move(file);
+      return;
+    }
+  Settings().push_back(std::move(file));
+}
+
+const std::vector<SettingsFile>& SettingsFiles::All() { return Settings(); }
+
 void ConfigAssetTypes::Add(ConfigAssetType type) {
   for (ConfigAssetType& t : Types())
     if (t.name == type.name) {

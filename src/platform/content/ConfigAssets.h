@@ -42,6 +42,20 @@ void RegisterConfigAsset(std::string name) {
       {std::move(name), &FieldTraits<T>::Type(), [] { return std::shared_ptr<void>(std::make_shared<T>()); }});
 }
 
+// Settings files of the content (config/ads.json, ...), each with the reader
+// the game uses: `bankshot validate` reads every one with it, and what the
+// reader says is wrong (an error line) is a problem of the content.
+struct SettingsFile {
+  std::string path;  // relative to the content folder
+  std::function<void(const std::filesystem::path& file)> read;
+};
+
+class SettingsFiles {
+ public:
+  static void Add(SettingsFile file);
+  static const std::vector<SettingsFile>& All();
+};
+
 // One asset file of a folder: its name (the file name without ".json") and
 // the number the name reduces to.
 struct ConfigAssetFile {

@@ -37,6 +37,17 @@ std::string FileTemplate::RootTag(int depth) const {
   return "Untagged";
 }
 
+bool FileTemplate::RootActive(int depth) const {
+  const auto& json = Parsed().json;
+  if (json && json->is_object()) {
+    if (json->contains("active") && (*json)["active"].is_boolean()) return (*json)["active"].get<bool>();
+    if (json->contains("template") && (*json)["template"].is_string() && depth < detail::Loader::kMaxTemplateDepth)
+      if (const FileTemplate* base = library_.FindTemplate((*json)["template"].get<std::string>()))
+        return base->RootActive(depth + 1);
+  }
+  return true;
+}
+
 GameObject* FileTemplate::Build(Scene& scene, Transform* parent, Diagnostics& diagnostics) const {
   try {
     detail::Loader loader(library_, scene, diagnostics);

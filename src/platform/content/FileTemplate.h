@@ -25,6 +25,8 @@ class FileTemplate final : public ObjectTemplate {
   const std::string& name() const override { return name_; }
   // Read from the file: the root's tag, or the tag of the template it builds on.
   const std::string& tag() const override;
+  // Read from the file likewise: the root's "active", true when not written.
+  bool storedActive() const override { return RootActive(0); }
   GameObject& Build(Scene& scene, Transform* parent) const override;
   // Builds and reports problems to `diagnostics` instead of the log; null
   // when nothing could be built.
@@ -41,6 +43,7 @@ class FileTemplate final : public ObjectTemplate {
   std::string name_;
   std::filesystem::path file_;
   std::string RootTag(int depth) const;
+  bool RootActive(int depth) const;
 
   mutable std::unique_ptr<detail::ParsedFile> parsed_;
   mutable std::unique_ptr<std::string> tag_;

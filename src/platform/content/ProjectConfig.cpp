@@ -138,7 +138,6 @@ class ProjectReader {
                           : key == "levels"    ? &p.levelsDir
                           : key == "art"       ? &p.artDir
                           : key == "audio"     ? &p.audioDir
-                          : key == "fonts"     ? &p.fontsDir
                           : key == "levelBase" ? &p.levelBase
                                                : nullptr;
       if (!slot)

@@ -49,7 +49,6 @@ struct ProjectConfig {
   std::string levelsDir = "levels";
   std::string artDir = "art";
   std::string audioDir = "audio";
-  std::string fontsDir = "/usr/share/fonts/truetype/dejavu";
   // What a map played on its own (bankshot --map) is put in, as a level scene's include.
   std::string levelBase = "scenes/fragments/LevelBase.fragment.json";
   std::vector<ConfigAssetFolder> configAssets;

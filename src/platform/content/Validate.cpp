@@ -71,9 +71,12 @@ class Validator {
     Sounds();
     Animations();
     SecureStoreConfig();
+    SettingsFiles();
   }
 
   int scenes = 0, maps = 0, assets = 0, sprites = 0, sounds = 0, animations = 0;
+  // Log lines already turned into problems of a file.
+  bool Said(const std::string& text) const { return said_.count(text) > 0; }
 
  private:
   std::string Shown(const fs::path& p) const { return library_.DisplayName(p); }
@@ -155,6 +158,21 @@ class Validator {
     const fs::path file = SecurePrefsConfig::PathIn(library_.contentDir());
     std::string error;
     if (!SecurePrefsConfig::Read(file, error)) d_.Error(Shown(file), "", error + "; the secure store cannot be set up");
+  }
+
+  // Each with the game's own reader: what it refuses, the game would replace
+  // with its defaults at run time.
+  void SettingsFiles() {
+    for (const content::SettingsFile& f : content::SettingsFiles::All()) {
+      LogCapture said;
+      f.read(library_.contentDir() / f.path);
+      for (const LogEntry& e : said.entries())
+        if (e.level != LogLevel::Log) {
+          d_.Error(f.path, "", e.text);
+          said_.insert(e.text);
+        }
+      ++assets;
+    }
   }
 
   static constexpr const char* kEnemyParent = "AllEnemy";
@@ -266,6 +284,7 @@ class Validator {
   const ContentLibrary& library_;
   Diagnostics& d_;
   std::set<fs::path> usedMaps_;
+  std::set<std::string> said_;
 };
 
 }  // namespace
@@ -287,7 +306,7 @@ int RunValidate(const fs::path& contentDir) {
   }
   // What the engine itself says while content is built counts too.
   for (const LogEntry& e : log.entries())
-    if (e.level == LogLevel::Error) d.Error("log", "", e.text);
+    if (e.level == LogLevel::Error && !(validator && validator->Said(e.text))) d.Error("log", "", e.text);
   // A broken template is met again wherever it is used; say each thing once.
   std::set<std::string> said;
   for (const auto& p : d.problems())

@@ -18,6 +18,7 @@ std::vector<SinkEntry>& Sinks() {
 }
 
 int nextSinkId = 1;
+LogLevel consoleLevel = LogLevel::Log;
 
 }  // namespace
 
@@ -46,10 +47,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     auto sink = sinks[i].sink;
     sink(level, text);
   }
-  if (!quiet) {
+  if (!quiet && level >= consoleLevel) {
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
   }
 }
+
+void Log::SetConsoleLevel(LogLevel lowest) { consoleLevel = lowest; }
 
 int Log::AddSink(Sink sink, bool silenceStderr) {
   int id = nextSinkId++;

@@ -26,6 +26,9 @@ class Log {
   // `silenceStderr`, stderr stays quiet.
   static int AddSink(Sink sink, bool silenceStderr = false);
   static void RemoveSink(int id);
+  // The lowest level that reaches stderr (sinks get every line): everything
+  // until set; the game sets warnings unless asked to be verbose.
+  static void SetConsoleLevel(LogLevel lowest);
 };
 
 struct LogEntry {

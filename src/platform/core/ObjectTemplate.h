@@ -18,6 +18,8 @@ class ObjectTemplate {
   virtual const std::string& name() const = 0;
   // The tag of the root object, known without building it (pools ask by tag).
   virtual const std::string& tag() const = 0;
+  // Whether the root object is made active, known without building it.
+  virtual bool storedActive() const { return true; }
   virtual GameObject& Build(Scene& scene, Transform* parent) const = 0;
 };
 

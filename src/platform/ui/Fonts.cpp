@@ -13,7 +13,7 @@
 
 namespace bs {
 namespace {
-std::filesystem::path& Directory() {
+std::filesystem::path& Folder() {
   static std::filesystem::path dir = BANKSHOT_FONT_DIR;
   return dir;
 }
@@ -33,7 +33,9 @@ const char* FileName(bool bold, bool italic) {
 }
 }  // namespace
 
-void Fonts::SetDirectory(std::filesystem::path dir) { Directory() = std::move(dir); }
+void Fonts::SetDirectory(std::filesystem::path dir) { Folder() = std::move(dir); }
+
+const std::filesystem::path& Fonts::Directory() { return Folder(); }
 
 TTF_Font* Fonts::Get(bool bold, bool italic, int pixelSize) {
   if (pixelSize < 1) pixelSize = 1;
@@ -42,7 +44,7 @@ TTF_Font* Fonts::Get(bool bold, bool italic, int pixelSize) {
   auto& open = Open();
   if (auto it = open.find(key); it != open.end()) return it->second;
   if (!InitMediaLibraries()) return nullptr;
-  auto file = Directory() / FileName(bold, italic);
+  auto file = Folder() / FileName(bold, italic);
   std::string error;
   SDL_RWops* rw = AssetReader::Open(file, error);
   TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;

@@ -14,6 +14,7 @@ class Fonts {
   // Where the faces are looked for (the copies the build ships with the
   // content by default).
   static void SetDirectory(std::filesystem::path dir);
+  static const std::filesystem::path& Directory();
 };
 
 }  // namespace bs

@@ -130,8 +130,12 @@ void UISystem::Draw(Painter& painter) {
   canvases_.clear();
   for (Canvas* c : Canvas::All())
     if (Live(c)) canvases_.push_back(c);
-  std::sort(canvases_.begin(), canvases_.end(),
-            [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // A world-space canvas belongs to the world (a speech bubble): every screen
+  // canvas goes over it, whatever the orders.
+  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->worldSpace != b->worldSpace) return a->worldSpace;
+    return a->sortingOrder < b->sortingOrder;
+  });
   // Screen pixels (y up) to drawable pixels (y down).
   const PixelRect& v = Screen::view();
   const Affine2 toDrawable{1, 0, 0, -1, v.x, v.y + v.h};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -171,6 +172,21 @@ TEST_F(AudioSourceTest, SwitchedOffEffectsPlayNothingAndStopWhileMusicPlaysOn) {
   audio.SetEffectsMuted(false);
   effect.Play();
   EXPECT_TRUE(effect.isPlaying());
+}
+
+// Six speakers laughing at once sound as three; another clip still plays,
+// and once a copy has ended the next one starts.
+TEST_F(AudioSourceTest, AtMostThreeCopiesOfOneClipSoundAtOnce) {
+  for (int i = 0; i < 6; ++i) Source().PlayOneShot(pop);
+  Source().PlayOneShot(tune);
+  auto count = [&](const std::string& clip) {
+    return std::count_if(played().begin(), played().end(), [&](const bs::PlayedSound& p) { return p.clip == clip; });
+  };
+  EXPECT_EQ(count("pop"), bs::kCopiesOfAClip);
+  EXPECT_EQ(count("tune"), 1);
+  Run(0.3);  // past the pops' end
+  Source().PlayOneShot(pop);
+  EXPECT_EQ(count("pop"), bs::kCopiesOfAClip + 1);
 }
 
 }  // namespace

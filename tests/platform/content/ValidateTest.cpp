@@ -65,7 +65,12 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
       "levels/orphan.tmj: layer 'Walls' > object 2 'numbered'/type: names the object's template: expected a string",
       "levels/negative.tmj: /width: must not be negative, found -4",
       "config/secure_prefs.json: the file is missing; the secure store cannot be set up",
-      "16 problems in ",
+      // Each settings file, read as the game reads it.
+      "config/ads.json: ads settings ",
+      "config/version_check.json: version check settings ",
+      "config/game_services.json: game services settings ",
+      "config/device.json: package settings ",
+      "20 problems in ",
   };
   for (const char* line : expected) EXPECT_NE(v.output.find(line), std::string::npos) << line << "\n" << v.output;
 }

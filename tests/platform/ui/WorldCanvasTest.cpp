@@ -45,6 +45,17 @@ TEST_F(WorldCanvasTest, DrawsWhereItsObjectIsAndFollowsIt) {
   EXPECT_NE(Pixel({370, 630}), 0xFF0000u);
 }
 
+// A panel of the screen's canvas covers a bubble under it, whatever order
+// either canvas names.
+TEST_F(WorldCanvasTest, GoesUnderEveryScreenCanvas) {
+  carrier->transform().SetPosition({0, 0, 0});
+  scene().FindObject("Bubble")->GetComponent<bs::Canvas>()->sortingOrder = 10;
+  Element("Cover", {0, 0}, {300, 300}).AddComponent<bs::Image>().color = {0, 0, 1, 1};
+  engine.RunFrames(1);
+  render->DrawFrame();
+  EXPECT_EQ(Pixel({270, 480}), 0x0000FFu);
+}
+
 TEST_F(WorldCanvasTest, TakesNoPointer) {
   carrier->transform().SetPosition({0, 0, 0});
   engine.RunFrames(1);

@@ -9,6 +9,7 @@
 #include "platform/core/AssetReader.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/Fonts.h"
 
 namespace bs::content::detail {
 namespace {
@@ -519,8 +520,9 @@ bool Loader::CheckAsset(AssetKind kind, const std::string& path, std::string& wh
       why = "no sound " + Quote(path) + ": expected " + p.audioDir + "/" + path + ".recipe (or .abc)";
       return false;
     case AssetKind::Font:
-      if (exists(fs::path(p.fontsDir) / path) || exists(library.contentDir() / path)) return true;
-      why = "no font " + Quote(path) + " in " + p.fontsDir;
+      // The faces the game draws with are those the build ships with the content.
+      if (exists(Fonts::Directory() / path) || exists(library.contentDir() / path)) return true;
+      why = "no font " + Quote(path) + " in " + Fonts::Directory().string();
       return false;
     case AssetKind::Animation:
       if (!path.ends_with(".anim.json")) {
