@@ -28,9 +28,11 @@ void CameraShake::OnDisable() {
 }
 
 void CameraShake::Update() {
+  // The shaken camera is the one touches are turned into world points by:
+  // its offsets decide where a shot aims, so they draw from play's source.
   if (currentShakeDuration > 0) {
     transform().SetLocalPosition(originalPosition +
-                                 bs::Random::InsideUnitSphere() * (shakeMagnitude * currentStrength));
+                                 bs::PlayRandom::InsideUnitSphere() * (shakeMagnitude * currentStrength));
     currentShakeDuration -= bs::Time::DeltaTime();
   } else {
     currentShakeDuration = 0;

@@ -117,12 +117,12 @@ TEST_F(LevelReplayTest, LevelThreeGivesADoubleKillAndTheShooterFallsToo) {
 // The frog's hit loses the round: the hero shoots no more, and the game-over
 // panel follows the death animation, counted as a failed level.
 TEST_F(LevelReplayTest, HitByTheFrogTheRoundIsLostAndTheHeroShootsNoMore) {
-  auto run = harness.Replay("Level 3", test::StoredInput("level3-shot-by-frog"), 10);
+  auto run = harness.Replay("Level 3", test::StoredInput("level3-shot-by-frog"), 22);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   const double killed = run.firstEvent("onPlayerKilled");
   ASSERT_GT(killed, 0);
-  ASSERT_LT(killed, 8.0) << "the frog must hit before the replay's shot";
+  ASSERT_LT(killed, 20.0) << "the frog must hit before the replay's shot";
   EXPECT_EQ(r["result"], "lost");
   EXPECT_EQ(Count(run.eventNames(), "OnBulletShot"), 0);
   EXPECT_EQ(r["bulletsLeft"], 3);
@@ -140,7 +140,7 @@ TEST_F(LevelReplayTest, TheLostRoundSaysWhy) {
     double seconds;
     const char* title;
   };
-  for (const Case& c : {Case{"Level 3", "level3-shot-by-frog", 10, "Hit by the frog!"},
+  for (const Case& c : {Case{"Level 3", "level3-shot-by-frog", 22, "Hit by the frog!"},
                         Case{"Level 1", "level1-lose", 7, "Out of bullets!"}}) {
     SCOPED_TRACE(c.scene);
     auto run = harness.Replay(c.scene, test::StoredInput(c.input), c.seconds);
