@@ -1,18 +1,21 @@
 // The game as players meet it, on the heaviest level played by its stored
 // solution:
 // - LevelFrame/<level>/<width>x<height>: one whole frame (input, routines,
-//   physics, drawing with the software renderer, UI) and the heap
-//   allocations it makes, SDL's included (goals: 4 ms at 540x960, 8 ms at
-//   1080x1920, no allocations);
-// - Simulate/<level>: headless game seconds per wall second (goal: 2,000);
-// - ColdStart: a new process to the first drawn frame of Level 1, and that
-//   process's peak resident memory (goals: 100 ms, 48 MiB).
+//   physics, drawing with the software renderer, UI), its p50, p99 and
+//   slowest in milliseconds, and the heap allocations it makes, SDL's
+//   included (goals: p99 3 ms at 540x960, 8 ms at 1080x1920, win-panel
+//   frames included; no allocations);
+// - Simulate/<level>: headless game seconds per wall second (goal: 3,000);
+// - ColdStart/<width>x<height>: a new process to the first drawn frame of
+//   Level 1, and that process's peak resident memory (goals: 50 ms at
+//   540x960, 70 ms at 1080x1920, 48 MiB).
 // The level is kLevel below: switch it when a heavier level comes.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameComponents.h"
 #include "common/AllocationCounter.h"
@@ -122,9 +126,14 @@ void LevelFrame(benchmark::State& state, int width, int height) {
   game.Restart();
 
   std::uint64_t frames = 0, allocations = 0;
+  // Frame times, for the slow frames a mean hides (a panel over the level).
+  std::vector<double> millis;
+  millis.reserve(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
     const std::uint64_t before = bench::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
     const bool more = game.Frame();
+    millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     allocations += bench::AllocationCount() - before;
     ++frames;
     if (!more) {
@@ -134,6 +143,11 @@ void LevelFrame(benchmark::State& state, int width, int height) {
     }
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  std::sort(millis.begin(), millis.end());
+  auto at = [&](double q) { return millis[static_cast<std::size_t>(q * static_cast<double>(millis.size() - 1))]; };
+  state.counters["p50_ms"] = at(0.5);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["max_ms"] = millis.back();
 }
 
 void Simulate(benchmark::State& state) {
@@ -173,10 +187,10 @@ long PeakResidentKiB() {
   return 0;
 }
 
-// The child: the game as the program builds it, Level 1 loaded, its first
-// frame run and drawn; then it says so on `fd`, ends the game, and sends its
-// peak resident memory.
-int RunColdStartChild(int fd) {
+// The child: the game as the program builds it at that size, Level 1
+// loaded, its first frame run and drawn; then it says so on `fd`, ends the
+// game, and sends its peak resident memory.
+int RunColdStartChild(int fd, int width, int height) {
   {
     KX::RegisterGameComponents();
     bs::Paths::SetContentDir(BANKSHOT_CONTENT_DIR);
@@ -184,6 +198,8 @@ int RunColdStartChild(int fd) {
     commandLine.headless = true;
     commandLine.scene = "Level 1";
     commandLine.drawEveryFrame = true;
+    commandLine.viewWidth = width;
+    commandLine.viewHeight = height;
     QuietLog quiet;
     bs::DataFolder data;
     if (!data.UseScratch()) return 1;
@@ -199,7 +215,7 @@ int RunColdStartChild(int fd) {
   return ::write(fd, &peak, sizeof peak) == sizeof peak ? 0 : 1;
 }
 
-void ColdStart(benchmark::State& state) {
+void ColdStart(benchmark::State& state, int width, int height) {
   char self[4096];
   ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) {
@@ -214,8 +230,8 @@ void ColdStart(benchmark::State& state) {
       state.SkipWithError("no pipe");
       return;
     }
-    std::string fd = std::to_string(fds[1]);
-    char* argv[] = {self, const_cast<char*>(kColdStartChild), fd.data(), nullptr};
+    std::string fd = std::to_string(fds[1]), w = std::to_string(width), h = std::to_string(height);
+    char* argv[] = {self, const_cast<char*>(kColdStartChild), fd.data(), w.data(), h.data(), nullptr};
     auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (::posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0) {
@@ -248,15 +264,23 @@ int main(int argc, char** argv) {
   // disk is not the game, so the saves go to memory where there is a place
   // for it (TMPDIR=/tmp puts them back on the disk).
   if (!std::getenv("TMPDIR") && ::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  if (argc == 3 && std::strcmp(argv[1], kColdStartChild) == 0) return RunColdStartChild(std::atoi(argv[2]));
+  if (argc == 5 && std::strcmp(argv[1], kColdStartChild) == 0)
+    return RunColdStartChild(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
   const std::string level = kLevel.scene;
-  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
-    benchmark::RegisterBenchmark(("LevelFrame/" + level + "/" + std::to_string(w) + "x" + std::to_string(h)).c_str(),
+  constexpr std::pair<int, int> kSizes[] = {{540, 960}, {1080, 1920}};
+  auto sizeName = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
+  for (auto [w, h] : kSizes)
+    benchmark::RegisterBenchmark(("LevelFrame/" + level + "/" + sizeName(w, h)).c_str(),
                                  [w, h](benchmark::State& s) { LevelFrame(s, w, h); })
         ->Iterations(kTimedPlays * (Game::FramesPerPlay() - 1))
         ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("Simulate/" + level).c_str(), Simulate)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ColdStart", ColdStart)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+  for (auto [w, h] : kSizes)
+    benchmark::RegisterBenchmark(("ColdStart/" + sizeName(w, h)).c_str(),
+                                 [w, h](benchmark::State& s) { ColdStart(s, w, h); })
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
