@@ -140,6 +140,71 @@ TEST_F(SpriteTest, ASpriteDrawnAtANewSizeEveryFrameTakesSizeBuckets) {
   EXPECT_EQ(cache.rasterCount(), after);
 }
 
+// The pixel at (x, y) of a texture of the cache (software textures can be
+// locked), as 0xAARRGGBB.
+Uint32 TexturePixel(SDL_Texture* t, int x, int y) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return 0;
+  Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch)[x];
+  SDL_UnlockTexture(t);
+  return p;
+}
+
+// The rasteriser keeps an SVG's shape: a square drawn as a bar must still
+// come out at the bar's size (not stretched again at every copy), and a
+// tint held still is in the copy's pixels.
+TEST_F(SpriteTest, SoftwareCopiesHaveTheDrawnShapeAndTheirTint) {
+  const bs::Sprite* s = bs::Sprite::Load("art/sprite_green.svg");
+  ASSERT_NE(s, nullptr);
+  auto& cache = render->painter().textures();
+  struct Case {
+    Vec2 drawn;
+    Uint32 tint, pixel;
+  } cases[] = {
+      {{30, 200}, bs::TextureCache::kNoTint, 0xFF00FF00},
+      {{200, 12}, bs::TextureCache::kNoTint, 0xFF00FF00},
+      {{50, 50}, bs::TextureCache::PackTint(255, 128, 255, 255), 0xFF008000},
+      {{50, 50}, bs::TextureCache::PackTint(255, 255, 255, 51), 0x3300FF00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.drawn.x << "x" << c.drawn.y << " tint " << std::hex << c.tint);
+    bs::TextureCache::SpriteTexture t = cache.ForSprite(*s, c.drawn, false, c.tint);
+    ASSERT_NE(t.texture, nullptr);
+    EXPECT_EQ(t.tinted, c.tint != bs::TextureCache::kNoTint);
+    int w = 0, h = 0;
+    SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, static_cast<int>(c.drawn.x));
+    EXPECT_EQ(h, static_cast<int>(c.drawn.y));
+    EXPECT_EQ(TexturePixel(t.texture, w / 2, h / 2), c.pixel);
+  }
+}
+
+// A panel fading in has a new tint every frame: its copies are tinted by the
+// renderer meanwhile, not made anew each frame, and once it holds still
+// for a few frames it gets a tinted copy of its own.
+TEST_F(SpriteTest, AFadingSpriteIsTintedAsDrawnUntilItHoldsStill) {
+  const bs::Sprite* s = bs::Sprite::Load("art/sprite_blue.svg");
+  ASSERT_NE(s, nullptr);
+  auto& cache = render->painter().textures();
+  const int before = cache.rasterCount();
+  bs::TextureCache::SpriteTexture t;
+  for (int alpha = 20; alpha < 200; alpha += 10) {
+    cache.BeginFrame();
+    t = cache.ForSprite(*s, {80, 80}, false, bs::TextureCache::PackTint(255, 255, 255, alpha));
+    ASSERT_NE(t.texture, nullptr);
+  }
+  EXPECT_FALSE(t.tinted);
+  EXPECT_LE(cache.rasterCount() - before, bs::TextureCache::kScalingFrames + 1);
+  const std::uint32_t still = bs::TextureCache::PackTint(255, 255, 255, 200);
+  for (int frame = 0; frame <= bs::TextureCache::kScalingFrames; ++frame) {
+    cache.BeginFrame();
+    t = cache.ForSprite(*s, {80, 80}, false, still);
+  }
+  EXPECT_TRUE(t.tinted);
+  EXPECT_EQ(TexturePixel(t.texture, 40, 40) >> 24, 200u);
+}
+
 TEST(TextureBuckets, NeverMoreThanAQuarterLargerThanDrawn) {
   for (float px : {9.0f, 33.0f, 100.0f, 129.0f, 700.0f}) {
     int b = bs::TextureCache::Bucket(px);
