@@ -123,6 +123,36 @@ TEST_F(TextTest, SizeWrappingAndPlacement) {
   EXPECT_GT(wrapped.renderedSize().x, 1000);
 }
 
+// A counter is drawn glyph by glyph from an atlas: counting renders no new
+// texture, and it looks exactly as its own rendered texture would (a label
+// too narrow for the atlas's one line takes that path).
+TEST_F(TextTest, ACounterIsDrawnFromGlyphsAsItsRenderedTextureWouldBe) {
+  auto& counter = Label("0:42", 60, {0, 300});
+  auto& rendered = Label("0:42", 60, {0, -300});
+  rendered.gameObject().GetComponent<bs::UIRect>()->sizeDelta = {20, 300};
+  for (bs::Text* t : {&counter, &rendered}) t->alignment = bs::TextAnchor::MiddleCenter;
+  render->DrawFrame();
+  EXPECT_EQ(counter.renderCount(), 0);
+  EXPECT_EQ(rendered.renderCount(), 1);
+  EXPECT_EQ(counter.renderedSize(), rendered.renderedSize());
+  int lit = 0;
+  for (float y = -25; y <= 25; y += 1)
+    for (float x = 200; x <= 340; x += 1) {
+      const unsigned drawn = Pixel({x, 630 + y});
+      ASSERT_EQ(drawn, Pixel({x, 330 + y})) << x << ", " << y;
+      lit += drawn != 0;
+    }
+  EXPECT_GT(lit, 100);
+
+  const int made = bs::Text::texturesMade();
+  for (int n = 0; n < 120; n += 7) {
+    counter.text = "X " + std::to_string(n);
+    render->DrawFrame();
+  }
+  EXPECT_EQ(bs::Text::texturesMade(), made);
+  EXPECT_EQ(counter.renderCount(), 0);
+}
+
 TEST_F(TextTest, GlyphsAreDrawnInsideTheAlignedRectangle) {
   auto& t = Label("WWWW", 100);
   t.alignment = bs::TextAnchor::MiddleRight;
