@@ -59,13 +59,14 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
       "resources/Configs/LevelConfigs/Level one.json: the asset name 'Level one' does not reduce to a number",
       "resources/Configs/LevelConfigs/Level 2.json: not valid JSON",
       "art/bad.svg: not an SVG image",
+      "art/empty.svg: not a readable image",
       "audio/silent.recipe: the recipe makes no sound",
       "project.json: /scenes/3: 'Level 2' must come right after 'Level 1': a won level opens the next scene",
       "project.json: /scenes/0: 'Level 1' has no Level asset numbered 1 in resources/Configs/LevelConfigs",
       "levels/orphan.tmj: layer 'Walls' > object 2 'numbered'/type: names the object's template: expected a string",
       "levels/negative.tmj: /width: must not be negative, found -4",
       "config/secure_prefs.json: the file is missing; the secure store cannot be set up",
-      "16 problems in ",
+      "17 problems in ",
   };
   for (const char* line : expected) EXPECT_NE(v.output.find(line), std::string::npos) << line << "\n" << v.output;
 }
