@@ -43,9 +43,9 @@ SilentAudioBackend* AudioSystem::silent() { return dynamic_cast<SilentAudioBacke
 
 void AudioSystem::UpdateAudio() {
   if (opener_) {
-    BackendOpener open = std::move(opener_);
+    BackendOpener opener = std::move(opener_);
     opener_ = nullptr;
-    if (std::unique_ptr<AudioBackend> opened = open()) {
+    if (std::unique_ptr<AudioBackend> opened = opener()) {
       for (AudioSource* s : sources_) s->MoveVoices(*backend_, *opened);
       backend_ = std::move(opened);
     }

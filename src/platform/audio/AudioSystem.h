@@ -30,7 +30,7 @@ class AudioSystem final : public EngineSystem {
   // that the first picture waits for no sound device (one that is missing
   // holds SDL up for a tenth of a second); what plays meanwhile moves over.
   using BackendOpener = std::function<std::unique_ptr<AudioBackend>()>;
-  void OpenAfterFirstFrame(BackendOpener open) { opener_ = std::move(open); }
+  void OpenAfterFirstFrame(BackendOpener opener) { opener_ = std::move(opener); }
   // The sound device, or null with an error line.
   static std::unique_ptr<AudioBackend> OpenDevice();
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/Sprite.h"
 
 namespace bs {
@@ -29,7 +30,7 @@ void MirrorRows(SDL_Surface* s) {
 // `s` (4 bytes a pixel) stretched to w x h, each pixel taken from the
 // nearest, as the renderer's scaled copies take them.
 SDL_Surface* Stretched(SDL_Surface* s, int w, int h) {
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
   const Uint32 stepX = (static_cast<Uint32>(s->w) << 16) / static_cast<Uint32>(w);
   const Uint32 stepY = (static_cast<Uint32>(s->h) << 16) / static_cast<Uint32>(h);
@@ -256,6 +257,19 @@ TextureCache::TurnedTexture TextureCache::Turned(SDL_Texture* texture, int w, in
 }
 
 SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mirrored, std::uint32_t tint) {
+  // Only opaque rasters are kept, so one read back is one.
+  const bool keep = software_ && sprite.isVector() && w > 0 && h > 0 && RasterCache::Wanted(w, h);
+  const std::uint64_t key = keep ? RasterCache::Key(sprite.source(), w, h, mirrored, tint) : 0;
+  if (keep)
+    if (SDL_Texture* texture = Streaming(w, h)) {
+      void* pixels = nullptr;
+      int pitch = 0;
+      bool read = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+      read = read && RasterCache::Read(key, w, h, pixels, pitch);
+      SDL_UnlockTexture(texture);
+      if (read) return Adopt(texture, true);
+      SDL_DestroyTexture(texture);
+    }
   const std::string& bytes = sprite.source();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = nullptr;
@@ -265,8 +279,15 @@ SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mi
   } else {
     surface = IMG_Load_RW(rw, 1);
   }
-  if (surface && software_) {
-    // The frame's own layout: copies of any other convert every pixel.
+  if (surface && software_ && surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
+    // The frame's own layout (copies of any other convert every pixel),
+    // in place: red and blue swap. Only the pixels are read from here on.
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x)
+        row[x] = (row[x] & 0xFF00FF00u) | (row[x] >> 16 & 0xFFu) | (row[x] & 0xFFu) << 16;
+    }
+  } else if (surface && software_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     surface = argb;
@@ -281,13 +302,13 @@ SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mi
   bool opaque = false;
   if (surface && software_) {
     opaque = TintAndTellOpaque(surface, tint);
-    // Streaming, so that an opaque one's pixels can be copied into the frame as they are.
-    texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    texture = Streaming(surface->w, surface->h);
     if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
       SDL_DestroyTexture(texture);
       texture = nullptr;
     }
+    if (texture && opaque && keep && surface->w == w && surface->h == h)
+      RasterCache::Write(key, w, h, surface->pixels, surface->pitch);
   } else if (surface) {
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
   }
@@ -296,6 +317,15 @@ SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mi
     Log::Error("sprite '" + sprite.path() + "': cannot make a texture (" + SDL_GetError() + ")");
     return nullptr;
   }
+  return Adopt(texture, opaque);
+}
+
+SDL_Texture* TextureCache::Streaming(int w, int h) {
+  // Streaming, so that an opaque one's pixels can be copied into the frame as they are.
+  return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+}
+
+SDL_Texture* TextureCache::Adopt(SDL_Texture* texture, bool opaque) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   Own(texture);

@@ -132,6 +132,10 @@ class TextureCache {
   // The exact copy a changing sprite may take now, or false.
   bool Settled(SpriteTextures& textures, int w, int h, bool mirrored, std::uint32_t& tint);
   SDL_Texture* Rasterise(const Sprite& sprite, int w, int h, bool mirrored, std::uint32_t tint);
+  // A software texture in the frame's layout whose pixels can be locked.
+  SDL_Texture* Streaming(int w, int h);
+  // A texture just made, set up and counted as this cache's.
+  SDL_Texture* Adopt(SDL_Texture* texture, bool opaque);
   void Destroy(SDL_Texture* texture);
   void Own(SDL_Texture* texture) {
     if (texture) tints_[texture];

@@ -7,6 +7,7 @@
 #include "RenderFixture.h"
 #include "platform/core/Log.h"
 #include "platform/render/Painter.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextureCache.h"
@@ -203,6 +204,51 @@ TEST_F(SpriteTest, AFadingSpriteIsTintedAsDrawnUntilItHoldsStill) {
   }
   EXPECT_TRUE(t.tinted);
   EXPECT_EQ(TexturePixel(t.texture, 40, 40) >> 24, 200u);
+}
+
+// A big opaque raster is kept in the cache folder and read back by the next
+// run; a file that does not hold what its name says is made again, and
+// pictures that show what is beneath them are not kept.
+TEST_F(SpriteTest, BigOpaqueRastersAreKeptForTheNextRunAndADamagedOneIsMadeAgain) {
+  const auto folder = std::filesystem::path(bs::Paths::ContentDir()) / "cache";
+  bs::RasterCache::SetFolder(folder);
+  const bs::Sprite* red = bs::Sprite::Load("art/sprite_red.svg");
+  const bs::Sprite* half = bs::Sprite::Load("art/sprite_half.svg");
+  ASSERT_TRUE(red && half);
+  auto files = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) n += e.path().extension() == ".raster";
+    return n;
+  };
+  const Vec2 big{600, 700};
+  {
+    bs::TextureCache run(render->painter().sdl());
+    run.ForSprite(*red, big);
+    run.ForSprite(*half, big);        // lets the background through
+    run.ForSprite(*red, {200, 200});  // quick to make
+  }
+  EXPECT_EQ(files(), 1);
+  // What the next run finds under the name is what it draws: here a blue
+  // one put in its place.
+  const std::uint64_t key = bs::RasterCache::Key(red->source(), 600, 700, false, bs::TextureCache::kNoTint);
+  std::vector<Uint32> blue(600 * 700, 0xFF0000FF);
+  bs::RasterCache::Write(key, 600, 700, blue.data(), 600 * 4);
+  {
+    bs::TextureCache run(render->painter().sdl());
+    EXPECT_EQ(TexturePixel(run.ForSprite(*red, big), 300, 350), 0xFF0000FFu);
+  }
+  // Scribbled on: made again from the picture, and kept anew.
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(1000);
+    f.put('\x42');
+  }
+  for (int run = 0; run < 2; ++run) {
+    bs::TextureCache cache(render->painter().sdl());
+    EXPECT_EQ(TexturePixel(cache.ForSprite(*red, big), 300, 350), 0xFFFF0000u) << "run " << run;
+  }
+  EXPECT_EQ(files(), 1);
+  bs::RasterCache::SetFolder({});
 }
 
 TEST(TextureBuckets, NeverMoreThanAQuarterLargerThanDrawn) {
