@@ -1,9 +1,30 @@
 #include "platform/ui/UIRect.h"
 
+#include <unordered_set>
+
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 
 namespace bs {
+namespace {
+std::unordered_set<const Component*>& Rects() {
+  static std::unordered_set<const Component*> all;
+  return all;
+}
+}  // namespace
+
+UIRect::UIRect() { Rects().insert(this); }
+UIRect::~UIRect() { Rects().erase(this); }
+
+UIRect* UIRect::Of(Component& component) {
+  return Rects().contains(&component) ? static_cast<UIRect*>(&component) : nullptr;
+}
+
+UIRect* UIRect::On(const GameObject& object) {
+  for (auto& c : object.components())
+    if (UIRect* r = Of(*c)) return r;
+  return nullptr;
+}
 
 Rect UIRect::ParentRect() const {
   Transform* parent = transform().parent();
@@ -11,7 +32,7 @@ Rect UIRect::ParentRect() const {
   if (parent != parentSeen_ || (!parentRect_.get() && !parentCanvas_.get())) {
     // Looked for once per parent, not in every layout.
     parentSeen_ = parent;
-    parentRect_ = parent->gameObject().GetComponent<UIRect>();
+    parentRect_ = On(parent->gameObject());
     parentCanvas_ = parentRect_.get() ? nullptr : parent->gameObject().GetComponent<Canvas>();
   }
   if (UIRect* r = parentRect_.get()) return r->rect();

@@ -31,6 +31,16 @@ struct Rect {
 // layout that would change nothing (the usual frame) writes nothing.
 class UIRect : public Component {
  public:
+  UIRect();
+  ~UIRect() override;
+  UIRect(const UIRect&) = delete;
+  UIRect& operator=(const UIRect&) = delete;
+
+  // The component as a rectangle, or null (as Graphic::Of, for the layout's walk).
+  static UIRect* Of(Component& component);
+  // The object's rectangle, or null.
+  static UIRect* On(const GameObject& object);
+
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

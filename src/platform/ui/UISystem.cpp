@@ -18,7 +18,7 @@ namespace bs {
 namespace {
 void LayoutTree(Transform& t) {
   if (!t.gameObject().activeSelf()) return;
-  if (auto* r = t.gameObject().GetComponent<UIRect>()) r->Layout();
+  if (UIRect* r = UIRect::On(t.gameObject())) r->Layout();
   for (Transform* child : t.children()) LayoutTree(*child);
 }
 
@@ -32,7 +32,7 @@ void VisitGraphics(Transform& t, Visit& visit) {
   GameObject& o = t.gameObject();
   if (!o.activeSelf()) return;
   for (auto& c : o.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) visit(*g);
+    if (Graphic* g = Graphic::Of(*c); g && g->enabled()) visit(*g);
   for (Transform* child : t.children()) VisitGraphics(*child, visit);
 }
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
       "resources/Configs/LevelConfigs/Level one.json: the asset name 'Level one' does not reduce to a number",
       "resources/Configs/LevelConfigs/Level 2.json: not valid JSON",
       "art/bad.svg: not an SVG image",
-      "art/empty.svg: not a readable image",
+      "art/cut.png: not a readable image",
       "audio/silent.recipe: the recipe makes no sound",
       "project.json: /scenes/3: 'Level 2' must come right after 'Level 1': a won level opens the next scene",
       "project.json: /scenes/0: 'Level 1' has no Level asset numbered 1 in resources/Configs/LevelConfigs",
