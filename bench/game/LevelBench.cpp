@@ -2,7 +2,8 @@
 // solution:
 // - LevelFrame/<level>/<width>x<height>: one whole frame (input, routines,
 //   physics, drawing with the software renderer, UI), its p50, p99 and
-//   slowest in milliseconds, and the heap allocations it makes, SDL's
+//   slowest in milliseconds (and its p99 in CPU time, for a shared
+//   machine), and the heap allocations it makes, SDL's
 //   included (goals: p99 3 ms at 540x960, 8 ms at 1080x1920, win-panel
 //   frames included; no allocations);
 // - Simulate/<level>: headless game seconds per wall second (goal: 3,000);
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -119,6 +121,12 @@ class Game {
   std::int64_t frame_ = 0;
 };
 
+double ThreadCpuMillis() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void LevelFrame(benchmark::State& state, int width, int height) {
   Game game(true, width, height);
   if (!game.ok()) {
@@ -130,14 +138,19 @@ void LevelFrame(benchmark::State& state, int width, int height) {
   game.Restart();
 
   std::uint64_t frames = 0, allocations = 0;
-  // Frame times, for the slow frames a mean hides (a panel over the level).
-  std::vector<double> millis;
+  // Frame times, for the slow frames a mean hides (a panel over the level):
+  // on the wall clock, and on this thread's CPU clock, which other
+  // programs on a shared machine do not stretch.
+  std::vector<double> millis, cpuMillis;
   millis.reserve(static_cast<std::size_t>(state.max_iterations));
+  cpuMillis.reserve(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
     const std::uint64_t before = bench::AllocationCount();
+    const double cpuStart = ThreadCpuMillis();
     const auto start = std::chrono::steady_clock::now();
     const bool more = game.Frame();
     millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpuMillis.push_back(ThreadCpuMillis() - cpuStart);
     allocations += bench::AllocationCount() - before;
     ++frames;
     if (!more) {
@@ -147,11 +160,14 @@ void LevelFrame(benchmark::State& state, int width, int height) {
     }
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  std::sort(millis.begin(), millis.end());
-  auto at = [&](double q) { return millis[static_cast<std::size_t>(q * static_cast<double>(millis.size() - 1))]; };
-  state.counters["p50_ms"] = at(0.5);
-  state.counters["p99_ms"] = at(0.99);
+  for (auto* times : {&millis, &cpuMillis}) std::sort(times->begin(), times->end());
+  auto at = [](const std::vector<double>& sorted, double q) {
+    return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];
+  };
+  state.counters["p50_ms"] = at(millis, 0.5);
+  state.counters["p99_ms"] = at(millis, 0.99);
   state.counters["max_ms"] = millis.back();
+  state.counters["p99_cpu_ms"] = at(cpuMillis, 0.99);
 }
 
 void Simulate(benchmark::State& state) {
@@ -163,17 +179,21 @@ void Simulate(benchmark::State& state) {
   while (game.Frame()) {
   }
   std::uint64_t frames = 0;
-  double wall = 0;
+  double wall = 0, cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     game.Restart();
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMillis();
     while (game.Frame()) ++frames;
     ++frames;
+    cpu += (ThreadCpuMillis() - cpuStart) / 1000.0;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["realtime_factor"] = static_cast<double>(frames) * kFrameTime / wall;
+  // On one core's own time, which a shared machine does not stretch.
+  state.counters["realtime_factor_cpu"] = static_cast<double>(frames) * kFrameTime / cpu;
   state.counters["frames"] = static_cast<double>(frames);
 }
 
