@@ -89,7 +89,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
   if (Mix().OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) < 0) {
     Log::Error(std::string("no sound: the sound device does not open: ") + Mix_GetError());
     Mix().Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL's audio stays up: shut down after a failed open, it waits a tenth
+    // of a second for its device watcher (ALSA without a card), a frame
+    // dropped at every start; the program's exit takes it down.
     return nullptr;
   }
   std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
