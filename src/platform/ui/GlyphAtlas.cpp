@@ -24,7 +24,11 @@ bool GlyphAtlas::Covers(std::string_view text) {
   return !text.empty() && text.find_first_not_of(kCharacters) == std::string_view::npos;
 }
 
-void GlyphAtlas::Clear() { Atlases().clear(); }
+namespace {
+int atlasesMade = 0;
+}  // namespace
+
+int GlyphAtlas::made() { return atlasesMade; }
 
 const GlyphAtlas* GlyphAtlas::For(bool bold, bool italic, int pixelSize, Color rgb) {
   Painter* painter = Painter::current();
@@ -62,6 +66,7 @@ const GlyphAtlas* GlyphAtlas::For(bool bold, bool italic, int pixelSize, Color r
     SDL_FreeSurface(s);
   }
   atlases.push_back(std::move(atlas));
+  ++atlasesMade;
   return atlases.back().get();
 }
 

@@ -22,8 +22,8 @@ class GlyphAtlas {
   // The atlas of that face, pixel size and colour for the current painter,
   // made on first use; null when the face cannot be opened.
   static const GlyphAtlas* For(bool bold, bool italic, int pixelSize, Color rgb);
-  // Drops every atlas (tests).
-  static void Clear();
+  // How many atlases were made in this run (tests).
+  static int made();
 
   struct Glyph {
     OwnedTexture texture;  // none for a blank

@@ -196,6 +196,12 @@ void Text::DrawGlyphs(Painter& painter, const GlyphAtlas& atlas, const Affine2& 
   }
 }
 
+void Text::PrepareGlyphs(float pixelsPerUnit) const {
+  if (pixelsPerUnit > 0 && GlyphAtlas::Covers(text))
+    GlyphAtlas::For(bold, italic, static_cast<int>(std::lround(static_cast<float>(fontSize) * pixelsPerUnit)),
+                    {color.r, color.g, color.b, 1});
+}
+
 void Text::DrawUI(Painter& painter, const Affine2& m, const Rect& rect, float pixelsPerUnit) {
   if (pixelsPerUnit <= 0) return;
   Color c = drawColor();

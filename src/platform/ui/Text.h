@@ -50,6 +50,9 @@ class Text : public Graphic {
   Vec2 renderedSize() const { return renderedSize_; }
 
   void DrawUI(Painter& painter, const Affine2& localToDrawable, const Rect& rect, float pixelsPerUnit) override;
+  // Makes the glyph atlas a counter will be drawn from at this scale, so
+  // that a panel showing later draws its number without making one.
+  void PrepareGlyphs(float pixelsPerUnit) const;
 
  private:
   struct Key {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
@@ -151,6 +152,24 @@ TEST_F(TextTest, ACounterIsDrawnFromGlyphsAsItsRenderedTextureWouldBe) {
   }
   EXPECT_EQ(bs::Text::texturesMade(), made);
   EXPECT_EQ(counter.renderCount(), 0);
+}
+
+// A counter on a panel that opens later (the win's coins) has its glyphs
+// made with the scene, not in the frame the panel opens.
+TEST_F(TextTest, ACounterOnAHiddenPanelHasItsGlyphsBeforeItShows) {
+  auto& panel = Element("panel", {0, 0}, {600, 600});
+  auto& coins = Element("coins", {0, 0}, {300, 100}, &panel);
+  auto& label = coins.AddComponent<bs::Text>();
+  label.text = "0";
+  label.fontSize = 77;
+  panel.SetActive(false);
+  render->DrawFrame();
+  const int made = bs::GlyphAtlas::made();
+  panel.SetActive(true);
+  label.text = "12";
+  render->DrawFrame();
+  EXPECT_EQ(bs::GlyphAtlas::made(), made);
+  EXPECT_GT(label.renderedSize().x, 0);
 }
 
 TEST_F(TextTest, GlyphsAreDrawnInsideTheAlignedRectangle) {
