@@ -103,12 +103,13 @@ std::uint64_t RasterCache::Key(std::string_view source, int w, int h, bool mirro
 
 bool RasterCache::Read(std::uint64_t key, int w, int h, void* pixels, int pitch) {
   if (Folder().empty()) return false;
-  const int fd = ::open(FileOf(key).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // Not blocking: something other than a file in its place (a pipe) is no raster.
+  const int fd = ::open(FileOf(key).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   Header header{};
   struct stat st {};
   const std::size_t row = static_cast<std::size_t>(w) * 4;
-  bool ok = ::fstat(fd, &st) == 0 &&
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
             static_cast<std::uint64_t>(st.st_size) == sizeof header + row * static_cast<std::size_t>(h) &&
             ReadAll(fd, &header, sizeof header) && std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
             header.w == static_cast<std::uint32_t>(w) && header.h == static_cast<std::uint32_t>(h);
