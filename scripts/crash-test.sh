@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-100}"
 export CCACHE_BASEDIR="$PWD"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBANKSHOT_WERROR=ON >/dev/null
 cmake --build build --target prefs_save_loop >/dev/null
 program=build/tests/platform/prefs/prefs_save_loop
 

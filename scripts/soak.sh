@@ -14,9 +14,9 @@ jobs="${SOAK_JOBS:-$cores}"
 [ "$rounds" -gt 0 ] && [ "$jobs" -gt "$rounds" ] && jobs="$rounds"
 long="${SOAK_LONG_SECONDS:-3600}"
 export CCACHE_BASEDIR="$PWD"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBANKSHOT_SANITIZE=ON -DBANKSHOT_BENCH=OFF >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBANKSHOT_SANITIZE=ON -DBANKSHOT_BENCH=OFF -DBANKSHOT_WERROR=ON >/dev/null
 cmake --build build-sanitize --target bankshot >/dev/null
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBANKSHOT_WERROR=ON >/dev/null
 cmake --build build --target bankshot >/dev/null
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bankshot-soak-XXXXXX")"

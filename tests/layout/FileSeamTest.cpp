@@ -25,6 +25,8 @@ const std::map<std::string, std::string> kAllowed = {
      "the save stores' own file in the data folder, written aside and renamed over; "
      "stamps a set-aside file with the time"},
     {"src/platform/device/DeviceId.cpp", "the device id's own file in the data folder"},
+    {"src/platform/render/RasterCache.cpp",
+     "slow rasters kept in the data folder's cache: read whole, written aside and renamed over, the oldest removed"},
     {"src/platform/app/DataFolder.cpp", "copies the stores into a headless run's scratch data folder and removes it"},
     // Content code that looks at the disk only where there is one.
     {"src/platform/content/detail/SceneReader.cpp",

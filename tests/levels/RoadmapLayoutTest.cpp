@@ -48,9 +48,10 @@ TEST(RoadmapLayoutTest, ALockStaysOffTheStarsAndButtonsOfTheOtherLevels) {
         if (a == b) continue;
         EXPECT_FALSE(KX::LayoutBoxOf(*lock).Overlaps(KX::LayoutBoxOf(*b))) << a->name() << " over " << b->name();
         for (const bs::Transform* c : b->transform().children())
-          if (c->gameObject().name() == "Stars")
+          if (c->gameObject().name() == "Stars") {
             EXPECT_FALSE(KX::LayoutBoxOf(*lock).Overlaps(KX::LayoutBoxOf(c->gameObject())))
                 << "the lock of " << a->name() << " over the stars of " << b->name();
+          }
       }
     }
   }

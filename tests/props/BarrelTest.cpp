@@ -207,7 +207,9 @@ TEST_F(BarrelTest, TheRopeIsDrawnToItsSwingingBarrelAndOnceCutItsUpperPartStaysH
     auto [top, bottom] = ends();
     expectNear(top, {0, 2});
     expectNear(bottom, barrel.transform().TransformPoint({0, 0.5f}));
-    if (i == 0) EXPECT_GT(bottom.x, 0.1f) << "the barrel was knocked away";
+    if (i == 0) {
+      EXPECT_GT(bottom.x, 0.1f) << "the barrel was knocked away";
+    }
   }
 
   // Cut half way down: the upper half hangs from the anchor, the barrel falls.

@@ -157,7 +157,9 @@ TEST_F(ObjectPoolingTest, AnEffectComesFromThePoolAndGoesBackElseItIsACopyThatRe
       const bs::Ref<bs::GameObject> ref = &shown;
       engine.RunFor(0.6);
       ASSERT_EQ(ref.get() != nullptr, c.pooled) << "a copy is destroyed once it has played";
-      if (c.pooled) EXPECT_FALSE(ref->activeSelf()) << "back in the pool";
+      if (c.pooled) {
+        EXPECT_FALSE(ref->activeSelf()) << "back in the pool";
+      }
       EXPECT_EQ(scene.objects().size(), before);
     }
     EXPECT_FALSE(log.Contains(bs::LogLevel::Warning, "pool")) << "a template the pool does not keep is no fault";

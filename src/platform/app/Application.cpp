@@ -10,6 +10,7 @@
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/render/RasterCache.h"
 #include "platform/services/Analytics.h"
 
 namespace bs {
@@ -24,6 +25,8 @@ int Run(const CommandLine& cl) {
   // player's; nor does a map played on its own, which is no step of the campaign.
   const bool ownSaves = ((cl.headless && cl.replay()) || !cl.map.empty()) && cl.dataDir.empty();
   if (!(ownSaves ? data.UseScratch() : data.Claim(cl.headless))) return 1;
+  // Slow rasters are kept for the next run, but not in a folder that goes with this one.
+  RasterCache::SetFolder(data.scratch() ? std::filesystem::path() : Paths::DataDir() / "cache");
   if (cl.headless && cl.replay()) return RunReplay(cl);
   Runtime runtime(cl);
   if (!runtime.ok()) return 1;

@@ -95,7 +95,8 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
   ui_ = std::make_unique<UISystem>(render_.get());
   physics_ = std::make_unique<PhysicsSystem>(physics);
   tweens_ = std::make_unique<TweenSystem>();
-  audio_ = std::make_unique<AudioSystem>(AudioSystem::MakeBackend(headless));
+  audio_ = std::make_unique<AudioSystem>(AudioSystem::MakeBackend(true));
+  if (!headless) audio_->OpenAfterFirstFrame(&AudioSystem::OpenDevice);
   // Ad answers first, so that what they change is seen by the whole frame;
   // input, then the UI that reads it; drawing after the world has moved.
   engine_->AddSystem(ads::LocalAds::Get());

@@ -111,6 +111,15 @@ bool AudioSource::Sync(AudioBackend& backend) {
   return busy;
 }
 
+void AudioSource::MoveVoices(AudioBackend& from, AudioBackend& to) {
+  for (const OneShot& s : oneShots_) from.Stop(s.voice);
+  oneShots_.clear();
+  if (!voice_) return;
+  const bool playing = from.IsPlaying(voice_);
+  from.Stop(voice_);
+  voice_ = playing && clip ? to.Play(*clip, sentVolume_, loop, false) : 0;
+}
+
 void AudioSource::ForgetVoices() {
   voice_ = 0;
   oneShots_.clear();

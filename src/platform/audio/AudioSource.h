@@ -44,6 +44,9 @@ class AudioSource : public Component {
   bool Sync(AudioBackend& backend);
   // The backend is going away: its voices mean nothing any more.
   void ForgetVoices();
+  // Another backend takes over: the selected clip, if it still plays, starts
+  // there afresh; one-shots end (they are short).
+  void MoveVoices(AudioBackend& from, AudioBackend& to);
 
  private:
   struct OneShot {

@@ -31,15 +31,25 @@ AudioSystem::~AudioSystem() {
 
 std::unique_ptr<AudioBackend> AudioSystem::MakeBackend(bool headless) {
   if (!headless)
-    if (auto device = MixerAudioBackend::Open()) return device;
+    if (auto device = OpenDevice()) return device;
   return std::make_unique<SilentAudioBackend>();
 }
+
+std::unique_ptr<AudioBackend> AudioSystem::OpenDevice() { return MixerAudioBackend::Open(); }
 
 AudioSystem* AudioSystem::Current() { return current; }
 
 SilentAudioBackend* AudioSystem::silent() { return dynamic_cast<SilentAudioBackend*>(backend_.get()); }
 
 void AudioSystem::UpdateAudio() {
+  if (opener_) {
+    BackendOpener opener = std::move(opener_);
+    opener_ = nullptr;
+    if (std::unique_ptr<AudioBackend> opened = opener()) {
+      for (AudioSource* s : sources_) s->MoveVoices(*backend_, *opened);
+      backend_ = std::move(opened);
+    }
+  }
   backend_->Update();
   std::erase_if(sources_, [this](AudioSource* s) { return !s->Sync(*backend_); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,14 @@ class AudioSystem final : public EngineSystem {
   static std::unique_ptr<AudioBackend> MakeBackend(bool headless);
   static AudioSystem* Current();
 
+  // Opens a backend (the sound device) at the end of the first frame, so
+  // that the first picture waits for no sound device (one that is missing
+  // holds SDL up for a tenth of a second); what plays meanwhile moves over.
+  using BackendOpener = std::function<std::unique_ptr<AudioBackend>()>;
+  void OpenAfterFirstFrame(BackendOpener opener) { opener_ = std::move(opener); }
+  // The sound device, or null with an error line.
+  static std::unique_ptr<AudioBackend> OpenDevice();
+
   AudioBackend& backend() { return *backend_; }
   // The headless backend's records, or null with a sound device.
   SilentAudioBackend* silent();
@@ -43,6 +52,7 @@ class AudioSystem final : public EngineSystem {
  private:
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
+  BackendOpener opener_;
   bool effectsMuted_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/SecurePrefsConfig.h"
+#include "platform/render/Sprite.h"
 
 namespace bs {
 namespace {
@@ -242,7 +243,10 @@ class Validator {
         if (text->rfind("\x89PNG\r\n\x1a\n", 0) != 0) d_.Error(Shown(f), "", "not a PNG image");
       } else if (text->find("<svg") == std::string::npos || text->find("</svg>") == std::string::npos) {
         d_.Error(Shown(f), "", "not an SVG image (no <svg> element)");
+        continue;
       }
+      if (std::string problem = Sprite::Check(*text, f.extension() == ".svg"); !problem.empty())
+        d_.Error(Shown(f), "", problem);
     }
   }
 

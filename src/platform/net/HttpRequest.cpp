@@ -1,10 +1,12 @@
 #include "platform/net/HttpRequest.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "platform/device/Device.h"
 
@@ -15,6 +17,49 @@ enum class WaitMode { Default, Wait, NoWait };
 WaitMode waitMode = WaitMode::Default;
 
 bool WaitWhenPolled() { return waitMode == WaitMode::Default ? Device::headless() : waitMode == WaitMode::Wait; }
+
+// libcurl, loaded on the first request: linked, it and the TLS, Kerberos,
+// LDAP and SSH libraries it pulls in were loaded at every start, while most
+// runs (headless ones, every level after the first) never ask the network.
+struct Curl {
+  CURLcode (*globalInit)(long) = nullptr;
+  CURL* (*init)() = nullptr;
+  CURLcode (*setopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*perform)(CURL*) = nullptr;
+  CURLcode (*getinfo)(CURL*, CURLINFO, ...) = nullptr;
+  void (*cleanup)(CURL*) = nullptr;
+  const char* (*strerror)(CURLcode) = nullptr;
+  std::string problem;  // why it is not there
+
+  static const Curl& Get() {
+    static const Curl curl = Load();
+    return curl;
+  }
+
+ private:
+  static Curl Load() {
+    Curl c;
+    void* lib = ::dlopen(BANKSHOT_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = ::dlerror();
+      c.problem = std::string("libcurl cannot be loaded: ") + (why ? why : BANKSHOT_CURL_LIBRARY);
+      return c;
+    }
+    auto find = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+      if (!fn && c.problem.empty()) c.problem = std::string("libcurl has no ") + name;
+    };
+    find(c.globalInit, "curl_global_init");
+    find(c.init, "curl_easy_init");
+    find(c.setopt, "curl_easy_setopt");
+    find(c.perform, "curl_easy_perform");
+    find(c.getinfo, "curl_easy_getinfo");
+    find(c.cleanup, "curl_easy_cleanup");
+    find(c.strerror, "curl_easy_strerror");
+    if (c.problem.empty()) c.globalInit(CURL_GLOBAL_DEFAULT);  // once, before any thread uses it
+    return c;
+  }
+};
 
 struct Reply {
   std::string body;
@@ -87,8 +132,7 @@ std::string HttpRequest::FormField(const std::string& name, const std::string& v
 
 std::shared_ptr<HttpRequest> HttpRequest::PostForm(const std::string& url, const std::string& form,
                                                    const HttpSettings& settings) {
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  Curl::Get();
   std::shared_ptr<HttpRequest> request(new HttpRequest());
   request->state_ = std::make_shared<State>();
   request->finished_ = request->state_->finished.get_future();
@@ -100,34 +144,41 @@ std::shared_ptr<HttpRequest> HttpRequest::PostForm(const std::string& url, const
 void HttpRequest::Run(std::shared_ptr<State> state, std::string url, std::string form, HttpSettings settings) {
   Reply reply;
   reply.limit = settings.maxReplyBytes;
-  CURL* curl = curl_easy_init();
+  const Curl& lib = Curl::Get();
+  if (!lib.problem.empty()) {
+    state->result = HttpResult::ConnectionError;
+    state->error = lib.problem;
+    state->finished.set_value();
+    return;
+  }
+  CURL* curl = lib.init();
   CURLcode code = CURLE_FAILED_INIT;
   char errorText[CURL_ERROR_SIZE] = "";
   if (curl) {
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(settings.connectTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(settings.timeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs on a thread must not use signals
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &state->responseCode);
-    curl_easy_cleanup(curl);
+    lib.setopt(curl, CURLOPT_URL, url.c_str());
+    lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    lib.setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caFile.empty()) lib.setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
+    lib.setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
+    lib.setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
+    lib.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(settings.connectTimeoutSeconds));
+    lib.setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(settings.timeoutSeconds));
+    lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs on a thread must not use signals
+    lib.setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+    lib.setopt(curl, CURLOPT_WRITEDATA, &reply);
+    lib.setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    code = lib.perform(curl);
+    lib.getinfo(curl, CURLINFO_RESPONSE_CODE, &state->responseCode);
+    lib.cleanup(curl);
   }
   if (reply.tooLarge) {
     state->result = HttpResult::DataProcessingError;
     state->error = "the reply is larger than " + std::to_string(settings.maxReplyBytes) + " bytes";
   } else if (code != CURLE_OK) {
     state->result = HttpResult::ConnectionError;
-    state->error = errorText[0] ? errorText : curl_easy_strerror(code);
+    state->error = errorText[0] ? errorText : lib.strerror(code);
   } else if (state->responseCode >= 400) {
     state->result = HttpResult::ProtocolError;
     state->error = "HTTP status " + std::to_string(state->responseCode);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/render/Sprite.h"
 #include "platform/render/TextureCache.h"
@@ -103,8 +104,43 @@ void Painter::CopyScaled(SDL_Texture* texture, const SDL_FRect& dst) {
   SDL_RenderCopyF(renderer_, texture, &src, &part);
 }
 
+bool Painter::CopyOpaque(SDL_Texture* texture, const SDL_FRect& dst) {
+  SDL_Surface* s = clearSurface_;
+  int tw = 0, th = 0;
+  if (!s || !textures_->opaque(texture) || SDL_GetRenderTarget(renderer_) ||
+      (s->format->format != SDL_PIXELFORMAT_RGB888 && s->format->format != SDL_PIXELFORMAT_ARGB8888) ||
+      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || static_cast<float>(tw) != dst.w ||
+      static_cast<float>(th) != dst.h)
+    return false;
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + tw, s->w), y1 = std::min(y + th, s->h);
+  if (x0 >= x1 || y0 >= y1) return true;
+  if (x0 == 0 && y0 == 0 && x1 == s->w && y1 == s->h)
+    clearWaiting_ = false;  // every pixel is this copy's
+  else
+    FlushClear();
+  SDL_RenderFlush(renderer_);  // what was drawn before lies beneath
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  if (SDL_LockSurface(s) != 0) {
+    SDL_UnlockTexture(texture);
+    return false;
+  }
+  for (int row = y0; row < y1; ++row)
+    std::memcpy(static_cast<Uint8*>(s->pixels) + row * s->pitch + x0 * 4,
+                static_cast<const Uint8*>(pixels) + (row - y) * pitch + (x0 - x) * 4,
+                static_cast<std::size_t>(x1 - x0) * 4);
+  SDL_UnlockSurface(s);
+  SDL_UnlockTexture(texture);
+  return true;
+}
+
 void Painter::Copy(SDL_Texture* texture, const Placement& p, const Vertex& colour, bool mirror) {
   if (p.dst.w < 1 || p.dst.h < 1) return;
+  const bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+  if (software_ && plain && p.angle == 0 && !mirror && CopyOpaque(texture, p.dst)) return;
+  FlushClear();
   if (software_ && p.angle == 0 && !mirror)
     texture = textures_->ForTint(texture, colour.r, colour.g, colour.b, colour.a);
   SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
@@ -147,24 +183,31 @@ void Painter::TexturedQuad(SDL_Texture* texture, const Vertex (&quad)[4]) {
 }
 
 void Painter::Clear(Color c) {
-  if (clearSurface_ && !SDL_GetRenderTarget(renderer_)) {
+  if (clearSurface_ && !SDL_GetRenderTarget(renderer_) && clearSurface_->format->BytesPerPixel == 4) {
     // Filling the pixels ourselves is several times faster than the software clear.
-    SDL_Surface* s = clearSurface_;
-    Uint32 pixel = SDL_MapRGBA(s->format, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-    if (s->format->BytesPerPixel == 4 && SDL_LockSurface(s) == 0) {
-      for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        std::fill_n(row, s->w, pixel);
-      }
-      SDL_UnlockSurface(s);
-      return;
-    }
+    clearPixel_ = SDL_MapRGBA(clearSurface_->format, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    clearWaiting_ = true;
+    return;
   }
+  clearWaiting_ = false;
   SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
   SDL_RenderClear(renderer_);
 }
 
+void Painter::FlushClear() {
+  if (!clearWaiting_) return;
+  clearWaiting_ = false;
+  SDL_Surface* s = clearSurface_;
+  if (SDL_LockSurface(s) != 0) return;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    std::fill_n(row, s->w, clearPixel_);
+  }
+  SDL_UnlockSurface(s);
+}
+
 void Painter::FillRect(const PixelRect& rect, Color c) {
+  FlushClear();
   SDL_SetRenderDrawBlendMode(renderer_, c.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
   SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
@@ -173,6 +216,7 @@ void Painter::FillRect(const PixelRect& rect, Color c) {
 
 void Painter::Triangles(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
   if (vertices.empty()) return;
+  FlushClear();
   // The software renderer makes a surface for every plain triangle it
   // blends (lines, trails): fill them ourselves where we hold the pixels.
   if (!texture && software_ && clearSurface_ && !SDL_GetRenderTarget(renderer_)) {
@@ -196,25 +240,39 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine2& spriteToWorld, Col
       MakeVertex(m.Apply({hi.x, lo.y}), tint, {1, 1}),
       MakeVertex(m.Apply({lo.x, lo.y}), tint, {0, 1}),
   };
+  DrawSpriteQuad(sprite, quad);
+}
+
+void Painter::DrawSpriteQuad(const Sprite& sprite, const Vertex (&quad)[4]) {
   Placement p = Place(quad);
   // A turned copy is scaled across the view after the turn, which shears a
   // picture drawn at another shape than its own (a square stretched to a bar):
   // those go through the textured triangles below.
   // (Within the rounding of small pictures to whole pixels.)
+  const Vec2 size = sprite.pixelSize();
   const float ownWidth = p.dst.h * size.x / size.y;
   const bool ownShape = std::fabs(p.dst.w - ownWidth) <= std::max(1.5f, 0.05f * p.dst.w);
   if (software_ && p.upright && (p.angle == 0 || ownShape)) {
-    // Facing left is common: a mirrored texture keeps it a plain copy.
-    if (SDL_Texture* texture = textures_->ForSprite(sprite, {p.dst.w, p.dst.h}, p.mirrored))
-      Copy(texture, p, quad[0], false);
+    // Facing left is common: a mirrored texture keeps it a plain copy. The
+    // tint goes into the texture where it holds still.
+    const Vertex& c = quad[0];
+    const TextureCache::SpriteTexture t =
+        textures_->ForSprite(sprite, {p.dst.w, p.dst.h}, p.mirrored, TextureCache::PackTint(c.r, c.g, c.b, c.a));
+    if (t.texture) Copy(t.texture, p, t.tinted ? Vertex{} : c, false);
     return;
   }
-  Vec2 drawn{m.ApplyVector({size.x, 0}).Length(), m.ApplyVector({0, size.y}).Length()};
+  Vec2 drawn{Vec2::Distance(quad[0].position, quad[1].position), Vec2::Distance(quad[1].position, quad[2].position)};
   if (SDL_Texture* texture = textures_->ForSprite(sprite, drawn)) Triangles(texture, quad, kQuad);
 }
 
 void Painter::DrawSpriteRect(const Sprite& sprite, const PixelRect& rect, Color tint) {
-  DrawTexture(textures_->ForSprite(sprite, {rect.w, rect.h}), rect, tint);
+  const Vertex quad[4] = {
+      MakeVertex({rect.x, rect.y}, tint, {0, 0}),
+      MakeVertex({rect.x + rect.w, rect.y}, tint, {1, 0}),
+      MakeVertex({rect.x + rect.w, rect.y + rect.h}, tint, {1, 1}),
+      MakeVertex({rect.x, rect.y + rect.h}, tint, {0, 1}),
+  };
+  DrawSpriteQuad(sprite, quad);
 }
 
 void Painter::DrawTexture(SDL_Texture* texture, const PixelRect& rect, Color tint) {
@@ -248,6 +306,7 @@ void Painter::DrawWorldDot(Vec2 center, float diameter, Color color) {
   float r = diameter * 0.5f * pixelsPerWorldUnit();
   if (r < 0.25f) return;
   if (software_) {
+    FlushClear();
     // Copies of small textures cost the software renderer far more than
     // filled rectangles: a dot is a stack of bands shaped like a disc.
     Vertex v = MakeVertex({}, color);

@@ -52,9 +52,14 @@ class Painter {
   // Drawable pixels per world unit (for widths given in world units).
   float pixelsPerWorldUnit() const;
 
+  // Clears the target. On the surface below, the clear waits for the first
+  // draw, which it is spared when that draw covers everything (an opaque
+  // background).
   void Clear(Color color);
-  // The surface a software renderer draws into, so that clearing and plain
-  // triangles can fill it directly.
+  // Makes a waiting clear happen (the frame is done).
+  void FlushClear();
+  // The surface a software renderer draws into, so that clearing, plain
+  // triangles and opaque copies can fill it directly.
   void SetClearSurface(SDL_Surface* surface) { clearSurface_ = surface; }
   void FillRect(const PixelRect& rect, Color color);
   // A sprite placed by `spriteToWorld` (its pivot at the origin, one unit
@@ -62,6 +67,9 @@ class Painter {
   void DrawSprite(const Sprite& sprite, const Affine2& spriteToWorld, Color tint);
   // A sprite stretched over a rectangle of drawable pixels.
   void DrawSpriteRect(const Sprite& sprite, const PixelRect& rect, Color tint);
+  // A sprite over a quad of drawable pixels (corners from the image's top
+  // left clockwise), tinted by the first corner's colour.
+  void DrawSpriteQuad(const Sprite& sprite, const Vertex (&quad)[4]);
   void DrawTexture(SDL_Texture* texture, const PixelRect& rect, Color tint);
   // A band from a to b in world units, its width in world units, colours at each end.
   void DrawWorldLine(Vec2 a, Vec2 b, float widthA, float widthB, Color colorA, Color colorB);
@@ -79,10 +87,15 @@ class Painter {
  private:
   void Copy(SDL_Texture* texture, const Placement& placement, const Vertex& colour, bool mirror);
   void CopyScaled(SDL_Texture* texture, const SDL_FRect& dst);
+  // An opaque texture at its own size copied row by row into the frame's
+  // surface (faster than the renderer's copy); false when it cannot be.
+  bool CopyOpaque(SDL_Texture* texture, const SDL_FRect& dst);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
   SDL_Surface* clearSurface_ = nullptr;
+  bool clearWaiting_ = false;
+  std::uint32_t clearPixel_ = 0;
   std::uint64_t id_;
   std::unique_ptr<TextureCache> textures_;
   Affine2 worldToDrawable_;

@@ -98,6 +98,7 @@ void RenderSystem::DrawFrame() {
   DrawWorld(cam);
   ClearDebugLines();
   for (RenderPass* pass : passes_) pass->Draw(*painter_);
+  painter_->FlushClear();
   ++framesDrawn_;
 }
 

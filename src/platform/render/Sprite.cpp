@@ -43,7 +43,26 @@ int RootAttributePixels(std::string_view svg, std::string_view name) {
   }
   return 0;
 }
+
+// Decodes the image for its size: a problem, or "" with the size set.
+std::string Decode(const std::string& bytes, bool vector, int& width, int& height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* surface = vector ? IMG_LoadTyped_RW(rw, 1, "SVG") : IMG_Load_RW(rw, 1);
+  if (!surface || surface->w <= 0 || surface->h <= 0) {
+    if (surface) SDL_FreeSurface(surface);
+    return std::string("not a readable image (") + IMG_GetError() + ")";
+  }
+  width = surface->w;
+  height = surface->h;
+  SDL_FreeSurface(surface);
+  return "";
+}
 }  // namespace
+
+std::string Sprite::Check(const std::string& bytes, bool vector) {
+  int width = 0, height = 0;
+  return Decode(bytes, vector, width, height);
+}
 
 const Sprite* Sprite::Load(std::string_view path) {
   auto& loaded = Loaded();
@@ -61,31 +80,23 @@ const Sprite* Sprite::Load(std::string_view path) {
   sprite->source_ = std::move(*bytes);
   sprite->vector_ = EndsWith(path, ".svg");
 
-  // Decoding once proves the file is an image, and tells its size. An SVG
-  // that names its size in whole pixels is drawn at a single pixel, not at
-  // its own size: that costs nothing (a background is 8 MB at its own size).
-  SDL_RWops* rw = SDL_RWFromConstMem(sprite->source_.data(), static_cast<int>(sprite->source_.size()));
-  int svgWidth = 0, svgHeight = 0;
+  // An SVG that names its size in whole pixels is not decoded here: that is
+  // validate's check (it cost every start a decode of every SVG). Any other
+  // image is decoded once, for its size and to prove it is one.
+  int width = 0, height = 0;
   if (sprite->vector_) {
-    svgWidth = RootAttributePixels(sprite->source_, "width");
-    svgHeight = RootAttributePixels(sprite->source_, "height");
+    width = RootAttributePixels(sprite->source_, "width");
+    height = RootAttributePixels(sprite->source_, "height");
   }
-  SDL_Surface* surface = nullptr;
-  if (svgWidth > 0 && svgHeight > 0) {
-    surface = IMG_LoadSizedSVG_RW(rw, 1, 1);
-    SDL_RWclose(rw);
-  } else {
-    surface = sprite->vector_ ? IMG_LoadTyped_RW(rw, 1, "SVG") : IMG_Load_RW(rw, 1);
-    if (surface) svgWidth = surface->w, svgHeight = surface->h;
+  if (width <= 0 || height <= 0) {
+    std::string problem = Decode(sprite->source_, sprite->vector_, width, height);
+    if (!problem.empty()) {
+      Log::Error("sprite '" + std::string(path) + "': " + problem);
+      loaded.emplace(std::string(path), nullptr);
+      return nullptr;
+    }
   }
-  if (!surface || surface->w <= 0 || surface->h <= 0) {
-    Log::Error("sprite '" + std::string(path) + "': not a readable image (" + IMG_GetError() + ")");
-    if (surface) SDL_FreeSurface(surface);
-    loaded.emplace(std::string(path), nullptr);
-    return nullptr;
-  }
-  sprite->pixelSize_ = {static_cast<float>(svgWidth), static_cast<float>(svgHeight)};
-  SDL_FreeSurface(surface);
+  sprite->pixelSize_ = {static_cast<float>(width), static_cast<float>(height)};
   const Sprite* result = sprite.get();
   loaded.emplace(std::string(path), std::move(sprite));
   return result;

@@ -33,6 +33,10 @@ class Sprite {
   static void SetPixelsPerUnit(std::string_view path, float pixelsPerUnit);
   static void SetPivot(std::string_view path, Vec2 pivot);
 
+  // What is wrong with an image file's bytes (SVG or not), decoding it
+  // whole, or "" (validate's check: loading a sprite does not decode it).
+  static std::string Check(const std::string& bytes, bool vector);
+
   static constexpr float kDefaultPixelsPerUnit = 100;
 
  private:

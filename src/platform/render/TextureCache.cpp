@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/Sprite.h"
 
 namespace bs {
@@ -26,6 +27,43 @@ void MirrorRows(SDL_Surface* s) {
   }
   SDL_UnlockSurface(s);
 }
+// `s` (4 bytes a pixel) stretched to w x h, each pixel taken from the
+// nearest, as the renderer's scaled copies take them.
+SDL_Surface* Stretched(SDL_Surface* s, int w, int h) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  const Uint32 stepX = (static_cast<Uint32>(s->w) << 16) / static_cast<Uint32>(w);
+  const Uint32 stepY = (static_cast<Uint32>(s->h) << 16) / static_cast<Uint32>(h);
+  Uint32 y16 = stepY / 2;
+  for (int y = 0; y < h; ++y, y16 += stepY) {
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (y16 >> 16) * s->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    Uint32 x16 = stepX / 2;
+    for (int x = 0; x < w; ++x, x16 += stepX) to[x] = from[x16 >> 16];
+  }
+  return out;
+}
+
+// Multiplies every pixel of an ARGB8888 surface by the tint, rounding as
+// the renderer's tinted copies do; true when every pixel is then opaque.
+bool TintAndTellOpaque(SDL_Surface* s, std::uint32_t tint) {
+  const Uint32 r = tint >> 24, g = (tint >> 16) & 0xFF, b = (tint >> 8) & 0xFF, a = tint & 0xFF;
+  const bool tinted = tint != TextureCache::kNoTint;
+  bool opaque = true;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 p = row[x];
+      if (tinted)
+        p = ((p >> 24) * a / 255) << 24 | ((p >> 16 & 0xFF) * r / 255) << 16 | ((p >> 8 & 0xFF) * g / 255) << 8 |
+            (p & 0xFF) * b / 255;
+      opaque = opaque && (p >> 24) == 0xFF;
+      row[x] = p;
+    }
+  }
+  return opaque;
+}
+
 // While it lives, draws land on `onto` and `texture` is copied with its
 // pixels as they are (alpha and all: no tint, no blending); afterwards both
 // are as they were.
@@ -76,6 +114,7 @@ void TextureCache::Destroy(SDL_Texture* texture) {
       if (twin) SDL_DestroyTexture(twin);
     tints_.erase(it);
   }
+  opaque_.erase(texture);
   SDL_DestroyTexture(texture);
 }
 
@@ -91,6 +130,7 @@ void TextureCache::Clear() {
     for (SDL_Texture* twin : tints.twins)
       if (twin) SDL_DestroyTexture(twin);
   tints_.clear();
+  opaque_.clear();
   if (dot_) SDL_DestroyTexture(dot_);
   dot_ = nullptr;
 }
@@ -106,51 +146,74 @@ int TextureCache::Bucket(float drawnPixels) {
   return std::min(kMaxRaster, (n + step - 1) / step * step);
 }
 
-SDL_Texture* TextureCache::ForSprite(const Sprite& sprite, Vec2 drawn, bool mirrored) {
-  SpriteTextures& textures = textures_[&sprite];
-  auto find = [&](int w, int h) -> Entry* {
-    for (Entry& e : textures.entries)
-      if (e.w == w && e.h == h && e.mirrored == mirrored) {
-        e.used = frame_;
-        return &e;
-      }
-    return nullptr;
-  };
-  int w = 0, h = 0;  // 0 is "keep the aspect" for the rasteriser
-  bool buckets = !software_;
-  if (!sprite.isVector()) {
-    w = h = -1;  // one texture for a bitmap
-    buckets = false;
-  } else if (software_) {
-    w = Pixels(drawn.x);
-    h = Pixels(drawn.y);
-    if (Entry* e = find(w, h)) return e->texture;
-    // A new size: one more frame in a row of them makes a scaling sprite.
-    if (textures.lastMiss != frame_) {
-      textures.missesInARow = textures.lastMiss + 1 == frame_ ? textures.missesInARow + 1 : 1;
-      textures.lastMiss = frame_;
-      if (textures.missesInARow >= kScalingFrames) textures.scaling = true;
+TextureCache::Entry* TextureCache::Find(SpriteTextures& textures, int w, int h, bool mirrored, std::uint32_t tint) {
+  for (Entry& e : textures.entries)
+    if (e.w == w && e.h == h && e.mirrored == mirrored && e.tint == tint) {
+      e.used = frame_;
+      return &e;
     }
-    buckets = textures.scaling;
-  }
-  if (buckets) {
-    w = h = 0;
-    if (sprite.pixelSize().x >= sprite.pixelSize().y)
-      w = Bucket(drawn.x);
-    else
-      h = Bucket(drawn.y);
-  }
-  if (Entry* e = find(w, h)) return e->texture;
-  // Every size drawn lately stays (ten beams of ten lengths); the ones not
+  return nullptr;
+}
+
+SDL_Texture* TextureCache::Make(const Sprite& sprite, SpriteTextures& textures, int w, int h, bool mirrored,
+                                std::uint32_t tint) {
+  if (Entry* e = Find(textures, w, h, mirrored, tint)) return e->texture;
+  // Every copy drawn lately stays (ten beams of ten lengths); the ones not
   // drawn for long go.
   std::erase_if(textures.entries, [this](const Entry& e) {
     bool stale = frame_ - e.used > kKeepFrames;
     if (stale) Destroy(e.texture);
     return stale;
   });
-  SDL_Texture* texture = Rasterise(sprite, w, h, mirrored);
-  textures.entries.push_back({w, h, mirrored, texture, frame_});  // a failure is remembered too
+  SDL_Texture* texture = Rasterise(sprite, w, h, mirrored, tint);
+  textures.entries.push_back({w, h, mirrored, tint, texture, frame_});  // a failure is remembered too
   return texture;
+}
+
+bool TextureCache::Settled(SpriteTextures& textures, int w, int h, bool mirrored, std::uint32_t& tint) {
+  std::erase_if(textures.waiting, [this](const Waiting& k) { return k.seen + 1 < frame_; });
+  auto it = std::find_if(textures.waiting.begin(), textures.waiting.end(),
+                         [&](const Waiting& k) { return k.w == w && k.h == h && k.mirrored == mirrored; });
+  if (it == textures.waiting.end()) {
+    textures.waiting.push_back({w, h, mirrored, tint, frame_, frame_, frame_});
+    return false;
+  }
+  if (it->tint != tint) {
+    it->tint = tint;
+    it->tintSince = frame_;
+  }
+  it->seen = frame_;
+  if (frame_ - it->tintSince >= kScalingFrames) return true;
+  tint = kNoTint;  // the renderer tints it meanwhile
+  return frame_ - it->sizeSince >= kScalingFrames;
+}
+
+TextureCache::SpriteTexture TextureCache::ForSprite(const Sprite& sprite, Vec2 drawn, bool mirrored,
+                                                    std::uint32_t tint) {
+  SpriteTextures& textures = textures_[&sprite];
+  if (!sprite.isVector()) return {Make(sprite, textures, -1, -1, mirrored, kNoTint), false};  // its own size
+  if (software_) {
+    const int w = Pixels(drawn.x), h = Pixels(drawn.y);
+    if (Entry* e = Find(textures, w, h, mirrored, tint)) return {e->texture, tint != kNoTint};
+    // A new copy: one more frame in a row of them marks a changing sprite.
+    if (textures.lastMiss != frame_) {
+      textures.missesInARow = textures.lastMiss + 1 == frame_ ? textures.missesInARow + 1 : 1;
+      textures.lastMiss = frame_;
+      if (textures.missesInARow >= kScalingFrames) textures.scaling = true;
+    }
+    std::uint32_t settled = tint;
+    if (!textures.scaling || Settled(textures, w, h, mirrored, settled))
+      return {Make(sprite, textures, w, h, mirrored, settled), settled != kNoTint};
+    if (Entry* e = Find(textures, w, h, mirrored, kNoTint)) return {e->texture, false};
+  }
+  // A size bucket (0 is "keep the aspect" for the rasteriser), scaled and
+  // tinted as it is drawn.
+  int w = 0, h = 0;
+  if (sprite.pixelSize().x >= sprite.pixelSize().y)
+    w = Bucket(drawn.x);
+  else
+    h = Bucket(drawn.y);
+  return {Make(sprite, textures, w, h, mirrored, kNoTint), false};
 }
 
 TextureCache::TurnedTexture TextureCache::Turned(SDL_Texture* texture, int w, int h, double degrees, bool mirrored) {
@@ -193,7 +256,20 @@ TextureCache::TurnedTexture TextureCache::Turned(SDL_Texture* texture, int w, in
   return turned;
 }
 
-SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mirrored) {
+SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mirrored, std::uint32_t tint) {
+  // Only opaque rasters are kept, so one read back is one.
+  const bool keep = software_ && sprite.isVector() && w > 0 && h > 0 && RasterCache::Wanted(w, h);
+  const std::uint64_t key = keep ? RasterCache::Key(sprite.source(), w, h, mirrored, tint) : 0;
+  if (keep)
+    if (SDL_Texture* texture = Streaming(w, h)) {
+      void* pixels = nullptr;
+      int pitch = 0;
+      bool read = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+      read = read && RasterCache::Read(key, w, h, pixels, pitch);
+      SDL_UnlockTexture(texture);
+      if (read) return Adopt(texture, true);
+      SDL_DestroyTexture(texture);
+    }
   const std::string& bytes = sprite.source();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = nullptr;
@@ -203,22 +279,62 @@ SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mi
   } else {
     surface = IMG_Load_RW(rw, 1);
   }
-  if (surface && mirrored) MirrorRows(surface);
-  SDL_Texture* texture = nullptr;
-  if (surface) {
-    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (surface && software_ && surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
+    // The frame's own layout (copies of any other convert every pixel),
+    // in place: red and blue swap. Only the pixels are read from here on.
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x)
+        row[x] = (row[x] & 0xFF00FF00u) | (row[x] >> 16 & 0xFFu) | (row[x] & 0xFFu) << 16;
+    }
+  } else if (surface && software_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
+    surface = argb;
   }
+  if (surface && mirrored) MirrorRows(surface);
+  if (surface && software_ && w > 0 && h > 0 && (surface->w != w || surface->h != h)) {
+    SDL_Surface* stretched = Stretched(surface, w, h);
+    SDL_FreeSurface(surface);
+    surface = stretched;
+  }
+  SDL_Texture* texture = nullptr;
+  bool opaque = false;
+  if (surface && software_) {
+    opaque = TintAndTellOpaque(surface, tint);
+    texture = Streaming(surface->w, surface->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+      SDL_DestroyTexture(texture);
+      texture = nullptr;
+    }
+    if (texture && opaque && keep && surface->w == w && surface->h == h)
+      RasterCache::Write(key, w, h, surface->pixels, surface->pitch);
+  } else if (surface) {
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  }
+  if (surface) SDL_FreeSurface(surface);
   if (!texture) {
     Log::Error("sprite '" + sprite.path() + "': cannot make a texture (" + SDL_GetError() + ")");
     return nullptr;
   }
+  return Adopt(texture, opaque);
+}
+
+SDL_Texture* TextureCache::Streaming(int w, int h) {
+  // Streaming, so that an opaque one's pixels can be copied into the frame as they are.
+  return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+}
+
+SDL_Texture* TextureCache::Adopt(SDL_Texture* texture, bool opaque) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   Own(texture);
+  if (opaque) opaque_.insert(texture);
   ++rasterCount_;
   return texture;
 }
+
+bool TextureCache::opaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
 
 SDL_Texture* TextureCache::ForTint(SDL_Texture* texture, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                    std::uint8_t a) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -17,11 +18,15 @@ class Sprite;
 // size it is drawn, so it stays sharp however it is scaled:
 // - with a GPU renderer, once per size bucket (a few per doubling of size),
 //   which the GPU then scales smoothly;
-// - with the software renderer, at the exact pixel size, because its
-//   unscaled copies are several times faster than scaled ones. A sprite
-//   that is drawn at a new size frame after frame (an explosion growing)
-//   takes the GPU's size buckets from then on, drawn scaled, instead of a
-//   new rasterisation every frame. A size not drawn for a while is dropped.
+// - with the software renderer, at the exact pixel size, in the frame's
+//   pixel layout, with the tint in its pixels, because its plain copies are
+//   several times faster than scaled, converted or tinted ones. (The
+//   rasteriser keeps an SVG's shape: a sprite drawn at another shape is
+//   stretched once, here.) A sprite that is drawn at a new size or tint
+//   frame after frame (an explosion growing, a panel fading in) takes the
+//   GPU's size buckets and the renderer's tint meanwhile, and its exact copy
+//   once it has held still for a few frames. A copy not drawn for a while is
+//   dropped.
 // A bitmap sprite has one texture at its own size.
 //
 // The software renderer turns a sprite through a temporary surface on every
@@ -34,10 +39,26 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
+  // A tint as 0xRRGGBBAA; white (no tint) is kNoTint.
+  static constexpr std::uint32_t kNoTint = 0xFFFFFFFFu;
+  static std::uint32_t PackTint(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return (std::uint32_t{r} << 24) | (std::uint32_t{g} << 16) | (std::uint32_t{b} << 8) | a;
+  }
+  struct SpriteTexture {
+    SDL_Texture* texture = nullptr;
+    bool tinted = false;  // the tint is in its pixels: copy it untinted
+  };
   // The texture to draw `sprite` with when it covers `drawn` pixels (width,
-  // height), mirrored left to right if asked. Null when it cannot be made
-  // (said once).
-  SDL_Texture* ForSprite(const Sprite& sprite, Vec2 drawn, bool mirrored = false);
+  // height), mirrored left to right if asked, tinted by `tint`. Null when it
+  // cannot be made (said once).
+  SpriteTexture ForSprite(const Sprite& sprite, Vec2 drawn, bool mirrored, std::uint32_t tint);
+  SDL_Texture* ForSprite(const Sprite& sprite, Vec2 drawn, bool mirrored = false) {
+    return ForSprite(sprite, drawn, mirrored, kNoTint).texture;
+  }
+  // A texture of this cache that covers everything beneath it (no pixel
+  // lets anything through): its pixels, in the frame's layout (locked, they
+  // are the texture's own), may be copied straight into the frame.
+  bool opaque(SDL_Texture* texture) const;
   // A white disc with a soft edge, for particles on a GPU.
   SDL_Texture* Dot();
 
@@ -77,14 +98,23 @@ class TextureCache {
   struct Entry {
     int w, h;
     bool mirrored;
+    std::uint32_t tint;
     SDL_Texture* texture;
     std::uint64_t used;
   };
+  // An exact copy asked for while the sprite is changing: made once it holds still.
+  struct Waiting {
+    int w, h;
+    bool mirrored;
+    std::uint32_t tint;
+    std::uint64_t sizeSince, tintSince, seen;  // frames
+  };
   struct SpriteTextures {
     std::vector<Entry> entries;
-    std::uint64_t lastMiss = 0;  // the last frame a size was not there
+    std::vector<Waiting> waiting;
+    std::uint64_t lastMiss = 0;  // the last frame a copy was not there
     int missesInARow = 0;        // frames
-    bool scaling = false;        // misses are drawn from size buckets
+    bool scaling = false;        // new copies wait for the sprite to hold still
   };
   struct Turn {
     int degrees;
@@ -97,7 +127,15 @@ class TextureCache {
     int first = -1;  // the kind the texture itself is drawn with
     SDL_Texture* twins[4] = {};
   };
-  SDL_Texture* Rasterise(const Sprite& sprite, int w, int h, bool mirrored);
+  Entry* Find(SpriteTextures& textures, int w, int h, bool mirrored, std::uint32_t tint);
+  SDL_Texture* Make(const Sprite& sprite, SpriteTextures& textures, int w, int h, bool mirrored, std::uint32_t tint);
+  // The exact copy a changing sprite may take now, or false.
+  bool Settled(SpriteTextures& textures, int w, int h, bool mirrored, std::uint32_t& tint);
+  SDL_Texture* Rasterise(const Sprite& sprite, int w, int h, bool mirrored, std::uint32_t tint);
+  // A software texture in the frame's layout whose pixels can be locked.
+  SDL_Texture* Streaming(int w, int h);
+  // A texture just made, set up and counted as this cache's.
+  SDL_Texture* Adopt(SDL_Texture* texture, bool opaque);
   void Destroy(SDL_Texture* texture);
   void Own(SDL_Texture* texture) {
     if (texture) tints_[texture];
@@ -108,6 +146,7 @@ class TextureCache {
   std::unordered_map<const Sprite*, SpriteTextures> textures_;
   std::unordered_map<SDL_Texture*, std::vector<Turn>> turned_;
   std::unordered_map<SDL_Texture*, Tints> tints_;  // every texture made here
+  std::unordered_set<SDL_Texture*> opaque_;
   SDL_Texture* dot_ = nullptr;
   std::uint64_t frame_ = 0;
   int rasterCount_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace bs {
 
@@ -14,6 +15,16 @@ struct Rect;
 // take presses for the buttons and pointer-down receivers above them.
 class Graphic : public Component {
  public:
+  Graphic();
+  ~Graphic() override;
+  Graphic(const Graphic&) = delete;
+  Graphic& operator=(const Graphic&) = delete;
+
+  // The component as a graphic, or null: the UI's walks ask this of every
+  // component every frame, where a dynamic_cast (a name compared for each
+  // class that does not match) cost more than the rest of the walk.
+  static Graphic* Of(Component& component);
+
   Color color = Color::White();
   bool raycastTarget = true;
 
@@ -32,6 +43,7 @@ class Graphic : public Component {
 
  private:
   Color tint_ = Color::White();
+  mutable Ref<UIRect> rect_;  // looked for until found
 };
 
 }  // namespace bs

@@ -4,7 +4,6 @@
 
 #include "platform/render/Painter.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/TextureCache.h"
 #include "platform/ui/UIRect.h"
 
 namespace bs {
@@ -26,16 +25,10 @@ void Image::DrawUI(Painter& painter, const Affine2& m, const Rect& rect, float /
   // Layout y runs up; image rows run down.
   Vec2 corners[4] = {m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height}),
                      m.Apply({r.x + r.width, r.y}), m.Apply({r.x, r.y})};
-  SDL_Texture* texture = nullptr;
-  if (sprite) {
-    Vec2 drawn{Vec2::Distance(corners[0], corners[1]), Vec2::Distance(corners[1], corners[2])};
-    texture = painter.textures().ForSprite(*sprite, drawn);
-    if (!texture) return;
-  }
   const Vertex quad[4] = {MakeVertex(corners[0], c, {0, 0}), MakeVertex(corners[1], c, {1, 0}),
                           MakeVertex(corners[2], c, {1, 1}), MakeVertex(corners[3], c, {0, 1})};
-  if (texture)
-    painter.TexturedQuad(texture, quad);
+  if (sprite)
+    painter.DrawSpriteQuad(*sprite, quad);
   else
     painter.Triangles(nullptr, quad, kQuad);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Painter.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/UIRect.h"
 
 namespace bs {
@@ -164,12 +165,58 @@ OwnedTexture Text::RenderTexture(int pixelSize, int wrapWidth) {
   return texture;
 }
 
+Vec2 Text::TopLeft(const Rect& rect, Vec2 size) const {
+  int col = Column(alignment), row = Row(alignment);
+  float x = col == 0 ? rect.x : col == 1 ? rect.center().x - size.x * 0.5f : rect.x + rect.width - size.x;
+  float y = row == 0 ? rect.y + rect.height - size.y : row == 1 ? rect.center().y - size.y * 0.5f : rect.y;
+  return {x, y + size.y};
+}
+
+void Text::DrawGlyphs(Painter& painter, const GlyphAtlas& atlas, const Affine2& m, const Rect& rect,
+                      float pixelsPerUnit) {
+  const int width = std::max(1, atlas.Width(text));
+  renderedSize_ = Vec2{static_cast<float>(width), static_cast<float>(atlas.lineSkip())} / pixelsPerUnit;
+  const Color c = drawColor();
+  if (c.a <= 0) return;
+  // Whole pixels from one rounded corner, as the label's own texture would land.
+  const Vec2 corner = m.Apply(TopLeft(rect, renderedSize_));
+  const Vec2 origin{std::round(corner.x), std::round(corner.y)};
+  const Color shade{Graphic::tint().r, Graphic::tint().g, Graphic::tint().b, c.a};
+  int pen = 0;
+  for (char ch : text) {
+    const GlyphAtlas::Glyph& g = atlas.glyph(ch);
+    if (SDL_Texture* tex = g.texture.get()) {
+      const float x0 = origin.x + static_cast<float>(pen + g.offset), y0 = origin.y;
+      const float x1 = x0 + static_cast<float>(g.texture.width()), y1 = y0 + static_cast<float>(g.texture.height());
+      const Vertex quad[4] = {MakeVertex({x0, y0}, shade, {0, 0}), MakeVertex({x1, y0}, shade, {1, 0}),
+                              MakeVertex({x1, y1}, shade, {1, 1}), MakeVertex({x0, y1}, shade, {0, 1})};
+      painter.TexturedQuad(tex, quad);
+    }
+    pen += g.advance;
+  }
+}
+
+void Text::PrepareGlyphs(float pixelsPerUnit) const {
+  if (pixelsPerUnit > 0 && GlyphAtlas::Covers(text))
+    GlyphAtlas::For(bold, italic, static_cast<int>(std::lround(static_cast<float>(fontSize) * pixelsPerUnit)),
+                    {color.r, color.g, color.b, 1});
+}
+
 void Text::DrawUI(Painter& painter, const Affine2& m, const Rect& rect, float pixelsPerUnit) {
   if (pixelsPerUnit <= 0) return;
   Color c = drawColor();
   int px = static_cast<int>(std::lround(static_cast<float>(fontSize) * pixelsPerUnit));
   int wrapWidth = wrap ? static_cast<int>(std::floor(rect.width * pixelsPerUnit)) : 0;
   Color rgb{color.r, color.g, color.b, 1};
+  // A counter on the screen's own axes is drawn glyph by glyph: its number
+  // changes without a new rendering.
+  if (m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0 && GlyphAtlas::Covers(text)) {
+    const GlyphAtlas* atlas = GlyphAtlas::For(bold, italic, px, rgb);
+    if (atlas && (wrapWidth == 0 || atlas->Width(text) <= wrapWidth)) {
+      DrawGlyphs(painter, *atlas, m, rect, pixelsPerUnit);
+      return;
+    }
+  }
   if (!Shows(px, rgb, wrapWidth, painter.id())) Render(px, rgb, wrapWidth);
   SDL_Texture* tex = texture_ ? texture_->get() : nullptr;
   renderedSize_ = texture_ ? Vec2{static_cast<float>(texture_->width()) / pixelsPerUnit,
@@ -178,9 +225,8 @@ void Text::DrawUI(Painter& painter, const Affine2& m, const Rect& rect, float pi
   if (!tex || text.empty() || c.a <= 0) return;
 
   Vec2 size = renderedSize_;
-  int col = Column(alignment), row = Row(alignment);
-  float x = col == 0 ? rect.x : col == 1 ? rect.center().x - size.x * 0.5f : rect.x + rect.width - size.x;
-  float y = row == 0 ? rect.y + rect.height - size.y : row == 1 ? rect.center().y - size.y * 0.5f : rect.y;
+  Vec2 at = TopLeft(rect, size);
+  const float x = at.x, y = at.y - size.y;
   Color shade{Graphic::tint().r, Graphic::tint().g, Graphic::tint().b, c.a};
   const Vertex quad[4] = {
       MakeVertex(m.Apply({x, y + size.y}), shade, {0, 0}), MakeVertex(m.Apply({x + size.x, y + size.y}), shade, {1, 0}),

@@ -10,6 +10,8 @@
 
 namespace bs {
 
+class GlyphAtlas;
+
 enum class TextAnchor {
   UpperLeft,
   UpperCenter,
@@ -25,7 +27,8 @@ enum class TextAnchor {
 // A label: text in DejaVu Sans, wrapped at the rectangle's width and placed
 // in it by `alignment`. With richText, <b>, <i> and <color=#rrggbb> mark up
 // parts of it. The label is rendered to a texture only when something that
-// shows changes (text, size, style, colour, width), not every frame.
+// shows changes (text, size, style, colour, width), not every frame; a
+// counter's digits come from a glyph atlas and are never rendered anew.
 class Text : public Graphic {
  public:
   Text();
@@ -47,6 +50,9 @@ class Text : public Graphic {
   Vec2 renderedSize() const { return renderedSize_; }
 
   void DrawUI(Painter& painter, const Affine2& localToDrawable, const Rect& rect, float pixelsPerUnit) override;
+  // Makes the glyph atlas a counter will be drawn from at this scale, so
+  // that a panel showing later draws its number without making one.
+  void PrepareGlyphs(float pixelsPerUnit) const;
 
  private:
   struct Key {
@@ -59,6 +65,10 @@ class Text : public Graphic {
     std::uint64_t painter = 0;
     bool operator==(const Key&) const = default;
   };
+  // Where the text's top left corner goes in the rectangle, for text of that size.
+  Vec2 TopLeft(const Rect& rect, Vec2 size) const;
+  void DrawGlyphs(Painter& painter, const GlyphAtlas& atlas, const Affine2& localToDrawable, const Rect& rect,
+                  float pixelsPerUnit);
   // Compares field by field so that an unchanged label costs no copy.
   bool Shows(int pixelSize, Color rgb, int wrapWidth, std::uint64_t painter) const;
   void Render(int pixelSize, Color rgb, int wrapWidth);

@@ -2,8 +2,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace bs {
+
+class Canvas;
 
 // A rectangle in an element's own layout units: x, y is its bottom-left
 // corner relative to the element's pivot.
@@ -24,9 +27,20 @@ struct Rect {
 // pinned anchors). Layout units are those of the canvas's reference layout.
 //
 // The layout writes the element's local position. Something else moving the
-// transform (a tween) moves anchoredPosition with it at the next layout.
+// transform (a tween) moves anchoredPosition with it at the next layout. A
+// layout that would change nothing (the usual frame) writes nothing.
 class UIRect : public Component {
  public:
+  UIRect();
+  ~UIRect() override;
+  UIRect(const UIRect&) = delete;
+  UIRect& operator=(const UIRect&) = delete;
+
+  // The component as a rectangle, or null (as Graphic::Of, for the layout's walk).
+  static UIRect* Of(Component& component);
+  // The object's rectangle, or null.
+  static UIRect* On(const GameObject& object);
+
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
@@ -43,9 +57,21 @@ class UIRect : public Component {
   Rect ParentRect() const;
 
  private:
+  // What the last layout was made from.
+  struct Inputs {
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect parent;
+    bool operator==(const Inputs&) const = default;
+  };
+
   Rect rect_;
   Vec2 written_;
   bool laidOut_ = false;
+  Inputs last_;
+  // The parent's element or canvas, looked for again only when the parent changes.
+  mutable const void* parentSeen_ = nullptr;
+  mutable Ref<UIRect> parentRect_;
+  mutable Ref<Canvas> parentCanvas_;
 };
 
 }  // namespace bs

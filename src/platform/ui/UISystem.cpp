@@ -12,13 +12,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerDownReceiver.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 
 namespace bs {
 namespace {
 void LayoutTree(Transform& t) {
   if (!t.gameObject().activeSelf()) return;
-  if (auto* r = t.gameObject().GetComponent<UIRect>()) r->Layout();
+  if (UIRect* r = UIRect::On(t.gameObject())) r->Layout();
   for (Transform* child : t.children()) LayoutTree(*child);
 }
 
@@ -32,13 +33,14 @@ void VisitGraphics(Transform& t, Visit& visit) {
   GameObject& o = t.gameObject();
   if (!o.activeSelf()) return;
   for (auto& c : o.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) visit(*g);
+    if (Graphic* g = Graphic::Of(*c); g && g->enabled()) visit(*g);
   for (Transform* child : t.children()) VisitGraphics(*child, visit);
 }
 }  // namespace
 
 UISystem::UISystem(RenderSystem* render) : render_(render) {
   canvases_.reserve(16);
+  prepared_.reserve(16);
   receivers_.reserve(8);
   if (render_) render_->AddPass(*this);
   Input::SetPointerOverUITest([](Vec2 p) { return UISystem::IsPointerOverUI(p); });
@@ -125,11 +127,29 @@ void UISystem::HandleTouch() {
   }
 }
 
+void UISystem::PrepareGlyphs(Canvas& canvas) {
+  std::erase_if(prepared_, [](const Canvas* c) {
+    return std::find(Canvas::All().begin(), Canvas::All().end(), c) == Canvas::All().end();
+  });
+  prepared_.push_back(&canvas);
+  if (canvas.worldSpace) return;
+  const float scale = canvas.scaleFactor();
+  auto prepare = [scale](Transform& t, auto& self) -> void {
+    for (auto& c : t.gameObject().components())
+      if (auto* text = dynamic_cast<Text*>(c.get())) text->PrepareGlyphs(scale);
+    for (Transform* child : t.children()) self(*child, self);
+  };
+  prepare(canvas.transform(), prepare);
+}
+
 void UISystem::Draw(Painter& painter) {
   LayoutAll();
   canvases_.clear();
   for (Canvas* c : Canvas::All())
-    if (Live(c)) canvases_.push_back(c);
+    if (Live(c)) {
+      canvases_.push_back(c);
+      if (std::find(prepared_.begin(), prepared_.end(), c) == prepared_.end()) PrepareGlyphs(*c);
+    }
   // A world-space canvas belongs to the world (a speech bubble): every screen
   // canvas goes over it, whatever the orders.
   std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {

@@ -40,7 +40,12 @@ class UISystem final : public EngineSystem, public RenderPass {
   void HandleTouch();
   Button* ButtonUnder(Vec2 screen) const;
 
+  // Counters anywhere in a canvas seen for the first time, shown or not,
+  // get their glyphs now, while the scene loads.
+  void PrepareGlyphs(Canvas& canvas);
+
   RenderSystem* render_;
+  std::vector<const Canvas*> prepared_;
   Ref<Button> pressed_;
   std::vector<Canvas*> canvases_;
   std::vector<PointerDownReceiver*> receivers_;

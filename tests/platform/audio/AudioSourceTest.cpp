@@ -190,3 +190,29 @@ TEST_F(AudioSourceTest, AtMostThreeCopiesOfOneClipSoundAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's sound device opens after the first frame: the music started
+// in that frame goes on there, at its volume; a one-shot ends.
+TEST_F(AudioSourceTest, WhatPlaysBeforeTheDeviceOpensMovesOverToIt) {
+  auto* device = new bs::SilentAudioBackend();
+  audio.OpenAfterFirstFrame([device] { return std::unique_ptr<bs::AudioBackend>(device); });
+  auto& music = Source(tune, true);
+  music.loop = true;
+  music.volume = 0.6f;
+  music.Play();
+  Source(pop).PlayOneShot(pop);
+  engine.RunFrames(1);
+  ASSERT_EQ(&audio.backend(), device);
+  ASSERT_EQ(device->played().size(), 1u);
+  EXPECT_EQ(device->played()[0].clip, "tune");
+  EXPECT_TRUE(device->played()[0].loop);
+  EXPECT_FLOAT_EQ(device->played()[0].volume, 0.6f);
+  EXPECT_TRUE(music.isPlaying());
+  Run(2);
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(device->played().size(), 1u);
+}
+
+}  // namespace

@@ -59,6 +59,7 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
       "resources/Configs/LevelConfigs/Level one.json: the asset name 'Level one' does not reduce to a number",
       "resources/Configs/LevelConfigs/Level 2.json: not valid JSON",
       "art/bad.svg: not an SVG image",
+      "art/cut.png: not a readable image",
       "audio/silent.recipe: the recipe makes no sound",
       "project.json: /scenes/3: 'Level 2' must come right after 'Level 1': a won level opens the next scene",
       "project.json: /scenes/0: 'Level 1' has no Level asset numbered 1 in resources/Configs/LevelConfigs",
@@ -70,7 +71,7 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
       "config/version_check.json: version check settings ",
       "config/game_services.json: game services settings ",
       "config/device.json: package settings ",
-      "20 problems in ",
+      "21 problems in ",
   };
   for (const char* line : expected) EXPECT_NE(v.output.find(line), std::string::npos) << line << "\n" << v.output;
 }

@@ -162,6 +162,32 @@ TEST_F(RenderSystemTest, LinesAndDebugLinesAreDrawnInWorldUnits) {
   EXPECT_EQ(PixelAt({0, -1}), kBlack);
 }
 
+// An opaque picture over the whole frame is copied in place of the clear;
+// one that covers only part of it leaves the clear around it, and what is
+// drawn over either still shows.
+TEST_F(RenderSystemTest, AnOpaquePictureReplacesTheClearOnlyWhereItCoversTheFrame) {
+  auto& back = Square("blue", {0, 0, 0}, -10);
+  Square("red", {0, 0, 0});
+  struct Case {
+    const char* name;
+    bs::Vec3 scale;
+    unsigned corner;
+  } cases[] = {
+      {"over the whole frame and past its edges", {7, 11, 1}, kBlue},
+      {"over a part", {3, 3, 1}, kBlack},
+      {"over the whole frame again", {7, 11, 1}, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    back.transform().SetLocalScale(c.scale);
+    render->DrawFrame();
+    EXPECT_EQ(Pixel(0, 0), c.corner);
+    EXPECT_EQ(Pixel(539, 959), c.corner);
+    EXPECT_EQ(PixelAt({1, 1}), kBlue);
+    EXPECT_EQ(PixelAt({0, 0}), kRed);
+  }
+}
+
 TEST_F(RenderSystemTest, OffscreenFramesAreDrawnOnlyForAScreenshot) {
   Square("red", {0, 0, 0});
   engine.RunFrames(10);

@@ -7,6 +7,7 @@
 #include "RenderFixture.h"
 #include "platform/core/Log.h"
 #include "platform/render/Painter.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextureCache.h"
@@ -138,6 +139,116 @@ TEST_F(SpriteTest, ASpriteDrawnAtANewSizeEveryFrameTakesSizeBuckets) {
   int after = cache.rasterCount();
   cache.ForSprite(*s, {51, 51});
   EXPECT_EQ(cache.rasterCount(), after);
+}
+
+// The pixel at (x, y) of a texture of the cache (software textures can be
+// locked), as 0xAARRGGBB.
+Uint32 TexturePixel(SDL_Texture* t, int x, int y) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return 0;
+  Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch)[x];
+  SDL_UnlockTexture(t);
+  return p;
+}
+
+// The rasteriser keeps an SVG's shape: a square drawn as a bar must still
+// come out at the bar's size (not stretched again at every copy), and a
+// tint held still is in the copy's pixels.
+TEST_F(SpriteTest, SoftwareCopiesHaveTheDrawnShapeAndTheirTint) {
+  const bs::Sprite* s = bs::Sprite::Load("art/sprite_green.svg");
+  ASSERT_NE(s, nullptr);
+  auto& cache = render->painter().textures();
+  struct Case {
+    Vec2 drawn;
+    Uint32 tint, pixel;
+  } cases[] = {
+      {{30, 200}, bs::TextureCache::kNoTint, 0xFF00FF00},
+      {{200, 12}, bs::TextureCache::kNoTint, 0xFF00FF00},
+      {{50, 50}, bs::TextureCache::PackTint(255, 128, 255, 255), 0xFF008000},
+      {{50, 50}, bs::TextureCache::PackTint(255, 255, 255, 51), 0x3300FF00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.drawn.x << "x" << c.drawn.y << " tint " << std::hex << c.tint);
+    bs::TextureCache::SpriteTexture t = cache.ForSprite(*s, c.drawn, false, c.tint);
+    ASSERT_NE(t.texture, nullptr);
+    EXPECT_EQ(t.tinted, c.tint != bs::TextureCache::kNoTint);
+    int w = 0, h = 0;
+    SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, static_cast<int>(c.drawn.x));
+    EXPECT_EQ(h, static_cast<int>(c.drawn.y));
+    EXPECT_EQ(TexturePixel(t.texture, w / 2, h / 2), c.pixel);
+  }
+}
+
+// A panel fading in has a new tint every frame: its copies are tinted by the
+// renderer meanwhile, not made anew each frame, and once it holds still
+// for a few frames it gets a tinted copy of its own.
+TEST_F(SpriteTest, AFadingSpriteIsTintedAsDrawnUntilItHoldsStill) {
+  const bs::Sprite* s = bs::Sprite::Load("art/sprite_blue.svg");
+  ASSERT_NE(s, nullptr);
+  auto& cache = render->painter().textures();
+  const int before = cache.rasterCount();
+  bs::TextureCache::SpriteTexture t;
+  for (int alpha = 20; alpha < 200; alpha += 10) {
+    cache.BeginFrame();
+    t = cache.ForSprite(*s, {80, 80}, false, bs::TextureCache::PackTint(255, 255, 255, alpha));
+    ASSERT_NE(t.texture, nullptr);
+  }
+  EXPECT_FALSE(t.tinted);
+  EXPECT_LE(cache.rasterCount() - before, bs::TextureCache::kScalingFrames + 1);
+  const std::uint32_t still = bs::TextureCache::PackTint(255, 255, 255, 200);
+  for (int frame = 0; frame <= bs::TextureCache::kScalingFrames; ++frame) {
+    cache.BeginFrame();
+    t = cache.ForSprite(*s, {80, 80}, false, still);
+  }
+  EXPECT_TRUE(t.tinted);
+  EXPECT_EQ(TexturePixel(t.texture, 40, 40) >> 24, 200u);
+}
+
+// A big opaque raster is kept in the cache folder and read back by the next
+// run; a file that does not hold what its name says is made again, and
+// pictures that show what is beneath them are not kept.
+TEST_F(SpriteTest, BigOpaqueRastersAreKeptForTheNextRunAndADamagedOneIsMadeAgain) {
+  const auto folder = std::filesystem::path(bs::Paths::ContentDir()) / "cache";
+  bs::RasterCache::SetFolder(folder);
+  const bs::Sprite* red = bs::Sprite::Load("art/sprite_red.svg");
+  const bs::Sprite* half = bs::Sprite::Load("art/sprite_half.svg");
+  ASSERT_TRUE(red && half);
+  auto files = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) n += e.path().extension() == ".raster";
+    return n;
+  };
+  const Vec2 big{600, 700};
+  {
+    bs::TextureCache run(render->painter().sdl());
+    run.ForSprite(*red, big);
+    run.ForSprite(*half, big);        // lets the background through
+    run.ForSprite(*red, {200, 200});  // quick to make
+  }
+  EXPECT_EQ(files(), 1);
+  // What the next run finds under the name is what it draws: here a blue
+  // one put in its place.
+  const std::uint64_t key = bs::RasterCache::Key(red->source(), 600, 700, false, bs::TextureCache::kNoTint);
+  std::vector<Uint32> blue(600 * 700, 0xFF0000FF);
+  bs::RasterCache::Write(key, 600, 700, blue.data(), 600 * 4);
+  {
+    bs::TextureCache run(render->painter().sdl());
+    EXPECT_EQ(TexturePixel(run.ForSprite(*red, big), 300, 350), 0xFF0000FFu);
+  }
+  // Scribbled on: made again from the picture, and kept anew.
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(1000);
+    f.put('\x42');
+  }
+  for (int run = 0; run < 2; ++run) {
+    bs::TextureCache cache(render->painter().sdl());
+    EXPECT_EQ(TexturePixel(cache.ForSprite(*red, big), 300, 350), 0xFFFF0000u) << "run " << run;
+  }
+  EXPECT_EQ(files(), 1);
+  bs::RasterCache::SetFolder({});
 }
 
 TEST(TextureBuckets, NeverMoreThanAQuarterLargerThanDrawn) {

@@ -96,4 +96,28 @@ TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
   EXPECT_NEAR(coin.GetComponent<bs::UIRect>()->anchoredPosition.x, (100 - 270) * 2, 1e-3f);
 }
 
+// A layout that would change nothing is skipped, so every input must still
+// count: a field set, the parent resized, the element moved to another parent.
+TEST_F(LayoutTest, EveryChangeIsLaidOutAgain) {
+  auto& left = Element("left", {-200, 0}, {400, 400});
+  auto& right = Element("right", {200, 0}, {200, 200});
+  auto& item = Element("item", {0, 0}, {0, 0}, &left);
+  auto& r = *item.GetComponent<bs::UIRect>();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};  // the parent's whole rectangle
+  auto width = [&] {
+    bs::UISystem::LayoutAll();
+    return r.rect().width;
+  };
+  EXPECT_FLOAT_EQ(width(), 400);
+  EXPECT_FLOAT_EQ(width(), 400);
+  r.sizeDelta = {-100, 0};
+  EXPECT_FLOAT_EQ(width(), 300);
+  left.GetComponent<bs::UIRect>()->sizeDelta = {600, 400};
+  EXPECT_FLOAT_EQ(width(), 500);
+  item.transform().SetParent(&right.transform(), false);
+  EXPECT_FLOAT_EQ(width(), 100);
+  EXPECT_NEAR(item.transform().position().x, 270 + 100, 1e-3f);  // at the new parent's centre
+}
+
 }  // namespace

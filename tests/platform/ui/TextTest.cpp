@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
@@ -121,6 +122,54 @@ TEST_F(TextTest, SizeWrappingAndPlacement) {
   wrapped.wrap = false;
   render->DrawFrame();
   EXPECT_GT(wrapped.renderedSize().x, 1000);
+}
+
+// A counter is drawn glyph by glyph from an atlas: counting renders no new
+// texture, and it looks exactly as its own rendered texture would (a label
+// too narrow for the atlas's one line takes that path).
+TEST_F(TextTest, ACounterIsDrawnFromGlyphsAsItsRenderedTextureWouldBe) {
+  auto& counter = Label("0:42", 60, {0, 300});
+  auto& rendered = Label("0:42", 60, {0, -300});
+  rendered.gameObject().GetComponent<bs::UIRect>()->sizeDelta = {20, 300};
+  for (bs::Text* t : {&counter, &rendered}) t->alignment = bs::TextAnchor::MiddleCenter;
+  render->DrawFrame();
+  EXPECT_EQ(counter.renderCount(), 0);
+  EXPECT_EQ(rendered.renderCount(), 1);
+  EXPECT_EQ(counter.renderedSize(), rendered.renderedSize());
+  int lit = 0;
+  for (float y = -25; y <= 25; y += 1)
+    for (float x = 200; x <= 340; x += 1) {
+      const unsigned drawn = Pixel({x, 630 + y});
+      ASSERT_EQ(drawn, Pixel({x, 330 + y})) << x << ", " << y;
+      lit += drawn != 0;
+    }
+  EXPECT_GT(lit, 100);
+
+  const int made = bs::Text::texturesMade();
+  for (int n = 0; n < 120; n += 7) {
+    counter.text = "X " + std::to_string(n);
+    render->DrawFrame();
+  }
+  EXPECT_EQ(bs::Text::texturesMade(), made);
+  EXPECT_EQ(counter.renderCount(), 0);
+}
+
+// A counter on a panel that opens later (the win's coins) has its glyphs
+// made with the scene, not in the frame the panel opens.
+TEST_F(TextTest, ACounterOnAHiddenPanelHasItsGlyphsBeforeItShows) {
+  auto& panel = Element("panel", {0, 0}, {600, 600});
+  auto& coins = Element("coins", {0, 0}, {300, 100}, &panel);
+  auto& label = coins.AddComponent<bs::Text>();
+  label.text = "0";
+  label.fontSize = 77;
+  panel.SetActive(false);
+  render->DrawFrame();
+  const int made = bs::GlyphAtlas::made();
+  panel.SetActive(true);
+  label.text = "12";
+  render->DrawFrame();
+  EXPECT_EQ(bs::GlyphAtlas::made(), made);
+  EXPECT_GT(label.renderedSize().x, 0);
 }
 
 TEST_F(TextTest, GlyphsAreDrawnInsideTheAlignedRectangle) {
