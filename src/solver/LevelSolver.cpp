@@ -147,7 +147,7 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
   model.timing = report.timing = timing && *timing == "true";
   report.fingerModel = model.enabled();
 
-  SearchSettings settings{options.directions, report.jobs, options.budget, options.first, {}};
+  SearchSettings settings{options.directions, report.jobs, options.budget, options.first, {}, model.enabled()};
   const auto budgetFromNow = [&options] {
     return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                   std::chrono::duration<double>(options.budget));

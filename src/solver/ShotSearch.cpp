@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <unordered_map>
 
 #include "round/StarManager.h"
@@ -86,6 +87,7 @@ SearchResult ShotSearch::Run() {
   SearchResult result;
   result.bulletBudget = root_.probe().bulletBudget();
   std::vector<std::uint64_t> proven(words, 0);
+  std::vector<std::uint64_t> settled(words, 0);  // by wins that settle a position: see widthMatters
   std::vector<std::uint64_t> winsAtPar(words, 0);
   int killing = 0;
   bool timedOut = false;
@@ -120,7 +122,7 @@ SearchResult ShotSearch::Run() {
     for (int from = 0; from < D && !timedOut; from += wave) {
       std::vector<TryJob> jobs;
       for (std::size_t i = 0; i < frontier.size(); ++i) {
-        if (!expand[i] || (from > 0 && Settled(frontier[i].roots, proven, winsAtPar, result.par == depth))) continue;
+        if (!expand[i] || (from > 0 && Settled(frontier[i].roots, settled, winsAtPar, result.par == depth))) continue;
         for (int b = from; b < std::min(D, from + wave); b += chunk)
           jobs.push_back({static_cast<int>(i), b, std::min({D, from + wave, b + chunk})});
       }
@@ -130,11 +132,22 @@ SearchResult ShotSearch::Run() {
           [&frontier](int node) -> const std::vector<Shot>& { return frontier[static_cast<std::size_t>(node)].shots; },
           [D](ShotPlayer& player, int, int direction, TryRecord& r) { TryDirection(player, direction, D, r); },
           settings_.jobs, deadline, records, result.faults);
+      // A lone winning direction may be a knife-edge a finger cannot make:
+      // where width matters only a win its neighbour shares settles a position.
+      std::set<std::pair<int, int>> threeStarsHere;
+      for (std::size_t k = known; k < records.size(); ++k) {
+        const TryRecord& r = records[k];
+        if (r.index >= 0 && !r.fault && static_cast<ShotEnd>(r.end) == ShotEnd::Won && r.stars == 3)
+          threeStarsHere.emplace(r.node, r.index);
+      }
       for (std::size_t k = known; k < records.size(); ++k) {
         const TryRecord& r = records[k];
         if (r.index < 0 || r.fault || static_cast<ShotEnd>(r.end) != ShotEnd::Won) continue;
         if (result.par == 0) result.par = depth;
         const Node& parent = frontier[static_cast<std::size_t>(r.node)];
+        const bool settles =
+            r.stars == 3 && (!settings_.widthMatters || threeStarsHere.contains({r.node, r.index - 1}) ||
+                             threeStarsHere.contains({r.node, r.index + 1}));
         for (std::size_t w = 0; w < words; ++w) {
           const std::uint64_t roots = depth == 1 && w == static_cast<std::size_t>(r.index) / 64
                                           ? std::uint64_t{1} << (r.index % 64)
@@ -142,6 +155,7 @@ SearchResult ShotSearch::Run() {
                                                    : parent.roots[w];
           if (result.par == depth) winsAtPar[w] |= roots;
           if (r.stars == 3) proven[w] |= roots;
+          if (settles) settled[w] |= roots;
         }
       }
     }

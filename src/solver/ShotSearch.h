@@ -23,6 +23,10 @@ struct SearchSettings {
   // With stopAtThreeStars: whether the three-star wins of a depth will do;
   // the search goes on to the next depth while they will not.
   std::function<bool(const std::vector<Candidate>&)> acceptThreeStars;
+  // A position's later directions are skipped once its first shots are
+  // proven; with widthMatters only by wins a neighbouring direction shares,
+  // so a knife-edge win does not hide a wider line.
+  bool widthMatters = false;
 };
 
 struct SearchResult {

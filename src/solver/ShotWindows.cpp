@@ -106,8 +106,11 @@ class Measure {
         report.frames = frames_;
         return report;
       }
-      if (model_.timing) CentreInTime(k);
-      report.widths.push_back(width);
+      double measured = width;
+      // Moved in time, the shot's window of directions may lie elsewhere.
+      if (model_.timing && CentreInTime(k)) measured = Centre(k);
+      if (measured < 0) measured = width;
+      report.widths.push_back(measured);
     }
     for (std::size_t k = 0; k < report.widths.size(); ++k)
       if (report.narrowestShot == 0 || report.widths[k] < report.narrowest) {
@@ -206,8 +209,9 @@ class Measure {
     return (run->second - run->first) * model_.sweepStepDegrees;
   }
 
-  // On a timing level: moves shot k to the middle of its window of waits.
-  void CentreInTime(std::size_t k) {
+  // On a timing level: moves shot k to the middle of its window of waits;
+  // whether it moved.
+  bool CentreInTime(std::size_t k) {
     std::vector<Variant> variants;
     int preferred = 0;
     for (std::int64_t d = -kTimingReach; d <= kTimingReach; d += kTimingStep) {
@@ -219,9 +223,10 @@ class Measure {
     std::vector<bool> wins;
     for (const TryRecord& r : records) wins.push_back(Won(r));
     const auto run = WidestRun(wins, preferred);
-    if (!run) return;
+    if (!run) return false;
     const auto middle = static_cast<std::size_t>((run->first + run->second) / 2);
     Adopt(k, records[middle], shots_[k].wait + variants[middle].delay);
+    return variants[middle].delay != 0;
   }
 
   // Every direction and touch pixel of the cone round shot k, at every firing
