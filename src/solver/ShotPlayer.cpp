@@ -152,6 +152,16 @@ std::vector<bs::Vec2> ShotPlayer::TouchPoints(double angle, double halfWidth, do
   return points;
 }
 
+bool ShotPlayer::WaitToShoot(std::int64_t frames) {
+  const auto limit = frame_ + frames + static_cast<std::int64_t>(kLongestWait / frameTime_);
+  for (std::int64_t i = 0; i < frames || !probe_->Read().mayShoot; ++i) {
+    const RoundState s = probe_->Read();
+    if (s.won || s.lost || frame_ >= limit) return false;
+    Step();
+  }
+  return true;
+}
+
 bool ShotPlayer::WaitFrames(std::int64_t frames) {
   for (std::int64_t i = 0; i < frames; ++i) {
     Step();

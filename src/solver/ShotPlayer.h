@@ -71,6 +71,11 @@ class ShotPlayer {
   // Plays `frames` frames without touching. False when the round is decided
   // or the player may no longer shoot.
   bool WaitFrames(std::int64_t frames);
+  // Plays `frames` frames without touching, then on until the player may
+  // shoot, as a player who meant to shoot then would: a moment when shooting
+  // is held back (an enemy being counted out) delays the shot, it does not
+  // lose the round. False when the round is decided first.
+  bool WaitToShoot(std::int64_t frames);
   // Fires at `target` on the next frame and plays on until the player may
   // shoot again or the round is decided.
   ShotOutcome Fire(bs::Vec2 target);

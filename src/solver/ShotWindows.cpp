@@ -64,8 +64,11 @@ void PlayVariant(ShotPlayer& player, const std::vector<Shot>& shots, std::size_t
       r.stars = kUnused;
       return;
     }
-    if (!player.WaitFrames(wait)) {
-      r.end = static_cast<std::int32_t>(ShotEnd::Lost);
+    if (!player.WaitToShoot(wait)) {
+      // Decided while waiting: a prop's late kill may have won it.
+      const RoundState state = player.probe().Read();
+      r.end = static_cast<std::int32_t>(state.won ? ShotEnd::Won : ShotEnd::Lost);
+      r.stars = state.stars;
       break;
     }
     const bs::Vec2 aim = j == k ? *target : shots[j].target;
