@@ -270,8 +270,8 @@ TEST_F(LevelReplayTest, LevelNinesPlatformShieldsTheEnemyPartOfTheTime) {
   nlohmann::json script = nlohmann::json::parse(test::StoredInput("level9-platform"));
   script["actions"].erase(2);
   auto open = harness.Replay("Level 9", script.dump(), 3);
-  script["actions"][1]["at"] = 1.6;
-  auto shielded = harness.Replay("Level 9", script.dump(), 3.4);
+  script["actions"][1]["at"] = 3.0;
+  auto shielded = harness.Replay("Level 9", script.dump(), 4.4);
   ASSERT_EQ(open.exitCode, 0) << open.errors;
   ASSERT_EQ(shielded.exitCode, 0) << shielded.errors;
   EXPECT_TRUE(Dead(open, "Enemy 1"));
