@@ -24,6 +24,8 @@ const std::map<std::string, std::string> kAllowed = {
     {"src/platform/prefs/StoreFile.cpp",
      "the save stores' own file in the data folder, written aside and renamed over; "
      "stamps a set-aside file with the time"},
+    {"src/platform/prefs/InstallKeyFile.cpp",
+     "the install key's own file in the data folder, made private and linked into place"},
     {"src/platform/device/DeviceId.cpp", "the device id's own file in the data folder"},
     {"src/platform/app/DataFolder.cpp", "copies the stores into a headless run's scratch data folder and removes it"},
     // Content code that looks at the disk only where there is one.

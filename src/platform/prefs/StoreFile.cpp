@@ -153,7 +153,7 @@ void StoreFile::RemoveLeftovers() const {
   }
 }
 
-std::optional<std::filesystem::path> StoreFile::MoveAside(std::string& error) const {
+std::filesystem::path StoreFile::FreeAsideName() const {
   std::filesystem::path base = path_;
   base += ".corrupt-" + UtcStamp();
   std::filesystem::path aside = base;
@@ -162,11 +162,23 @@ std::optional<std::filesystem::path> StoreFile::MoveAside(std::string& error) co
     aside = base;
     aside += "-" + std::to_string(n);
   }
+  return aside;
+}
+
+std::optional<std::filesystem::path> StoreFile::MoveAside(std::string& error) const {
+  std::filesystem::path aside = FreeAsideName();
+  std::error_code ec;
   std::filesystem::rename(path_, aside, ec);
   if (ec) {
     error = "cannot rename it to " + aside.string() + ": " + ec.message();
     return std::nullopt;
   }
+  return aside;
+}
+
+std::optional<std::filesystem::path> StoreFile::CopyAside(std::string_view bytes, std::string& error) const {
+  std::filesystem::path aside = FreeAsideName();
+  if (!StoreFile(aside).Write(bytes, error)) return std::nullopt;
   return aside;
 }
 
