@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,9 +13,11 @@ namespace bs {
 struct InstallKey {
   std::array<unsigned char, 32> key{};
   std::array<unsigned char, 16> id{};
-  // No store has been sealed with it yet: a store sealed the way of earlier
-  // builds is still taken, once, to be sealed anew.
-  bool fresh = false;
+  // The number of the last secure store save sealed with it, as last noted.
+  // 0 while it is fresh: then a store sealed the way of earlier builds is
+  // still taken, once, to be sealed anew.
+  std::uint64_t saves = 0;
+  bool fresh() const { return saves == 0; }
 
   InstallKey() = default;
   InstallKey(const InstallKey&) = delete;
@@ -34,8 +37,9 @@ class InstallKeyHome {
   // nullptr, with `error` telling why, when one is there but cannot be used or
   // a new one cannot be kept: the stores it sealed must not be given up.
   virtual std::shared_ptr<const InstallKey> LoadOrMake(std::string& error) = 0;
-  // Keeps that the key has sealed a store: it is fresh no more.
-  virtual bool MarkUsed(std::string& error) = 0;
+  // Keeps that the key sealed the store's save `number`: a store of a lower
+  // number put back later is an older save of this install.
+  virtual bool NoteSave(std::uint64_t number, std::string& error) = 0;
 };
 
 }  // namespace bs

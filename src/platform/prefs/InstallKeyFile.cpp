@@ -17,12 +17,14 @@ namespace {
 
 constexpr char kMagic[4] = {'B', 'S', 'I', 'K'};
 constexpr unsigned char kVersion = 1;
-constexpr std::size_t kSize = sizeof kMagic + 2 + sizeof InstallKey::id + sizeof InstallKey::key;
+constexpr std::size_t kCountSize = 8;
+constexpr std::size_t kSize = sizeof kMagic + 1 + kCountSize + sizeof InstallKey::id + sizeof InstallKey::key;
 
-std::string Encode(const InstallKey& key, bool fresh) {
+// Magic, version, the count of saves (little-endian), the identity, the key.
+std::string Encode(const InstallKey& key, std::uint64_t saves) {
   std::string bytes(kMagic, sizeof kMagic);
   bytes += static_cast<char>(kVersion);
-  bytes += static_cast<char>(fresh ? 1 : 0);
+  for (std::size_t i = 0; i < kCountSize; ++i) bytes += static_cast<char>((saves >> (8 * i)) & 0xFF);
   bytes.append(reinterpret_cast<const char*>(key.id.data()), key.id.size());
   bytes.append(reinterpret_cast<const char*>(key.key.data()), key.key.size());
   return bytes;
@@ -31,14 +33,15 @@ std::string Encode(const InstallKey& key, bool fresh) {
 std::shared_ptr<const InstallKey> Decode(const std::string& bytes, const std::filesystem::path& path,
                                          std::string& error) {
   if (bytes.size() != kSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
-      static_cast<unsigned char>(bytes[sizeof kMagic]) != kVersion ||
-      static_cast<unsigned char>(bytes[sizeof kMagic + 1]) > 1) {
+      static_cast<unsigned char>(bytes[sizeof kMagic]) != kVersion) {
     error = path.string() + " is not an install key file";
     return nullptr;
   }
   auto key = std::make_shared<InstallKey>();
-  key->fresh = bytes[sizeof kMagic + 1] == 1;
-  const char* at = bytes.data() + sizeof kMagic + 2;
+  const char* at = bytes.data() + sizeof kMagic + 1;
+  for (std::size_t i = 0; i < kCountSize; ++i)
+    key->saves |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+  at += kCountSize;
   std::memcpy(key->id.data(), at, key->id.size());
   std::memcpy(key->key.data(), at + key->id.size(), key->key.size());
   return key;
@@ -87,23 +90,21 @@ std::shared_ptr<InstallKey> InstallKey::MakeRandom() {
   auto made = std::make_shared<InstallKey>();
   randombytes_buf(made->key.data(), made->key.size());
   randombytes_buf(made->id.data(), made->id.size());
-  made->fresh = true;
   return made;
 }
 
 std::filesystem::path InstallKeyFile::Path() const { return path_.empty() ? Paths::DataDir() / kFileName : path_; }
 
-bool InstallKeyFile::MarkUsed(std::string& error) {
+bool InstallKeyFile::NoteSave(std::uint64_t number, std::string& error) {
   if (!key_) {
     error = "no install key is loaded";
     return false;
   }
-  if (!key_->fresh || marked_) return true;
-  std::string encoded = Encode(*key_, false);
+  std::string encoded = Encode(*key_, number);
   bool lost = false;
-  marked_ = Publish(Path(), encoded, true, lost, error);
+  bool published = Publish(Path(), encoded, true, lost, error);
   sodium_memzero(encoded.data(), encoded.size());
-  return marked_;
+  return published;
 }
 
 std::shared_ptr<const InstallKey> InstallKeyFile::LoadOrMake(std::string& error) {
@@ -117,7 +118,6 @@ std::shared_ptr<const InstallKey> InstallKeyFile::LoadOrMake(std::string& error)
     switch (StoreFile(path).Read(bytes, error)) {
       case StoreFile::ReadStatus::Ok: {
         key_ = Decode(bytes, path, error);
-        marked_ = false;
         sodium_memzero(bytes.data(), bytes.size());
         return key_;
       }
@@ -131,14 +131,11 @@ std::shared_ptr<const InstallKey> InstallKeyFile::LoadOrMake(std::string& error)
       return nullptr;
     }
     auto made = InstallKey::MakeRandom();
-    std::string encoded = Encode(*made, true);
+    std::string encoded = Encode(*made, 0);
     bool lost = false;
     bool published = Publish(path, encoded, false, lost, error);
     sodium_memzero(encoded.data(), encoded.size());
-    if (published) {
-      marked_ = false;
-      return key_ = made;
-    }
+    if (published) return key_ = made;
     if (!lost) return nullptr;
     // Another first start kept its key a moment before: read that one.
   }

@@ -16,14 +16,13 @@ class InstallKeyFile : public InstallKeyHome {
   explicit InstallKeyFile(std::filesystem::path path) : path_(std::move(path)) {}
 
   std::shared_ptr<const InstallKey> LoadOrMake(std::string& error) override;
-  bool MarkUsed(std::string& error) override;
+  bool NoteSave(std::uint64_t number, std::string& error) override;
 
  private:
   std::filesystem::path Path() const;
 
   std::filesystem::path path_;
   std::shared_ptr<const InstallKey> key_;  // the one loaded or made
-  bool marked_ = false;
 };
 
 }  // namespace bs

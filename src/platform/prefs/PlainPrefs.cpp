@@ -25,6 +25,7 @@ const PrefsStore::Codec& PlainCodec() {
       [](std::string_view bytes, PrefsStore::Refusal&) {
         return std::optional<PrefsStore::Decoded>(PrefsStore::Decoded{std::string(bytes)});
       },
+      nullptr,
   };
   return codec;
 }
@@ -35,6 +36,7 @@ PrefsStore& Store() {
   if (!state.loaded) {
     state.store.Load(PlainCodec());
     state.loaded = true;
+    if (state.store.wantsSave()) state.store.Save(PlainCodec());
   }
   return state.store;
 }

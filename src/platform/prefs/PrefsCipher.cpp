@@ -184,7 +184,7 @@ std::optional<PrefsCipher::Opened> PrefsCipher::Open(std::string_view sealed, Re
     return std::nullopt;
   }
   const bool oldWay = version < kVersion;
-  if (oldWay && install_ && !install_->fresh) {
+  if (oldWay && install_ && !install_->fresh()) {
     // Anyone can seal such a store with the password the game ships with.
     refused.reason =
         "sealed the way of an earlier build, which is taken only until this install's own key has sealed a store";

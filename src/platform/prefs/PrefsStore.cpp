@@ -32,7 +32,7 @@ PrefsStore::Outcome PrefsStore::Read(const StoreFile& file, const Codec& codec, 
   }
   std::vector<std::string> unusable;
   auto values = PrefsValues::FromJson(decoded->json, why, unusable);
-  if (!values) return Outcome::Damaged;
+  if (!values || (codec.check && !codec.check(*values, why))) return Outcome::Damaged;
   values_ = std::move(*values);
   lastGood_ = std::move(bytes);
   resave_ = decoded->resave;
@@ -69,10 +69,7 @@ void PrefsStore::Load(const Codec& codec) {
   }
   file_.RemoveLeftovers();
   previous_.RemoveLeftovers();
-  if (outcome == Outcome::Used) {
-    if (resave_) Save(codec);
-    return;
-  }
+  if (outcome == Outcome::Used) return;
   std::string line;
   if (outcome == Outcome::Damaged) {
     line = storeName_ + ": cannot use " + file_.path().string() + ": " + why + "; ";
@@ -87,7 +84,7 @@ void PrefsStore::Load(const Codec& codec) {
   if (Read(previous_, codec, previousWhy) == Outcome::Used) {
     if (outcome == Outcome::Missing) line = storeName_ + ": " + file_.path().string() + " is missing";
     Log::Error(line + "; going on with the save before it, " + previous_.path().string());
-    Save(codec);
+    resave_ = true;
     return;
   }
   if (outcome == Outcome::Damaged) Log::Error(line + "; going on with an empty store");

@@ -26,9 +26,12 @@ class PrefsStore {
   };
   // Turns the values' JSON into the file's bytes and back. `decode` gives
   // nullopt, with `refusal` telling why, for bytes it refuses.
+  // `check`, when given, refuses values that decoded well but cannot be
+  // taken (false, with `why` set): damage like any other.
   struct Codec {
     std::function<std::string(std::string_view json)> encode;
     std::function<std::optional<Decoded>(std::string_view bytes, Refusal& refusal)> decode;
+    std::function<bool(const PrefsValues& values, std::string& why)> check;
   };
 
   static constexpr const char* kPreviousSuffix = ".prev";
@@ -41,8 +44,10 @@ class PrefsStore {
   // used when it is sound. One that cannot be read, or is of a newer format,
   // is reported and left untouched, and the run goes on with an empty store
   // that is never saved. Values the store cannot hold are left out, with a
-  // copy of the file kept aside.
+  // copy of the file kept aside. What is to be written anew (a store of an
+  // older form, or the generation before) says so in wantsSave().
   void Load(const Codec& codec);
+  bool wantsSave() const { return resave_; }
   // false, with an error line, when the file could not be written or is not
   // to be saved over; the values in memory stay as they are.
   bool Save(const Codec& codec);
@@ -52,9 +57,6 @@ class PrefsStore {
   // reports it and keeps a copy of the file aside before a save replaces it.
   std::optional<std::int32_t> Int(std::string_view key);
   std::optional<std::string> String(std::string_view key);
-
-  // The file on disk is one this store read or wrote in the current form.
-  bool holdsCurrentFile() const { return lastGood_.has_value(); }
 
   PrefsValues& values() { return values_; }
   const PrefsValues& values() const { return values_; }

@@ -1,5 +1,8 @@
 #include "platform/prefs/SecurePrefs.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "platform/core/Log.h"
@@ -15,11 +18,11 @@ namespace {
 struct SecureState {
   PrefsStore store{"SecurePrefs", SecurePrefs::kFileName};
   std::optional<PrefsCipher> cipher;
+  std::uint64_t keySaves = 0;  // the last save the install's key has noted
   // Writes made before Setup, and whether a save was asked for meanwhile.
   PrefsValues early;
   bool saveWanted = false;
   bool toldEarlyUse = false;
-  bool keyMarkedUsed = false;
 };
 
 SecureState& State() {
@@ -32,17 +35,30 @@ std::unique_ptr<InstallKeyHome>& KeyHome() {
   return home;
 }
 
-PrefsStore::Codec CodecFor(const PrefsCipher& cipher) {
+// Every save carries its number, noted in the install's key as well, so that
+// an older save of this install put back in place is refused. The one before
+// the last is still taken: it is the generation a damaged store falls back to.
+constexpr const char* kNumberKey = "SaveNumber";
+
+PrefsStore::Codec Codec() {
+  const SecureState& state = State();
   return {
-      [&cipher](std::string_view json) { return cipher.Seal(json); },
-      [&cipher](std::string_view bytes, PrefsStore::Refusal& refusal) -> std::optional<PrefsStore::Decoded> {
+      [&state](std::string_view json) { return state.cipher->Seal(json); },
+      [&state](std::string_view bytes, PrefsStore::Refusal& refusal) -> std::optional<PrefsStore::Decoded> {
         PrefsCipher::Refused refused;
-        auto opened = cipher.Open(bytes, refused);
+        auto opened = state.cipher->Open(bytes, refused);
         if (!opened) {
           refusal = {refused.reason, refused.newer};
           return std::nullopt;
         }
         return PrefsStore::Decoded{std::move(opened->plain), opened->oldWay};
+      },
+      [&state](const PrefsValues& values, std::string& why) {
+        const std::int64_t number = values.Int(kNumberKey).value_or(0);
+        if (number >= 0 && static_cast<std::uint64_t>(number) + 1 >= state.keySaves) return true;
+        why = "an older save of this install (save " + std::to_string(number) + ", where it has made save " +
+              std::to_string(state.keySaves) + ")";
+        return false;
       },
   };
 }
@@ -59,14 +75,14 @@ PrefsValues& Values() {
   return state.early;
 }
 
-// Once the key has sealed a store, a store sealed the old way is no longer
-// taken: anyone could make one.
-void MarkKeyUsed() {
-  auto& state = State();
-  if (state.keyMarkedUsed) return;
+bool NoteSave(std::uint64_t number) {
   std::string error;
-  state.keyMarkedUsed = KeyHome()->MarkUsed(error);
-  if (!state.keyMarkedUsed) Log::Error("SecurePrefs: cannot note in the install's key that it is in use: " + error);
+  if (!KeyHome()->NoteSave(number, error)) {
+    Log::Error("SecurePrefs: cannot note the save in the install's key: " + error);
+    return false;
+  }
+  State().keySaves = number;
+  return true;
 }
 
 }  // namespace
@@ -89,15 +105,17 @@ bool SecurePrefs::Setup(std::string_view password, std::string_view salt) {
     Log::Error("SecurePrefs: cannot set up: " + error + "; the secure store is left as it is");
     return false;
   }
+  state.keySaves = install->saves;
   state.cipher = cipher->ForInstall(std::move(install));
-  state.store.Load(CodecFor(*state.cipher));
-  if (state.store.holdsCurrentFile()) MarkKeyUsed();
+  state.store.Load(Codec());
   state.store.values().MergeFrom(state.early);
   state.early.clear();
-  if (state.saveWanted) {
+  if (state.saveWanted || state.store.wantsSave()) {
     state.saveWanted = false;
     Save();
   }
+  // From now on a store sealed the old way is not taken: anyone can make one.
+  if (state.keySaves == 0) NoteSave(1);
   SaveTogether::FinishCutShort();
   return true;
 }
@@ -136,8 +154,12 @@ bool SecurePrefs::Save() {
     SaveTogether::WantSecure();
     return true;
   }
-  if (!state.store.Save(CodecFor(*state.cipher))) return false;
-  MarkKeyUsed();
+  const std::int64_t stored = std::max(state.store.values().Int(kNumberKey).value_or(0), 0);
+  const std::uint64_t number = std::min<std::uint64_t>(std::max<std::uint64_t>(stored, state.keySaves) + 1,
+                                                       std::numeric_limits<std::int32_t>::max());
+  state.store.values().Set(kNumberKey, static_cast<std::int32_t>(number));
+  if (!state.store.Save(Codec())) return false;
+  NoteSave(number);
   return true;
 }
 

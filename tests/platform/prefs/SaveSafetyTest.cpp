@@ -130,6 +130,29 @@ TEST_F(PrefsTest, AnotherInstallsStoreIsRefused) {
   EXPECT_NE(own, foreign);
 }
 
+TEST_F(PrefsTest, AnOlderSaveOfThisInstallPutBackIsRefused) {
+  std::string first;
+  for (int coins : {1, 2, 3, 4}) {
+    SecurePrefs::SetInt("Coin", coins);
+    ASSERT_TRUE(SecurePrefs::Save());
+    if (coins == 1) first = ReadBytes(FileOf(kSecure));
+  }
+  WriteBytes(FileOf(kSecure), first);
+  RestartGame();
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "an older save of this install"));
+  EXPECT_EQ(SecurePrefs::GetInt("Coin"), 3) << "the generation before the last is taken";
+}
+
+// An install that has started once has no more use for the old form, whose
+// key ships with the game: a store of it dropped in later is forged.
+TEST_F(PrefsTest, AStoreSealedTheOldWayAfterTheFirstStartIsRefused) {
+  std::filesystem::copy_file(std::string(BANKSHOT_TEST_FIXTURES) + "/prefs/secure-v1.dat", FileOf(kSecure));
+  RestartGame();
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "earlier build"));
+  EXPECT_EQ(SecurePrefs::GetInt("Coin"), 0);
+  EXPECT_EQ(AsideFiles(kSecure).size(), 1u);
+}
+
 TEST_F(PrefsTest, TheInstallKeyIsReadableOnlyByItsUser) {
   ASSERT_TRUE(SecurePrefs::Save());
   struct stat st {};
