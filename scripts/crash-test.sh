@@ -2,7 +2,11 @@
 # Kills a saving game at random moments, N times (default 100), and checks the
 # stores it leaves: each must read back whole (never refused, never a mix of
 # two saves), and hold at least the last generation the game had finished
-# saving (no value lost). Prints its figures; exits non-zero on any finding.
+# saving (no value lost). Then wins N rounds, each killed right after one of
+# the store writes of its save (the first most of all) or not at all, and
+# checks that each round's outcome (level and stars in the plain store, coins
+# in the secure one) is there whole or not at all, and never goes back.
+# Prints its figures; exits non-zero on any finding.
 # Uses the plain build (build/), building the saving program if needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,4 +51,29 @@ for ((i = 1; i <= runs; i++)); do
 done
 echo "crash test: $kills kills ($inside inside a save): $unreadable unreadable stores, $lost lost values," \
   "$aside stores kept aside; last generation ${saved}"
-[ $((unreadable + lost + aside)) -eq 0 ]
+
+# A round's save writes the secure store (its previous generation, then
+# itself), notes the save in the install's key, then writes the plain store
+# the same way: five renames. Half the kills land right after the first write
+# that counts, the secure store's own.
+rounds="$work/rounds"
+partial=0 back=0 refusedRounds=0 roundKills=0 round=0
+for ((i = 1; i <= runs; i++)); do
+  if ((RANDOM % 2)); then after=2; else after=$((RANDOM % 6)); fi
+  "$program" win "$rounds" "$after" >/dev/null 2>&1 &
+  wait $! 2>/dev/null || roundKills=$((roundKills + 1))
+  read -r _ now _ p _ r < <("$program" rounds "$rounds" 2>/dev/null)
+  if [ "$p" -ne 0 ]; then
+    partial=$((partial + 1))
+    echo "round run $i: killed after write $after, the stores hold parts of two rounds"
+  fi
+  if [ "$r" -ne 0 ]; then refusedRounds=$((refusedRounds + 1)); fi
+  if [ "$now" -lt "$round" ]; then
+    back=$((back + 1))
+    echo "round run $i: round $round went back to $now"
+  fi
+  round=$now
+done
+echo "crash test: $runs won rounds ($roundKills killed in their save): $partial partial rounds," \
+  "$back rounds gone back, $refusedRounds refused stores; last round $round"
+[ $((unreadable + lost + aside + partial + back + refusedRounds)) -eq 0 ]
