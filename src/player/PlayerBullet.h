@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -48,6 +49,9 @@ class PlayerBullet : public bs::Component {
 
   // Launches from the muzzle toward the target with an impulse of `bulletSpeed`.
   void Shoot(bs::Vec3 targetPosition, bs::GameObject* shootPosition, float bulletSpeed);
+  // The unit direction in the plane from `from` towards `to`, or nothing when
+  // there is none (the same point, or a coordinate that is not finite).
+  static std::optional<bs::Vec3> Direction(bs::Vec3 from, bs::Vec3 to);
 
  private:
   void ResetAllVariables();

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::string> kAllowed = {
     // The seam itself.
     {"src/platform/core/AssetReader.cpp", "the one reader of shipped content"},
+    {"src/platform/core/RegularFile.cpp", "reads a file put in place by others, refusing what is not a regular file"},
     {"src/platform/core/Paths.cpp",
      "the data folder: opens saves for writing, locks the folder, makes scratch folders"},
     {"src/platform/prefs/StoreFile.cpp",

@@ -95,8 +95,12 @@ std::optional<std::filesystem::path> Paths::MakeScratchDir(std::string_view pref
 }
 
 int Paths::OpenForWriting(const std::filesystem::path& file, bool append) {
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | (append ? O_APPEND : O_TRUNC);
-  return ::open(file.c_str(), flags, 0666);
+  // Not blocking on the open: a FIFO without a reader is an error at once,
+  // not a run that hangs.
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+  int fd = ::open(file.c_str(), flags, 0666);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 bool Paths::WriteFile(const std::filesystem::path& file, std::string_view bytes, bool append, std::string& error) {
