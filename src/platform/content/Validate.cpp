@@ -20,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/SecurePrefsConfig.h"
+#include "platform/render/ImageSize.h"
 
 namespace bs {
 namespace {
@@ -220,10 +221,16 @@ class Validator {
       ++sprites;
       auto text = content::detail::ReadTextFile(f, Shown(f), d_);
       if (!text) continue;
+      std::string why;
       if (f.extension() == ".png") {
-        if (text->rfind("\x89PNG\r\n\x1a\n", 0) != 0) d_.Error(Shown(f), "", "not a PNG image");
+        if (text->rfind("\x89PNG\r\n\x1a\n", 0) != 0)
+          d_.Error(Shown(f), "", "not a PNG image");
+        else if (!ImageSize::Of(*text, false, why))
+          d_.Error(Shown(f), "", why);
       } else if (text->find("<svg") == std::string::npos || text->find("</svg>") == std::string::npos) {
         d_.Error(Shown(f), "", "not an SVG image (no <svg> element)");
+      } else if (!ImageSize::Of(*text, true, why)) {
+        d_.Error(Shown(f), "", why);
       }
     }
   }

@@ -174,6 +174,35 @@ const Breakage kBreakages[] = {
                 [](auto& map) { (*Layer(map["layers"], "AllEnemy"))["objects"][0]["type"] = 5; });
      },
      "/type: names the object's template: expected a string, found 5"},
+    // A map names content only: no other file of the machine is opened.
+    {"SpriteAboveTheContentFolder",
+     [](const auto& content) {
+       std::ofstream(content.parent_path() / "outside.svg") << R"(<svg width="10" height="10"></svg>)";
+       EditJson(content / "levels/level_20.tmj", [](auto& map) {
+         map["layers"][0]["layers"][0]["objects"][0]["properties"][1]["value"] = "../../outside.svg";
+       });
+     },
+     "'Left Wall'/properties/SpriteRenderer.sprite: sprite '../outside.svg' lies outside the content folder"},
+    {"SpriteFromTheRoot",
+     [](const auto& content) {
+       EditJson(content / "levels/level_20.tmj", [](auto& map) {
+         map["layers"][0]["layers"][0]["objects"][0]["properties"][1]["value"] = "/etc/passwd.svg";
+       });
+     },
+     "/etc/passwd.svg' lies outside the content folder"},
+    // Drawn at its own size it would take gigabytes.
+    {"SvgOfHugeSize",
+     [](const auto& content) {
+       std::ofstream(content / "art/enemy_yellow.svg")
+           << R"(<svg xmlns="http://www.w3.org/2000/svg" width="5000mm" height="5000mm"><rect width="10" height="10"/></svg>)";
+     },
+     "art/enemy_yellow.svg: it is 18898 x 18898 pixels; a side may be at most 4096"},
+    {"SvgOfAMillionPixels",
+     [](const auto& content) {
+       std::ofstream(content / "art/enemy_yellow.svg")
+           << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000000" height="10"><rect width="10" height="10"/></svg>)";
+     },
+     "art/enemy_yellow.svg: it is 1000000 x 10 pixels; a side may be at most 4096"},
     {"NoSecureStoreSettings",
      [](const auto& content) { std::filesystem::remove(content / "config/secure_prefs.json"); },
      "config/secure_prefs.json: the file is missing; the secure store cannot be set up"},
