@@ -103,13 +103,28 @@ class Validator {
   }
 
   // The round is won when the roster, the children of "AllEnemy", is empty:
-  // a level without any could never be won.
+  // a level without any could never be won; nor one without the slingshot.
   void Enemies(const Scene& scene, const fs::path& file) {
     const GameObject* all = scene.FindObject(kEnemyParent, true);
     if (!all)
       d_.Error(Shown(file), "", "the level has no object \"" + std::string(kEnemyParent) + "\" holding its enemies");
     else if (all->transform().childCount() == 0)
       d_.Error(Shown(file), kEnemyParent, "the level has no enemies, so it can never be won");
+    Player(scene, Shown(file));
+  }
+
+  void Player(const Scene& scene, const std::string& file) {
+    for (GameObject* root : scene.RootObjects())
+      if (HasTagged(*root, kPlayerTag)) return;
+    d_.Error(file, "",
+             "the level has no player (an object tagged \"" + std::string(kPlayerTag) + "\"), so no shot can be made");
+  }
+
+  static bool HasTagged(GameObject& object, std::string_view tag) {
+    if (object.CompareTag(tag)) return true;
+    for (Transform* child : object.transform().children())
+      if (HasTagged(child->gameObject(), tag)) return true;
+    return false;
   }
 
   // What the registered checks find wrong with the components as built (a
@@ -159,6 +174,7 @@ class Validator {
   }
 
   static constexpr const char* kEnemyParent = "AllEnemy";
+  static constexpr const char* kPlayerTag = "Player";
 
   // Winning a level opens the next scene of the list, so "Level N + 1" has
   // to follow "Level N" directly.
@@ -179,7 +195,7 @@ class Validator {
       ++maps;
       if (usedMaps_.count(map.lexically_normal())) continue;
       InScratchScene("validate", -1, [&](Scene& s) {
-        library_.BuildMap(s, map, d_);
+        if (library_.BuildMap(s, map, d_)) Player(s, Shown(map));
         Checks(s, Shown(map));
       });
     }

@@ -203,6 +203,25 @@ const Breakage kBreakages[] = {
            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000000" height="10"><rect width="10" height="10"/></svg>)";
      },
      "art/enemy_yellow.svg: it is 1000000 x 10 pixels; a side may be at most 4096"},
+    {"LevelWithoutPlayer",
+     [](const auto& content) {
+       EditJson(content / "levels/level_1.tmj",
+                [](auto& map) { (*Layer(map["layers"], "Player"))["objects"] = nlohmann::json::array(); });
+     },
+     "scenes/Level 1.scene.json: the level has no player (an object tagged \"Player\"), so no shot can be made"},
+    // Ten thousand of them once took gigabytes to start.
+    {"MapOfTooManyObjects",
+     [](const auto& content) {
+       EditJson(content / "levels/level_1.tmj", [](auto& map) {
+         auto& enemies = (*Layer(map["layers"], "AllEnemy"))["objects"];
+         const nlohmann::json enemy = enemies[0];
+         for (int i = 0; i < 1001; ++i) {
+           enemies.push_back(enemy);
+           enemies.back()["id"] = 100000 + i;
+         }
+       });
+     },
+     "the map has more than 1000 objects"},
     {"NoSecureStoreSettings",
      [](const auto& content) { std::filesystem::remove(content / "config/secure_prefs.json"); },
      "config/secure_prefs.json: the file is missing; the secure store cannot be set up"},
