@@ -1,6 +1,7 @@
 #include "round/GameManager.h"
 
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "frontend/MenuManager.h"
@@ -221,7 +222,9 @@ void GameManager::ReloadActiveScene() { bs::SceneManager::LoadScene(ActiveSceneN
 void GameManager::ResetScene() {
   try {
     ReloadActiveScene();
-    bs::PlainPrefs::SetInt("PlayedCounter", bs::PlainPrefs::GetInt("PlayedCounter") + 1);
+    // A stored count can be anything: at the largest it stays there.
+    const int played = bs::PlainPrefs::GetInt("PlayedCounter");
+    bs::PlainPrefs::SetInt("PlayedCounter", played < std::numeric_limits<int>::max() ? played + 1 : played);
     bs::PlainPrefs::Save();
     SendDesignEvent(ActiveSceneName() + " Restarted");
   } catch (const std::exception& e) {

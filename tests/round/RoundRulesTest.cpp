@@ -273,6 +273,11 @@ TEST_F(RoundFixture, PlayedCounterThroughLostRoundsAndRestarts) {
   EXPECT_TRUE(log.Contains(bs::LogLevel::Error, "Interstitial ad is not ready yet."));
   EXPECT_EQ(bs::PlainPrefs::GetInt("PlayedCounter"), 4);
   EXPECT_THAT(AnalyticsIds(), ::testing::Contains("Level 1 Restarted"));
+
+  // A stored count at the largest stays there: one more would overflow.
+  bs::PlainPrefs::SetInt("PlayedCounter", std::numeric_limits<int>::max());
+  Find<KX::GameManager>().ResetScene();
+  EXPECT_EQ(bs::PlainPrefs::GetInt("PlayedCounter"), std::numeric_limits<int>::max());
 }
 
 // Stands in for the skip button's pulse, found by its registered name.

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -99,7 +100,7 @@ std::shared_ptr<HttpRequest> HttpRequest::PostForm(const std::string& url, const
 
 void HttpRequest::Run(std::shared_ptr<State> state, std::string url, std::string form, HttpSettings settings) {
   Reply reply;
-  reply.limit = settings.maxReplyBytes;
+  reply.limit = std::min(settings.maxReplyBytes, HttpSettings::kMostReplyBytes);
   CURL* curl = curl_easy_init();
   CURLcode code = CURLE_FAILED_INIT;
   char errorText[CURL_ERROR_SIZE] = "";
@@ -124,11 +125,12 @@ void HttpRequest::Run(std::shared_ptr<State> state, std::string url, std::string
   }
   if (reply.tooLarge) {
     state->result = HttpResult::DataProcessingError;
-    state->error = "the reply is larger than " + std::to_string(settings.maxReplyBytes) + " bytes";
+    state->error = "the reply is larger than " + std::to_string(reply.limit) + " bytes";
   } else if (code != CURLE_OK) {
     state->result = HttpResult::ConnectionError;
     state->error = errorText[0] ? errorText : curl_easy_strerror(code);
-  } else if (state->responseCode >= 400) {
+  } else if (state->responseCode < 200 || state->responseCode > 299) {
+    // Only a 2xx reply is an answer: a redirect's or an error page's body is not.
     state->result = HttpResult::ProtocolError;
     state->error = "HTTP status " + std::to_string(state->responseCode);
     state->text = std::move(reply.body);
