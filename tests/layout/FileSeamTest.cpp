@@ -42,9 +42,6 @@ const std::map<std::string, std::string> kAllowed = {
     {"src/platform/device/UrlOpener.cpp",
      "the desktop's URL opener starts the system's opener program; a phone "
      "swaps in its own provider"},
-    {"src/services/AdmobOpenApp.h",
-     "an opened-app ad expires after hours of wall time, which the game clock does not keep"},
-    {"src/services/AdmobOpenApp.cpp", "as above"},
     {"src/solver", "the level solver, a tool: forks a worker per shot, measures CPU time, writes reports and charts"},
     // Not the game at all.
     {"bench", "benchmarks time themselves and read the process's memory figures"},
