@@ -226,6 +226,13 @@ TEST(ReplayProgramTest, AScreenshotIsTakenAtItsMomentOfTheReplay) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_GT(std::filesystem::file_size(h.folder() / "shot.png"), 0u);
   EXPECT_EQ(run.report["seconds"], 2);
+
+  // A picture that cannot be kept (a full disk) is a failure, never "written".
+  run = h.Replay("Level 1", kOneShot, 0.5, {"--screenshot", "/dev/full", "--screenshot-at", "0.2"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("cannot write the screenshot /dev/full: No space left on device"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.errors.find("screenshot written"), std::string::npos) << run.errors;
 }
 
 }  // namespace

@@ -33,6 +33,13 @@ bool DataFolder::UseScratch() {
 
 bool DataFolder::Claim(bool headless) {
   const std::filesystem::path dir = Paths::DataDir();
+  if (dir.empty()) {
+    // Saves relative to wherever the game was started would be lost.
+    Log::Error(
+        "no folder to keep the saves in: XDG_DATA_HOME and HOME are not set and the user has no home folder; "
+        "name one with --data-dir");
+    return false;
+  }
   lock_.emplace(dir);
   std::string why;
   switch (lock_->status()) {
