@@ -5,7 +5,10 @@
 # saving (no value lost). Then wins N rounds, each killed right after one of
 # the store writes of its save (the first most of all) or not at all, and
 # checks that each round's outcome (level and stars in the plain store, coins
-# in the secure one) is there whole or not at all, and never goes back.
+# in the secure one) is there whole or not at all, and never goes back. Last,
+# N/10 (at least 3) real games win Level 3 with its stored solution and are
+# killed right after a store write (most of them right after the secure
+# store's, the win's first); the next start must hold all of the round or none.
 # Prints its figures; exits non-zero on any finding.
 # Uses the plain build (build/), building the saving program if needed.
 set -euo pipefail
@@ -13,8 +16,10 @@ cd "$(dirname "$0")/.."
 runs="${1:-100}"
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target prefs_save_loop >/dev/null
+cmake --build build --target prefs_save_loop kill_after_rename bankshot >/dev/null
 program=build/tests/platform/prefs/prefs_save_loop
+killer="$PWD/build/tests/platform/prefs/libkill_after_rename.so"
+game="$PWD/build/src/bankshot"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bankshot-crash-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -76,4 +81,30 @@ for ((i = 1; i <= runs; i++)); do
 done
 echo "crash test: $runs won rounds ($roundKills killed in their save): $partial partial rounds," \
   "$back rounds gone back, $refusedRounds refused stores; last round $round"
-[ $((unreadable + lost + aside + partial + back + refusedRounds)) -eq 0 ]
+games=$((runs / 10))
+[ "$games" -lt 3 ] && games=3
+echo '{"actions": []}' >"$work/nothing.json"
+gamePartial=0 gameKills=0 gameWins=0
+for ((i = 1; i <= games; i++)); do
+  saves="$work/game-$i"
+  if ((RANDOM % 4)); then target=secure.dat after=1; else target=prefs.json after=$((RANDOM % 3 + 1)); fi
+  LD_PRELOAD="$killer" BANKSHOT_KILL_AFTER_RENAME_OF="$target" BANKSHOT_KILL_AFTER_RENAMES="$after" \
+    "$game" --headless --scene "Level 3" --input content/solutions/level3.json --seconds 8 --data-dir "$saves" \
+    >/dev/null 2>&1 &
+  wait $! 2>/dev/null || gameKills=$((gameKills + 1))
+  # The next start finishes what it can and reports the balance.
+  coins="$("$game" --headless --scene "Level 3" --input "$work/nothing.json" --seconds 0.1 --data-dir "$saves" \
+    --report - 2>/dev/null | grep -oE '"coinBalance": [0-9]+' | grep -oE '[0-9]+$' || echo -1)"
+  stars="$(grep -oE '"BestStars_3": [0-9]+' "$saves/prefs.json" | grep -oE '[0-9]+$' || echo 0)"
+  highest="$(grep -oE '"HighestLevelReached": [0-9]+' "$saves/prefs.json" | grep -oE '[0-9]+$' || echo 0)"
+  if [ "$stars" -eq 3 ] && [ "$highest" -eq 4 ] && [ "$coins" -gt 0 ]; then
+    gameWins=$((gameWins + 1))
+  elif [ "$stars" -ne 0 ] || [ "$highest" -gt 3 ] || [ "$coins" -ne 0 ]; then
+    gamePartial=$((gamePartial + 1))
+    echo "game $i: killed after write $after of $target, then stars $stars, highest level $highest, $coins coins"
+  fi
+  rm -rf "$saves"
+done
+echo "crash test: $games games winning Level 3 ($gameKills killed after a store write): $gamePartial partial rounds," \
+  "$gameWins rounds kept whole"
+[ $((unreadable + lost + aside + partial + back + refusedRounds + gamePartial)) -eq 0 ]
