@@ -69,6 +69,8 @@ bool PlainPrefs::Save() {
 
 std::string PlainPrefs::ToJson() { return Store().values().ToJson(); }
 
+bool PlainPrefs::CanSave() { return Store().writable(); }
+
 bool PlainPrefs::MergeJson(std::string_view json) {
   std::string error;
   std::vector<std::string> unusable;

@@ -27,6 +27,9 @@ class PlainPrefs {
   // ours (false, changing nothing, for text that is not one): for a save
   // together with the secure store.
   static std::string ToJson();
+  // False when its file could not be read at start, so that nothing is
+  // saved over it in this run.
+  static bool CanSave();
   static bool MergeJson(std::string_view json);
 
   // Forgets everything held in memory, as a new run would: the next use reads

@@ -48,6 +48,8 @@ class PrefsStore {
   // older form, or the generation before) says so in wantsSave().
   void Load(const Codec& codec);
   bool wantsSave() const { return resave_; }
+  // False when the file was left as it was at load and is never saved over.
+  bool writable() const { return writable_; }
   // false, with an error line, when the file could not be written or is not
   // to be saved over; the values in memory stay as they are.
   bool Save(const Codec& codec);

@@ -29,7 +29,9 @@ SaveTogether::~SaveTogether() {
   if (--held.depth > 0) return;
   const bool plain = std::exchange(held.plain, false);
   const bool secure = std::exchange(held.secure, false);
-  if (plain && secure && SecurePrefs::IsSetUp()) {
+  // A plain store left unread holds what this run never saw: a copy of this
+  // run's values must not be laid over it later.
+  if (plain && secure && SecurePrefs::IsSetUp() && PlainPrefs::CanSave()) {
     const int number = std::max(SecurePrefs::GetInt(kNumberKey, 0), PlainPrefs::GetInt(kNumberKey, 0)) % 2000000000 + 1;
     PlainPrefs::SetInt(kNumberKey, number);
     SecurePrefs::SetInt(kNumberKey, number);
