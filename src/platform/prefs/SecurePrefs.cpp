@@ -115,7 +115,9 @@ bool SecurePrefs::Setup(std::string_view password, std::string_view salt) {
     Save();
   }
   // From now on a store sealed the old way is not taken: anyone can make one.
-  if (state.keySaves == 0) NoteSave(1);
+  // Unless the store was left unread: it may be of the old way, to be taken
+  // once it can be read.
+  if (state.keySaves == 0 && state.store.writable()) NoteSave(1);
   SaveTogether::FinishCutShort();
   return true;
 }

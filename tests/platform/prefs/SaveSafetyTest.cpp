@@ -6,6 +6,7 @@
 #include "PrefsFixture.h"
 #include "platform/prefs/InstallKeyFile.h"
 #include "platform/prefs/SaveTogether.h"
+#include "platform/prefs/StoreFile.h"
 
 namespace bs::test {
 namespace {
@@ -151,6 +152,20 @@ TEST_F(PrefsTest, AStoreSealedTheOldWayAfterTheFirstStartIsRefused) {
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "earlier build"));
   EXPECT_EQ(SecurePrefs::GetInt("Coin"), 0);
   EXPECT_EQ(AsideFiles(kSecure).size(), 1u);
+}
+
+// Left unread at the first start (here too large for a while), an old store
+// is still taken once it can be read: the key has sealed nothing yet.
+TEST_F(PrefsTest, AnOldStoreLeftUnreadAtTheFirstStartIsTakenLater) {
+  std::filesystem::remove(dataDir_ / InstallKeyFile::kFileName);
+  const std::filesystem::path v1 = std::string(BANKSHOT_TEST_FIXTURES) + "/prefs/secure-v1.dat";
+  std::filesystem::copy_file(v1, FileOf(kSecure));
+  ASSERT_EQ(::truncate(FileOf(kSecure).c_str(), static_cast<off_t>(StoreFile::kMaxBytes) + 1), 0);
+  RestartGame();
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "left as it is"));
+  ASSERT_EQ(::truncate(FileOf(kSecure).c_str(), static_cast<off_t>(std::filesystem::file_size(v1))), 0);
+  RestartGame();
+  EXPECT_EQ(SecurePrefs::GetInt("Coin"), 1234);
 }
 
 TEST_F(PrefsTest, TheInstallKeyIsReadableOnlyByItsUser) {
