@@ -30,8 +30,9 @@ int RegularFile::Open(const std::filesystem::path& file, Status& status, std::st
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISREG(st.st_mode) ? Describe("cannot inspect", file, errno) : file.string() + " is not a regular file";
+  const bool inspected = ::fstat(fd, &st) == 0;
+  if (!inspected || !S_ISREG(st.st_mode)) {
+    error = inspected ? file.string() + " is not a regular file" : Describe("cannot inspect", file, errno);
     ::close(fd);
     status = Status::Unreadable;
     return -1;

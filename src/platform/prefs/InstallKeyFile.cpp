@@ -65,6 +65,11 @@ bool Publish(const std::filesystem::path& path, const std::string& bytes, bool r
     saved = errno;
     lost = saved == EEXIST;
     written = false;
+    // A file system without hard links: a rename, when no key came first.
+    if (!replace && (saved == EPERM || saved == EOPNOTSUPP) && ::access(path.c_str(), F_OK) != 0) {
+      written = ::rename(temp.c_str(), path.c_str()) == 0;
+      if (!written) saved = errno;
+    }
   }
   ::unlink(temp.c_str());
   if (written) {
