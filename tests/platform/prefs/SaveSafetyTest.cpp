@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "PrefsFixture.h"
 #include "platform/prefs/InstallKeyFile.h"
 #include "platform/prefs/SaveTogether.h"
@@ -166,6 +168,36 @@ TEST_F(PrefsTest, AnOldStoreLeftUnreadAtTheFirstStartIsTakenLater) {
   ASSERT_EQ(::truncate(FileOf(kSecure).c_str(), static_cast<off_t>(std::filesystem::file_size(v1))), 0);
   RestartGame();
   EXPECT_EQ(SecurePrefs::GetInt("Coin"), 1234);
+}
+
+// Where a browser would keep its key: in memory here, outside the data folder.
+class KeyInMemory : public InstallKeyHome {
+ public:
+  explicit KeyInMemory(std::shared_ptr<InstallKey> key) : key_(std::move(key)) {}
+  std::shared_ptr<const InstallKey> LoadOrMake(std::string&) override { return key_; }
+  bool NoteSave(std::uint64_t number, std::string&) override {
+    key_->saves = number;
+    return true;
+  }
+
+ private:
+  std::shared_ptr<InstallKey> key_;
+};
+
+TEST_F(PrefsTest, TheKeyCanLiveElsewhereThanTheKeyFile) {
+  auto key = InstallKey::MakeRandom();
+  SecurePrefs::SetKeyHome(std::make_unique<KeyInMemory>(key));
+  RestartGame();
+  SecurePrefs::SetInt("Coin", 70);
+  ASSERT_TRUE(SecurePrefs::Save());
+  RestartGame();
+  EXPECT_EQ(SecurePrefs::GetInt("Coin"), 70);
+  EXPECT_GT(key->saves, 1u);
+  // The key file of the data folder cannot open that store.
+  SecurePrefs::SetKeyHome(nullptr);
+  RestartGame();
+  EXPECT_EQ(SecurePrefs::GetInt("Coin"), 0);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "fails verification"));
 }
 
 TEST_F(PrefsTest, TheInstallKeyIsReadableOnlyByItsUser) {
