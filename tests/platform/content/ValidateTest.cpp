@@ -209,19 +209,20 @@ const Breakage kBreakages[] = {
                 [](auto& map) { (*Layer(map["layers"], "Player"))["objects"] = nlohmann::json::array(); });
      },
      "scenes/Level 1.scene.json: the level has no player (an object tagged \"Player\"), so no shot can be made"},
-    // Ten thousand of them once took gigabytes to start.
+    // Ten thousand of them once took gigabytes to start; a thousand barrels
+    // in one spot take minutes for seconds of play.
     {"MapOfTooManyObjects",
      [](const auto& content) {
        EditJson(content / "levels/level_1.tmj", [](auto& map) {
          auto& enemies = (*Layer(map["layers"], "AllEnemy"))["objects"];
          const nlohmann::json enemy = enemies[0];
-         for (int i = 0; i < 1001; ++i) {
+         for (int i = 0; i < 251; ++i) {
            enemies.push_back(enemy);
            enemies.back()["id"] = 100000 + i;
          }
        });
      },
-     "the map has more than 1000 objects"},
+     "the map has more than 250 objects"},
     {"NoSecureStoreSettings",
      [](const auto& content) { std::filesystem::remove(content / "config/secure_prefs.json"); },
      "config/secure_prefs.json: the file is missing; the secure store cannot be set up"},

@@ -24,7 +24,7 @@ class MapReader {
 
   // Caps on what a map may hold (docs/levels.md): far above any level, far
   // below what would stall a start or exhaust memory.
-  static constexpr std::size_t kMaxObjects = 1000;
+  static constexpr std::size_t kMaxObjects = 250;
   static constexpr std::size_t kMaxPoints = 1000;
   static constexpr double kMaxCoordinate = 1e7;  // pixels
 
