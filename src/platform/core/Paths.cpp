@@ -53,7 +53,7 @@ std::filesystem::path Paths::DataDir() {
   // The same folder SDL's preference path names here, worked out without
   // SDL, which would make the folder: a run that only asks where the saves
   // are must not leave an empty one behind.
-  // A relative XDG_DATA_HOME is to be ignored, as its specification says.
+  // A relative XDG_DATA_HOME is to be ignored, by the XDG base directory rules.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
     return std::filesystem::path(xdg) / "bankshot";
   if (const char* home = std::getenv("HOME"); home && *home)
