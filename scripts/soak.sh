@@ -5,8 +5,28 @@
 # long headless run of the plain build (SOAK_LONG_SECONDS of game time, an
 # hour by default) whose resident memory is sampled as it goes. Prints its figures;
 # exits non-zero on any sanitizer finding, crash or non-zero exit.
+# `soak.sh --long-input SECONDS` only prints the long run's input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The long run's input: a round every 10 s for $1 seconds of game time.
+long_input() {
+  awk -v long="$1" 'BEGIN {
+    printf "{\"actions\": ["
+    # Whole rounds only: an action past the end of the run would be refused.
+    for (t = 0.3; t + 10 <= long; t += 10)
+      printf "%s{\"at\": %.1f, \"tap\": \"Start Button\"}, {\"at\": %.1f, \"shoot\": {\"x\": 3.4, \"y\": -2.5}}, " \
+             "{\"at\": %.1f, \"shoot\": {\"x\": 0, \"y\": 5}}, {\"at\": %.1f, \"shoot\": {\"x\": -3.4, \"y\": -2.5}}, " \
+             "{\"at\": %.1f, \"tap\": \"Retry Button\"}, {\"at\": %.1f, \"tap\": \"Next Button\"}, " \
+             "{\"at\": %.1f, \"tap\": \"Ad Close Button\"}", \
+             (t > 1 ? ", " : ""), t, t + 1, t + 2, t + 3, t + 7.5, t + 8, t + 9.8
+    printf "]}\n" }'
+}
+# `soak.sh --long-input SECONDS` prints that input and stops (for its test).
+if [ "${1:-}" = "--long-input" ]; then
+  long_input "$2"
+  exit 0
+fi
 rounds="${1:-20}"
 cores="$(nproc)"
 jobs="${SOAK_JOBS:-$cores}"
@@ -90,15 +110,7 @@ done <"$work/results"
 # (it wins Level 1, then loses and retries Level 2 over and over, closing the
 # app-open ad that every few lost rounds bring), so that scenes load, ads
 # show and analytics lines are written all along. Its memory should stay flat.
-awk -v long="$long" 'BEGIN {
-  printf "{\"actions\": ["
-  for (t = 0.3; t < long; t += 10)
-    printf "%s{\"at\": %.1f, \"tap\": \"Start Button\"}, {\"at\": %.1f, \"shoot\": {\"x\": 3.4, \"y\": -2.5}}, " \
-           "{\"at\": %.1f, \"shoot\": {\"x\": 0, \"y\": 5}}, {\"at\": %.1f, \"shoot\": {\"x\": -3.4, \"y\": -2.5}}, " \
-           "{\"at\": %.1f, \"tap\": \"Retry Button\"}, {\"at\": %.1f, \"tap\": \"Next Button\"}, " \
-           "{\"at\": %.1f, \"tap\": \"Ad Close Button\"}", \
-           (t > 1 ? ", " : ""), t, t + 1, t + 2, t + 3, t + 7.5, t + 8, t + 9.8
-  printf "]}\n" }' >"$work/long.json"
+long_input "$long" >"$work/long.json"
 build/src/bankshot --headless --scene "Level 1" --input "$work/long.json" --seconds "$long" \
   --data-dir "$work/long-saves" >/dev/null 2>"$work/long.err" &
 pid=$!

@@ -35,6 +35,10 @@ void ShopManager::CheckCoinBeforePurchase(ShopRow* currentRow) {
 void ShopManager::PurchaseItem() {
   ShopRow* row = _currentShopRow.get();
   if (!row) return;
+  if (row->RankIsFull()) {
+    if (_shopUIManager) _shopUIManager->ShowAlert("The Rank Is Full", false);
+    return;
+  }
   const int balance = bs::SecurePrefs::GetInt(kCoinKey);
   if (balance < row->_itemPrice) {
     if (_shopUIManager) _shopUIManager->ShowAlert(kNotEnough, false);

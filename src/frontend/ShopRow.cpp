@@ -60,11 +60,20 @@ void ShopRow::OnClickUnlock() {
     bs::Log::Error("The Item Id is null");
     return;
   }
-  if (bs::SecurePrefs::GetInt(PurchaseKey()) == kFullRank) {
+  if (RankIsFull()) {
     if (_shopUIManager) _shopUIManager->ShowAlert("The Rank Is Full", false);
     return;
   }
   if (_shopManager) _shopManager->CheckCoinBeforePurchase(this);
+}
+
+bool ShopRow::RankIsFull() const {
+  const int rank = bs::SecurePrefs::GetInt(PurchaseKey());
+  // A rank past the full one was never bought: a damaged or forged store.
+  if (rank > kFullRank)
+    bs::Log::Error("item " + _itemID + ": the saved rank " + std::to_string(rank) + " is past the full rank " +
+                   std::to_string(kFullRank) + "; the store is damaged, and nothing more is sold");
+  return rank >= kFullRank;
 }
 
 void ShopRow::UpdateRowColor(int purchaseCount) {

@@ -40,6 +40,8 @@ class ShopRow : public bs::Component {
 
   // The key of the item's purchase count in both stores.
   std::string PurchaseKey() const { return _itemID + "_PurchaseCount"; }
+  // The saved rank is the full one, or past it (reported as damage).
+  bool RankIsFull() const;
   // The id as a number, or nothing (with an error line) when it is not one.
   bool ReadItemId(int& id) const;
 

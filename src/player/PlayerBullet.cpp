@@ -57,14 +57,20 @@ void PlayerBullet::Shoot(bs::Vec3 targetPosition, bs::GameObject* shootPosition,
   if (_trailRenderer) _trailRenderer->SetEnabled(true);
   if (!shootPosition) return;
   const bs::Vec3 muzzle = shootPosition->transform().position();
-  const bs::Vec3 d = targetPosition - muzzle;
-  const float length = d.Length();
-  const bs::Vec3 u = length > 0.00001f ? d * (1.0f / length) : bs::Vec3{};
+  const bs::Vec3 u = Direction(muzzle, targetPosition).value_or(bs::Vec3{});
   transform().SetPosition(muzzle);
   latestFlight_ = this;
   latestContactCount_ = 0;
   if (_rb) _rb->AddForce({u.x * bulletSpeed, u.y * bulletSpeed}, bs::ForceMode2D::Impulse);
   StartRoutine(IEDeactivate());
+}
+
+std::optional<bs::Vec3> PlayerBullet::Direction(bs::Vec3 from, bs::Vec3 to) {
+  const double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
+  // In double, as no float can overflow it; a NaN impulse would pass through everything.
+  const double length = std::hypot(dx, dy);
+  if (!std::isfinite(length) || length <= 0.00001) return std::nullopt;
+  return bs::Vec3{static_cast<float>(dx / length), static_cast<float>(dy / length), 0};
 }
 
 bs::Routine PlayerBullet::IEDeactivate() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -50,6 +51,9 @@ class PlayerBullet : public bs::Component {
 
   // Launches from the muzzle toward the target with an impulse of `bulletSpeed`.
   void Shoot(bs::Vec3 targetPosition, bs::GameObject* shootPosition, float bulletSpeed);
+  // The unit direction in the plane from `from` towards `to`, or nothing when
+  // there is none (the same point, or a coordinate that is not finite).
+  static std::optional<bs::Vec3> Direction(bs::Vec3 from, bs::Vec3 to);
 
   // The first contact points of the latest launched flight, for the replay's
   // report to set beside what the aim guide showed.

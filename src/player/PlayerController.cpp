@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/inject/Container.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
@@ -41,6 +42,10 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Shoot() {
+  if (_shootPosition && !PlayerBullet::Direction(_shootPosition->transform().position(), _mouseOrTouchPosition)) {
+    bs::Log::Warning("no shot: the aim has no direction from the slingshot");
+    return;
+  }
   if (_animator) _animator->SetTrigger("SlingshotIdle");
   if (_playerAim) _playerAim->UpdateShootPositionTransform();
   // Activating the bullet raises OnBulletShot, which counts the HUD down.

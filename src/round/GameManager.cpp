@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -307,7 +308,9 @@ void GameManager::ReloadActiveScene() { bs::SceneManager::LoadScene(ActiveSceneN
 void GameManager::ResetScene() {
   try {
     ReloadActiveScene();
-    bs::PlainPrefs::SetInt("PlayedCounter", bs::PlainPrefs::GetInt("PlayedCounter") + 1);
+    // A stored count can be anything: at the largest it stays there.
+    const int played = bs::PlainPrefs::GetInt("PlayedCounter");
+    bs::PlainPrefs::SetInt("PlayedCounter", played < std::numeric_limits<int>::max() ? played + 1 : played);
     bs::PlainPrefs::Save();
     SendDesignEvent(ActiveSceneName() + " Restarted");
   } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/inject/Container.h"
 #include "platform/prefs/PlainPrefs.h"
+#include "platform/prefs/SaveTogether.h"
 #include "platform/ui/Text.h"
 #include "round/GameManager.h"
 #include "round/LevelAssets.h"
@@ -123,6 +124,9 @@ void LevelManager::LevelComplete() {
     return;
   }
   completed_ = true;
+  // The round's outcome (the way on, the stars, the coins) reaches the disk
+  // whole or not at all, though it lies in both stores.
+  bs::SaveTogether together;
   // The way on is open from the moment of the win, whatever happens next.
   if (const int next = RunningLevelNumber() + 1; FindAsset(next)) LevelProgress::RecordReached(next);
   OnLevelCompleted.Raise();

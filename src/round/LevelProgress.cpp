@@ -30,11 +30,6 @@ void LevelProgress::RecordReached(int levelNumber) {
   bs::PlainPrefs::Save();
 }
 
-void LevelProgress::RepairHighest(int levelNumber) {
-  bs::PlainPrefs::SetInt(kHighestKey, std::max(1, levelNumber));
-  bs::PlainPrefs::Save();
-}
-
 int LevelProgress::BestStars(int levelNumber) {
   return std::clamp(bs::PlainPrefs::GetInt(StarsKey(levelNumber)), 0, 3);
 }

@@ -15,9 +15,6 @@ class LevelProgress {
   // Raises the highest level reached to `levelNumber`, saved at once; a lower
   // number changes nothing.
   static void RecordReached(int levelNumber);
-  // Lowers the highest level reached to `levelNumber` (a level that exists),
-  // saved at once: a repair, never a step of play.
-  static void RepairHighest(int levelNumber);
 
   // 0 for a level never won.
   static int BestStars(int levelNumber);

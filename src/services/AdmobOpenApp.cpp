@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/services/Ads.h"
 
@@ -41,7 +42,7 @@ void AdmobOpenApp::LoadAppOpenAd() {
 
 void AdmobOpenApp::HoldAd(std::shared_ptr<bs::ads::AppOpenAd> ad) {
   _appOpenAd = std::move(ad);
-  _expireTime = std::chrono::system_clock::now() + kExpiry;
+  _expireTime = bs::Time::UnscaledTime() + kExpirySeconds;
   bs::ads::AppOpenAd& held = *_appOpenAd;
   held.OnAdPaid = [](bs::ads::AdValue value) {
     bs::Log::Info("App open ad paid " + std::to_string(value.Value) + " " + value.CurrencyCode + ".");
@@ -60,7 +61,7 @@ void AdmobOpenApp::HoldAd(std::shared_ptr<bs::ads::AppOpenAd> ad) {
 
 void AdmobOpenApp::ShowAppOpenAd() {
   if (!ready()) return;
-  if (std::chrono::system_clock::now() >= _expireTime) {
+  if (bs::Time::UnscaledTime() >= _expireTime) {
     LoadAppOpenAd();
     return;
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -17,13 +16,15 @@ namespace KX {
 // shown; a fresh one is loaded instead.
 class AdmobOpenApp : public bs::Component {
  public:
-  static constexpr std::chrono::hours kExpiry{4};
+  static constexpr double kExpirySeconds = 4 * 3600;
 
   AdmobOpenApp();
   ~AdmobOpenApp() override;
 
   std::string _adUnitId = "bankshot-house-app-open";
-  std::chrono::system_clock::time_point _expireTime;  // set at each successful load
+  // The engine's unscaled seconds, set at each successful load: game time,
+  // not the wall clock, whose jumps would change a replay's report.
+  double _expireTime = 0;
 
   void Start() override { LoadAppOpenAd(); }
   void OnDestroy() override;  // releases the held ad

@@ -45,12 +45,12 @@ int LoadingManager::LevelToOpen() {
     return reached;
   }
   if (*existing != reached) {
-    // A saved level without a scene (a store from a build with more levels,
-    // or a damaged value): open the nearest level there is and remember it,
-    // so that the repair happens once.
+    // A saved level without a scene (a store from a build or content with
+    // more levels): open the nearest level there is, but keep the highest
+    // level reached as saved, so that the full game gives it back.
     bs::Log::Warning("saved level " + std::to_string(reached) + " has no scene; opening Level " +
-                     std::to_string(*existing) + " instead");
-    LevelProgress::RepairHighest(*existing);
+                     std::to_string(*existing) + " instead and keeping level " + std::to_string(reached) +
+                     " as the highest reached");
     if (bs::PlainPrefs::GetInt(kIndexKey) > *existing) {
       bs::PlainPrefs::SetInt(kIndexKey, *existing);
       bs::PlainPrefs::Save();

@@ -29,6 +29,24 @@ std::string HostOf(const std::string& url) {
   return url.substr(from, url.find_first_of("/:?#", from) - from);
 }
 
+// The server's text as one line of the log: control characters (a newline
+// that would forge a line, a terminal's escapes) are written as \xNN.
+std::string Printable(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[c >> 4];
+      shown += kHex[c & 0xF];
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 std::filesystem::path VersionChecker::DefaultFile() {
@@ -86,8 +104,10 @@ void VersionChecker::ReadSettings(const std::filesystem::path& file) {
       read._currentVersion = it->get<std::int32_t>();
   }
   if (auto it = json.find("maxReplyBytes"); it != json.end()) {
-    if (!it->is_number_unsigned() || it->get<std::size_t>() == 0)
-      error = "\"maxReplyBytes\" must be a positive integer";
+    if (!it->is_number_unsigned() || it->get<std::size_t>() == 0 ||
+        it->get<std::size_t>() > bs::net::HttpSettings::kMostReplyBytes)
+      error = "\"maxReplyBytes\" must be a whole number from 1 to " +
+              std::to_string(bs::net::HttpSettings::kMostReplyBytes);
     else
       read.http.maxReplyBytes = it->get<std::size_t>();
   }
@@ -154,7 +174,7 @@ bs::Routine VersionChecker::CheckVersion() {
     co_return;
   }
   const std::string& text = request_->text();
-  bs::Log::Info(text);
+  bs::Log::Info(Printable(text));
   const std::optional<VersionResponse> reply = text.empty() ? std::nullopt : VersionResponse::FromJson(text);
   if (!reply) {
     FallBack(text.empty() ? "the reply is empty" : "the reply is not a version record");

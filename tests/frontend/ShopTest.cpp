@@ -130,6 +130,22 @@ TEST_F(ShopTest, FourPurchasesFillTheRankAndThePipsFollowTheCount) {
   EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 600);
 }
 
+TEST_F(ShopTest, ARankPastTheFullOneIsDamageAndSellsNothing) {
+  for (int rank : {5, 1000, 2147483647}) {
+    SCOPED_TRACE(rank);
+    bs::SecurePrefs::SetInt("Coin", 1000);
+    bs::SecurePrefs::SetInt("1_PurchaseCount", rank);
+    Open("Level 1");
+    bs::LogCapture log;
+    Buy("1");
+    EXPECT_EQ(Alert(), "The Rank Is Full");
+    Find<KX::ShopManager>().PurchaseItem();  // nor through the confirm
+    EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 1000);
+    EXPECT_EQ(Rank("1"), rank);
+    EXPECT_TRUE(log.Contains(bs::LogLevel::Error, "is past the full rank 4"));
+  }
+}
+
 TEST_F(ShopTest, PipsForEachCountWithFourAndFiveImages) {
   Open("Level 1");
   auto& four = RowOf("1");

@@ -19,11 +19,14 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::string> kAllowed = {
     // The seam itself.
     {"src/platform/core/AssetReader.cpp", "the one reader of shipped content"},
+    {"src/platform/core/RegularFile.cpp", "reads a file put in place by others, refusing what is not a regular file"},
     {"src/platform/core/Paths.cpp",
      "the data folder: opens saves for writing, locks the folder, makes scratch folders"},
     {"src/platform/prefs/StoreFile.cpp",
      "the save stores' own file in the data folder, written aside and renamed over; "
      "stamps a set-aside file with the time"},
+    {"src/platform/prefs/InstallKeyFile.cpp",
+     "the install key's own file in the data folder, made private and linked into place"},
     {"src/platform/device/DeviceId.cpp", "the device id's own file in the data folder"},
     {"src/platform/render/RasterCache.cpp",
      "slow rasters kept in the data folder's cache: read whole, written aside and renamed over, the oldest removed"},
@@ -43,9 +46,6 @@ const std::map<std::string, std::string> kAllowed = {
     {"src/platform/device/UrlOpener.cpp",
      "the desktop's URL opener starts the system's opener program; a phone "
      "swaps in its own provider"},
-    {"src/services/AdmobOpenApp.h",
-     "an opened-app ad expires after hours of wall time, which the game clock does not keep"},
-    {"src/services/AdmobOpenApp.cpp", "as above"},
     {"src/solver", "the level solver, a tool: forks a worker per shot, measures CPU time, writes reports and charts"},
     // Not the game at all.
     {"bench", "benchmarks time themselves and read the process's memory figures"},

@@ -375,10 +375,10 @@ TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
   }
 }
 
-TEST_F(LevelReplayTest, ASavedLevelWithoutASceneOpensTheHighestThereIsOnce) {
+TEST_F(LevelReplayTest, ASavedLevelWithoutASceneOpensTheHighestThereIsAndKeepsTheSavedOne) {
   const std::string last = "Level " + std::to_string(LastLevel());
   auto saves = SavesWith(harness, R"({"CurrentLevelIndex": 120})");
-  auto repairs = [](const test::ProgramRun& run) {
+  auto warnings = [](const test::ProgramRun& run) {
     int n = 0;
     for (const auto& line : run.report["log"])
       if (line["text"].get<std::string>().find("has no scene") != std::string::npos) ++n;
@@ -387,13 +387,15 @@ TEST_F(LevelReplayTest, ASavedLevelWithoutASceneOpensTheHighestThereIsOnce) {
   UpToDate server(harness);
   std::vector<std::string> args = server.args();
   args.insert(args.end(), {"--data-dir", saves.string()});
-  auto first = harness.Replay("Loading", R"({"actions": []})", 1.5, args);
-  ASSERT_EQ(first.exitCode, 0) << first.errors;
-  EXPECT_EQ(first.report["activeScene"], last);
-  EXPECT_EQ(repairs(first), 1);
-  auto second = harness.Replay("Loading", R"({"actions": []})", 1.5, args);
-  EXPECT_EQ(second.report["activeScene"], last);
-  EXPECT_EQ(repairs(second), 0);
+  // Content with fewer levels than the store knows: each start opens the last
+  // level there is, says why, and leaves the saved progress for a fuller build.
+  for (int start = 0; start < 2; ++start) {
+    auto run = harness.Replay("Loading", R"({"actions": []})", 1.5, args);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.report["activeScene"], last);
+    EXPECT_EQ(warnings(run), 1);
+    EXPECT_EQ(Prefs(saves)["HighestLevelReached"], 120);
+  }
 }
 
 TEST_F(LevelReplayTest, TheRoadmapShowsNineLevelsAPageAndOpensOnThePageOfTheLevelPlayed) {

@@ -2,6 +2,8 @@
 // its sounds.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "GameComponents.h"
 #include "PlayerLevel.h"
 #include "frontend/MenuManager.h"
@@ -48,6 +50,24 @@ TEST_F(ShooterTest, EachShotCostsOneBulletOfTheRoundAndTheLabelKeepsItsForm) {
   Fire({0, 1});
   EXPECT_EQ(gameManager().CurrentLevelBullets(), 0);
   EXPECT_EQ(label(), "X 0");
+}
+
+// A NaN impulse passes through everything and kills every enemy on the way.
+TEST_F(ShooterTest, AnAimWithoutADirectionShootsNothing) {
+  Open();
+  StartPlay();
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  for (Vec2 target : {Vec2{inf, 0}, Vec2{0, -inf}, Vec2{nan, 1}, Vec2{0, 0}}) {
+    bs::LogCapture log;
+    Fire(target);
+    EXPECT_TRUE(log.Contains(bs::LogLevel::Warning, "no shot: the aim has no direction")) << target.x;
+    EXPECT_EQ(flyingBullet(), nullptr);
+    EXPECT_EQ(gameManager().CurrentLevelBullets(), 10);
+  }
+  // Huge but finite, it is still a direction.
+  Fire({3.4e38f, 0});
+  ASSERT_NE(flyingBullet(), nullptr);
+  EXPECT_EQ(body(*flyingBullet()).velocity(), (Vec2{10, 0}));
 }
 
 TEST_F(ShooterTest, AReusedBulletStartsItsFlightAtRestFromTheMuzzle) {

@@ -26,6 +26,12 @@ TEST(ReplayCommandLineTest, ReplayOptionsNeedHeadlessAndOneLength) {
       {{"--headless", "--seconds", "1e9"}, "--seconds"},
       {{"--headless", "--seconds", "soon"}, "--seconds"},
       {{"--headless", "--seconds", "nan"}, "--seconds"},
+      // One rule for every length of a run: a day at most.
+      {{"--headless", "--frames", "5184001"}, "--frames"},
+      {{"--headless", "--frames", "1e300"}, "--frames"},
+      {{"--headless", "--screenshot", "s.png", "--screenshot-at", "86400.5"}, "--screenshot-at"},
+      {{"--headless", "--screenshot", "s.png", "--screenshot-at", "1e300"}, "--screenshot-at"},
+      {{"--headless", "--screenshot", "s.png", "--screenshot-at", "nan"}, "--screenshot-at"},
       {{"--window", "1080"}, "--window: 1080 is not WIDTHxHEIGHT"},
       {{"--window", "0x1920"}, "--window: 0x1920 is not"},
       {{"--window", "1080x1920x2"}, "--window: 1080x1920x2 is not"},

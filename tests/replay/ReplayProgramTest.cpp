@@ -1,5 +1,6 @@
 // The program itself, run headless as tools and designers run it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -51,6 +52,13 @@ TEST(ReplayProgramTest, BadInputFilesExitWithStatus2AndSayWhatIsWrong) {
       {R"({"actions": [{"at": 1, "shoot": {"x": 1, "y": "2"}}]})", "actions[0].shoot: \"y\" must be a number"},
       {R"({"actions": [{"at": 1, "shoot": {"x": 1, "y": 2, "z": 0}}]})",
        "actions[0].shoot: unknown key \"z\" for a point"},
+      // Such an aim only overflows: it once won every level in one shot.
+      {R"({"actions": [{"at": 1, "shoot": {"x": 3.4e38, "y": 0}}]})",
+       "actions[0].shoot: \"x\" and \"y\" must be within 100000 of 0"},
+      {R"({"actions": [{"at": 1, "shoot": {"x": 0, "y": -1e300}}]})",
+       "actions[0].shoot: \"x\" and \"y\" must be within 100000 of 0"},
+      {R"({"actions": [{"at": 1, "touch": "began", "screen": {"x": 1e30, "y": 2}}]})",
+       "actions[0].screen: \"x\" and \"y\" must be within 100000 of 0"},
       {R"({"actions": [{"at": 1, "shoot": {"x": 1, "y": 2}, "hold": -1}]})",
        "actions[0]: \"hold\" must not be negative"},
       {R"({"actions": [{"at": 1, "touch": "pressed", "screen": {"x": 1, "y": 2}}]})",
@@ -107,6 +115,18 @@ TEST(ReplayProgramTest, AMissingInputFileOrAnUnknownSceneExitsWithStatus2) {
   auto run = h.Run({"--scene", "Level 1", "--input", "nowhere.json"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.errors.find("nowhere.json: cannot be read"), std::string::npos) << run.errors;
+
+  // Neither waited on nor read without end.
+  ASSERT_EQ(::mkfifo((h.folder() / "fifo").c_str(), 0600), 0);
+  for (const char* special : {"/dev/zero", "fifo"}) {
+    run = h.Run({"--scene", "Level 1", "--input", special});
+    EXPECT_EQ(run.exitCode, 2) << special;
+    EXPECT_NE(run.errors.find("is not a regular file"), std::string::npos) << run.errors;
+  }
+  // Nor is a report or a screenshot waited on: a FIFO no one reads is an error.
+  run = h.RunAsGiven({"--headless", "--scene", "Level 1", "--seconds", "0.1", "--report", "fifo"});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.errors.find("cannot write the report"), std::string::npos) << run.errors;
 
   run = h.Replay("Level 99", R"({"actions": []})", 1);
   EXPECT_EQ(run.exitCode, 2);
@@ -235,6 +255,13 @@ TEST(ReplayProgramTest, AScreenshotIsTakenAtItsMomentOfTheReplay) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_GT(std::filesystem::file_size(h.folder() / "shot.png"), 0u);
   EXPECT_EQ(run.report["seconds"], 2);
+
+  // A picture that cannot be kept (a full disk) is a failure, never "written".
+  run = h.Replay("Level 1", kOneShot, 0.5, {"--screenshot", "/dev/full", "--screenshot-at", "0.2"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("cannot write the screenshot /dev/full: No space left on device"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.errors.find("screenshot written"), std::string::npos) << run.errors;
 }
 
 }  // namespace

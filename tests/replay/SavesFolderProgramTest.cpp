@@ -53,6 +53,26 @@ TEST(SavesFolderProgramTest, ASecondGameOnTheSameSavesIsRefusedOrPlaysOnACopy) {
   EXPECT_TRUE(std::filesystem::exists(saves / "analytics.jsonl"));
 }
 
+// Without the lock two games would overwrite each other's coins.
+TEST(SavesFolderProgramTest, SavesThatCannotBeLockedAreRefusedOrPlayedOnACopy) {
+  test::ReplayHarness h;
+  const std::filesystem::path saves = h.folder() / "saves";
+  std::filesystem::create_directories(saves / ".lock");  // a folder where the lock's file goes
+  const std::string prefs = R"({"CurrentLevelIndex": 2})";
+  h.Write("saves/prefs.json", prefs);
+
+  auto window = h.RunAsGiven({"--data-dir", saves.string()});
+  EXPECT_EQ(window.exitCode, 1);
+  EXPECT_NE(window.errors.find("cannot be locked"), std::string::npos) << window.errors;
+
+  auto headless = h.Run({"--data-dir", saves.string(), "--seconds", "8"});
+  ASSERT_EQ(headless.exitCode, 0) << headless.errors;
+  EXPECT_EQ(headless.report["activeScene"], "Level 2");
+  EXPECT_NE(headless.errors.find("plays on a copy of them and saves nothing"), std::string::npos) << headless.errors;
+  EXPECT_EQ(Names(saves), (std::vector<std::string>{".lock", "prefs.json"}));
+  EXPECT_EQ(ReadFile(saves / "prefs.json"), prefs);
+}
+
 TEST(SavesFolderProgramTest, NoFileTheGameWritesIsReachedThroughALink) {
   test::ReplayHarness h;
   const std::filesystem::path saves = h.folder() / "saves";

@@ -2,6 +2,7 @@
 // controller and menu, on a small level scene built in code.
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <limits>
 
 #include "enemies/EnemyBase.h"
@@ -330,6 +331,11 @@ TEST_F(RoundFixture, PlayedCounterThroughLostRoundsAndRestarts) {
   EXPECT_TRUE(log.Contains(bs::LogLevel::Error, "Interstitial ad is not ready yet."));
   EXPECT_EQ(bs::PlainPrefs::GetInt("PlayedCounter"), 4);
   EXPECT_THAT(AnalyticsIds(), ::testing::Contains("Level 1 Restarted"));
+
+  // A stored count at the largest stays there: one more would overflow.
+  bs::PlainPrefs::SetInt("PlayedCounter", std::numeric_limits<int>::max());
+  Find<KX::GameManager>().ResetScene();
+  EXPECT_EQ(bs::PlainPrefs::GetInt("PlayedCounter"), std::numeric_limits<int>::max());
 }
 
 // Stands in for the skip button's pulse, found by its registered name.
@@ -423,6 +429,29 @@ TEST_F(RoundFixture, AWinRaisesTheHighestLevelAndTheBestStarsButNeverLowersThem)
     EXPECT_EQ(KX::LevelProgress::BestStars(c.level), c.bestAfter);
     EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), c.savedIndexAfter);
   }
+}
+
+// A kill between the two stores' writes of a win, played back by putting the
+// plain store as it was before the win: the next start has all of the
+// round's outcome, never the coins without the stars or the other way round.
+TEST_F(RoundFixture, AWinCutShortBetweenTheStoresIsFinishedAtTheNextStart) {
+  bs::SecurePrefs::SetInt("Coin", 5);
+  bs::SecurePrefs::Save();
+  bs::PlainPrefs::Save();
+  Open("Level 1");
+  Seconds(0.1);
+  std::ifstream before(dataDir / bs::PlainPrefs::kFileName);
+  const std::string plainBefore{std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()};
+  Find<KX::CoinManager>().AddCoinDuringLevel(7);
+  Find<KX::LevelManager>().LevelComplete();
+  std::ofstream(dataDir / bs::PlainPrefs::kFileName, std::ios::trunc) << plainBefore;
+
+  bs::LogCapture log;
+  test::SavesFolder::Restart();
+  EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 12);
+  EXPECT_EQ(KX::LevelProgress::HighestLevelReached(), 2);
+  EXPECT_EQ(KX::LevelProgress::BestStars(1), 3);
+  EXPECT_TRUE(log.Contains(bs::LogLevel::Warning, "stopped before it reached this store"));
 }
 
 TEST_F(RoundFixture, AStoreFromBeforeTheHighestLevelTakesItFromTheSavedIndexBeforeTheSceneRewritesIt) {

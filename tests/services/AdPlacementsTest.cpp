@@ -150,7 +150,7 @@ TEST_F(AdPlacementsTest, AnAppOpenShowWithNothingLoadedIsSilent) {
 TEST_F(AdPlacementsTest, AnAppOpenAdPastItsExpiryIsNotShownAndANewOneLoads) {
   OpenLoaded("Level 1");
   auto& openApp = Find<KX::AdmobOpenApp>();
-  openApp._expireTime = std::chrono::system_clock::now() - std::chrono::seconds(1);
+  openApp._expireTime = bs::Time::UnscaledTime() - 1;
   bs::PlainPrefs::SetInt("PlayedCounter", 3);
   bs::LogCapture log;
   openApp.ShowAppOpenAd();
@@ -159,7 +159,7 @@ TEST_F(AdPlacementsTest, AnAppOpenAdPastItsExpiryIsNotShownAndANewOneLoads) {
   EXPECT_EQ(Lines(log, LogLevel::Log, "Loading the app open ad."), 1);
   Seconds(0.6);
   EXPECT_TRUE(openApp.ready());
-  EXPECT_GT(openApp._expireTime, std::chrono::system_clock::now() + std::chrono::minutes(239));
+  EXPECT_NEAR(openApp._expireTime, bs::Time::UnscaledTime() + 4 * 3600, 1);
 }
 
 TEST_F(AdPlacementsTest, AFailureRaisedWhileAskingForALoadIsCaughtEverywhere) {

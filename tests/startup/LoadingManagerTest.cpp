@@ -42,12 +42,14 @@ TEST_F(LoadingManagerTest, OpensTheHighestLevelReachedThatHasAScene) {
     std::optional<int> highest;  // "HighestLevelReached" as stored
     int opened;
     bool repaired;
+    int kept;  // "HighestLevelReached" afterwards: never lowered to the levels there are
   };
   // Stores from before the highest level was kept take it from the saved index.
-  for (Case c : {Case{std::nullopt, std::nullopt, 1, false}, Case{0, std::nullopt, 1, false},
-                 Case{-4, std::nullopt, 1, false}, Case{1, std::nullopt, 1, false}, Case{2, std::nullopt, 2, false},
-                 Case{3, std::nullopt, 3, false}, Case{12, std::nullopt, 3, true}, Case{5000, std::nullopt, 3, true},
-                 Case{1, 3, 3, false}, Case{2, 40, 3, true}}) {
+  for (Case c :
+       {Case{std::nullopt, std::nullopt, 1, false, 1}, Case{0, std::nullopt, 1, false, 1},
+        Case{-4, std::nullopt, 1, false, 1}, Case{1, std::nullopt, 1, false, 1}, Case{2, std::nullopt, 2, false, 2},
+        Case{3, std::nullopt, 3, false, 3}, Case{12, std::nullopt, 3, true, 12},
+        Case{5000, std::nullopt, 3, true, 1000}, Case{1, 3, 3, false, 3}, Case{2, 40, 3, true, 40}}) {
     SCOPED_TRACE(testing::Message() << "index " << c.index.value_or(-99) << " highest " << c.highest.value_or(-99));
     bs::PlainPrefs::Restart();
     std::filesystem::remove_all(dir);
@@ -70,12 +72,23 @@ TEST_F(LoadingManagerTest, OpensTheHighestLevelReachedThatHasAScene) {
     EXPECT_EQ(bs::SceneManager::GetActiveScene().name(), level);
     EXPECT_EQ(log.Contains(bs::LogLevel::Warning, "has no scene; opening " + level), c.repaired);
 
-    // The repair is saved, so the next start opens the same level without one.
+    // Content with fewer levels (a downgrade) opens what it has and keeps
+    // the progress for the game that has them all.
     bs::PlainPrefs::Restart();
-    EXPECT_EQ(bs::PlainPrefs::GetInt(KX::LevelProgress::kHighestKey), c.opened);
+    EXPECT_EQ(bs::PlainPrefs::GetInt(KX::LevelProgress::kHighestKey), c.kept);
     EXPECT_LE(bs::PlainPrefs::GetInt("CurrentLevelIndex"), c.opened);
     EXPECT_EQ(KX::LoadingManager::LevelToOpen(), c.opened);
   }
+}
+
+TEST_F(LoadingManagerTest, ADowngradeAndAReturnKeepTheHighestLevel) {
+  bs::PlainPrefs::SetInt(KX::LevelProgress::kHighestKey, 12);
+  bs::PlainPrefs::Save();
+  EXPECT_EQ(KX::LoadingManager::LevelToOpen(), 3);  // a build of three levels
+  for (int n = 4; n <= 12; ++n)
+    engine.scenes().AddScene("Level " + std::to_string(n), [](bs::Scene&, std::string&) { return true; });
+  bs::PlainPrefs::Restart();
+  EXPECT_EQ(KX::LoadingManager::LevelToOpen(), 12);  // back on the full game
 }
 
 }  // namespace

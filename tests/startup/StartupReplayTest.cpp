@@ -111,6 +111,25 @@ struct StartupReplayTest : ::testing::Test {
   }
 };
 
+// Played on, the coins would show wrong and no win would keep them.
+TEST_F(StartupReplayTest, WithoutTheSecureStoresSettingsTheGameDoesNotStart) {
+  UpdateServer server(harness.folder(), R"({"*": {"server_version": 1, "message": ""}})");
+  test::StartupContent content(harness.folder(), server.url(), TestCertificate::Get("trusted").cert);
+  const fs::path config = content.path() / "config" / "secure_prefs.json";
+  for (const char* broken : {"", R"({"password": "short"})"}) {
+    SCOPED_TRACE(broken);
+    if (*broken)
+      std::ofstream(config) << broken;
+    else
+      fs::remove(config);
+    const fs::path saves = Saves("saves", R"({"CurrentLevelIndex": 2})");
+    auto run = harness.Replay("Loading", R"({"actions": []})", 1.5,
+                              {"--content", content.path().string(), "--data-dir", saves.string()});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("the secure store cannot be set up"), std::string::npos) << run.errors;
+  }
+}
+
 TEST_F(StartupReplayTest, WithTheUpdateServerANewPlayerGoesAsGuestIntoTheSavedLevelTheSameWayEachTime) {
   UpdateServer server(harness.folder(), R"({"*": {"server_version": 1, "message": ""}})");
   test::StartupContent content(harness.folder(), server.url(), TestCertificate::Get("trusted").cert);

@@ -95,6 +95,16 @@ TEST_F(VersionCheckerTest, EveryReplyLeadsWhereTheDecisionTableSays) {
       {"an empty link with a larger version", {200, ReplyOf(9, "", "1")}, Market::GooglePlay, "", Level::AtOnce, true},
       {"a negative server version", {200, ReplyOf(-7, kLink, "1")}, Market::GooglePlay, "", Level::AtOnce},
       {"HTTP 500", {500, "{}"}, Market::GooglePlay, "", Level::FiveSecondsLater, false, {}, "", "HTTP status 500"},
+      // Only a 2xx reply is an answer, whatever a redirect's body says.
+      {"a redirect whose body is a version record",
+       {302, ReplyOf(9, kLink, "1")},
+       Market::GooglePlay,
+       "",
+       Level::FiveSecondsLater,
+       false,
+       {},
+       "",
+       "HTTP status 302"},
       {"connection refused",
        {},
        Market::GooglePlay,
@@ -228,6 +238,17 @@ TEST_F(VersionCheckerTest, TheProgressBarMovesWhileTheStartUpWaitsAndOnlyForward
   EXPECT_FLOAT_EQ(launch.ui().shownProgress(), 0.75f);
 }
 
+// A reply could forge log lines or drive a terminal.
+TEST_F(VersionCheckerTest, TheReplyIsLoggedWithItsControlCharactersEscaped) {
+  server.SetReply({200, "no record\n[error] forged line\x1b[2J"});
+  bs::LogCapture log;
+  auto launch = Launch(server.url(), Market::GooglePlay, 1);
+  launch.RunUntil(0.2);
+  EXPECT_TRUE(log.Contains(bs::LogLevel::Log, "no record\\x0a[error] forged line\\x1b[2J"));
+  for (const auto& entry : log.entries())
+    EXPECT_EQ(entry.text.find_first_of("\n\x1b"), std::string::npos) << entry.text;
+}
+
 TEST_F(VersionCheckerTest, AnUpToDateLaunchShowsTheStatusLinesInOrder) {
   server.SetReply({200, ReplyOf(3, kLink, "0")});
   auto launch = Launch(server.url());
@@ -307,6 +328,8 @@ TEST(VersionCheckerSettingsTest, TheSettingsFileIsReadWholeOrNotAtAll) {
       {R"({"timeoutSeconds": 0})", false},
       {R"({"market": "Myket"})", false},
       {R"({"currentVersion": 7, "maxReplyBytes": -1})", false},
+      {R"({"currentVersion": 7, "maxReplyBytes": 1048577})", false},
+      {R"({"currentVersion": 7, "maxReplyBytes": 18446744073709551615})", false},
   };
   const auto dir = std::filesystem::temp_directory_path() / ("bankshot-vc-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

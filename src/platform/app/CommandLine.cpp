@@ -13,6 +13,11 @@ namespace {
 // Larger than any screen, small enough that pixel counts stay exact.
 constexpr int kLargestPixels = 16384;
 
+// One rule for every length of a run: a day of game time at most, so that a
+// frame count stays an int (and a moment converts to one).
+constexpr double kLongestSeconds = 86400;
+constexpr int kMostFrames = 86400 * 60;
+
 // "A<sep>B<sep>..." into exactly as many whole numbers, each from `least` to kLargestPixels.
 bool ParseNumbers(const std::string& text, char separator, std::initializer_list<int*> into, int least) {
   const char* at = text.data();
@@ -37,11 +42,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   double seconds = -1;
   CLI::App app{"Bankshot: a physics puzzle shooter", "bankshot"};
   app.add_flag("--headless", cl.headless, "Run without a window or sound, at a fixed frame time");
-  auto* frames =
-      app.add_option("--frames", cl.frames, "Headless: number of frames to run")->check(CLI::NonNegativeNumber);
-  // A day of game time at most, so that the frame count stays an int.
-  app.add_option("--seconds", seconds, "Headless: seconds of game time to run, at 60 frames per second")
-      ->check(CLI::Range(0.0, 86400.0))
+  auto* frames = app.add_option("--frames", cl.frames, "Headless: number of frames to run, up to 5184000 (a day)")
+                     ->check(CLI::Range(0, kMostFrames));
+  app.add_option("--seconds", seconds, "Headless: seconds of game time to run, at 60 frames per second, up to 86400")
+      ->check(CLI::Range(0.0, kLongestSeconds))
       ->excludes(frames);
   auto* scene = app.add_option("--scene", cl.scene, "Start in this scene (for example \"Level 3\")");
   auto* map = app.add_option("--map", cl.map, "Play this Tiled map (.tmj) in the level base, without a scene file")
@@ -59,8 +63,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   app.add_option("--ads", cl.ads, "How every ad load ends: fill, nofill or error")
       ->check(CLI::IsMember({"fill", "nofill", "error"}));
   auto* shot = app.add_option("--screenshot", cl.screenshot, "Write a PNG of the frame at --screenshot-at");
-  app.add_option("--screenshot-at", cl.screenshotAt, "Game time of the screenshot, in seconds (default 0)")
-      ->check(CLI::NonNegativeNumber)
+  app.add_option("--screenshot-at", cl.screenshotAt, "Game time of the screenshot, in seconds (default 0), up to 86400")
+      ->check(CLI::Range(0.0, kLongestSeconds))
       ->needs(shot);
   std::string windowSize, safeArea;
   app.add_option("--window", windowSize,
@@ -85,11 +89,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     return std::nullopt;
   }
   // The library lets NaN through its range check and wraps negative or huge seeds.
-  if (app.count("--seconds") && !std::isfinite(seconds)) {
-    message = "--seconds: not a number of seconds";
-    exitCode = 2;
-    return std::nullopt;
-  }
+  for (auto [option, value] : {std::pair{"--seconds", seconds}, {"--screenshot-at", cl.screenshotAt}})
+    if (app.count(option) && !std::isfinite(value)) {
+      message = std::string(option) + ": not a number of seconds";
+      exitCode = 2;
+      return std::nullopt;
+    }
   if (app.count("--seed")) {
     unsigned long long value = 0;
     auto [end, error] = std::from_chars(seed.data(), seed.data() + seed.size(), value);

@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/InstallKeyFile.h"
 #include "platform/prefs/PlainPrefs.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SecurePrefs.h"
 
 namespace bs {
@@ -31,25 +33,37 @@ bool DataFolder::UseScratch() {
 
 bool DataFolder::Claim(bool headless) {
   const std::filesystem::path dir = Paths::DataDir();
+  if (dir.empty()) {
+    // Saves relative to wherever the game was started would be lost.
+    Log::Error(
+        "no folder to keep the saves in: XDG_DATA_HOME and HOME are not set and the user has no home folder; "
+        "name one with --data-dir");
+    return false;
+  }
   lock_.emplace(dir);
+  std::string why;
   switch (lock_->status()) {
     case DataDirLock::Status::Held:
       return true;
     case DataDirLock::Status::Unlockable:
-      // The stores say for themselves what they cannot read or write.
-      Log::Warning("cannot lock the saves' folder (" + lock_->error() + "); going on without the lock");
-      return true;
+      // Unlocked, two games would overwrite each other's coins.
+      why = "cannot be locked (" + lock_->error() + ")";
+      break;
     case DataDirLock::Status::InUse:
+      why = "are in use by another running game";
       break;
   }
   lock_.reset();
   if (!headless) {
-    Log::Error("the saves in " + dir.string() + " are in use by another running game; close it and start again");
+    Log::Error("the saves in " + dir.string() + " " + why + "; close any other game on them and start again");
     return false;
   }
   if (!MakeScratch()) return false;
-  // Only the stores: the analytics log is written, never read back.
-  for (const char* name : {PlainPrefs::kFileName, SecurePrefs::kFileName}) {
+  // Only the stores and their key: the analytics log is written, never read back.
+  const std::string previous = PrefsStore::kPreviousSuffix;
+  for (const std::string& name :
+       {std::string(PlainPrefs::kFileName), PlainPrefs::kFileName + previous, std::string(SecurePrefs::kFileName),
+        SecurePrefs::kFileName + previous, std::string(InstallKeyFile::kFileName)}) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(dir / name, ec)) continue;
     if (!std::filesystem::copy_file(dir / name, *scratch_ / name, ec))
@@ -57,8 +71,8 @@ bool DataFolder::Claim(bool headless) {
   }
   before_ = dir;
   Paths::SetDataDir(*scratch_);
-  Log::Warning("the saves in " + dir.string() +
-               " are in use by another running game; this headless run plays on a copy of them and saves nothing");
+  Log::Warning("the saves in " + dir.string() + " " + why +
+               "; this headless run plays on a copy of them and saves nothing");
   return true;
 }
 

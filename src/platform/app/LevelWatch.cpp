@@ -4,13 +4,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "platform/content/Content.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Painter.h"
@@ -21,10 +20,9 @@ namespace bs {
 namespace {
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return nlohmann::json::parse(text.str(), nullptr, false);
+  std::string error;
+  auto text = AssetReader::Read(file, error);
+  return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
 }
 
 // Tiled template files named anywhere in the map (objects of layers and groups).

@@ -1,10 +1,11 @@
 #include "platform/app/ReplayScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/core/RegularFile.h"
 
 namespace bs {
 namespace {
@@ -40,6 +41,29 @@ std::string Quoted(std::string_view text) { return "\"" + Cut(std::string(text))
 // (the messages dump it) runs out of stack. The content files' limit.
 constexpr int kMaxDepth = 100;
 
+// Whether brackets outside strings nest deeper than kMaxDepth.
+bool NestedTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 void OnlyKeys(const json& object, const std::string& where, std::initializer_list<std::string_view> allowed,
               const char* what) {
   for (const auto& [key, value] : object.items())
@@ -64,13 +88,19 @@ double Seconds(const json& object, const std::string& where, const char* key) {
   return seconds;
 }
 
+constexpr double kFarthest = 100000;
+
 Vec2 Point(const json& action, const std::string& where, const char* key) {
   auto it = action.find(key);
   if (it == action.end()) Fail(where, std::string("needs ") + Quoted(key) + " with \"x\" and \"y\"");
   const std::string inner = where + "." + key;
   if (!it->is_object()) Fail(inner, "expected an object with \"x\" and \"y\"");
   OnlyKeys(*it, inner, {"x", "y"}, "a point");
-  return {static_cast<float>(Number(*it, inner, "x")), static_cast<float>(Number(*it, inner, "y"))};
+  const double x = Number(*it, inner, "x"), y = Number(*it, inner, "y");
+  // Far past any view, in world units or pixels: such an aim only overflows.
+  if (!(std::abs(x) <= kFarthest && std::abs(y) <= kFarthest))
+    Fail(inner, "\"x\" and \"y\" must be within " + std::to_string(static_cast<int>(kFarthest)) + " of 0");
+  return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 TouchPhase Phase(const json& value, const std::string& where) {
@@ -145,26 +175,25 @@ std::optional<ReplayScript> ReplayScript::Load(const std::filesystem::path& file
     error = file.string() + ": is a folder, not a replay file";
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    error = file.string() + ": cannot be read";
+  // A FIFO or a device in its place must neither stall the run nor fill memory.
+  std::string text, why;
+  if (RegularFile::Read(file, kMaxBytes, text, why) != RegularFile::Status::Ok) {
+    error = file.string() + ": cannot be read (" + why + ")";
     return std::nullopt;
   }
-  return Parse(text.str(), file.string(), error);
+  return Parse(text, file.string(), error);
 }
 
 std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std::string& source, std::string& error) {
+  // Checked before parsing, in one pass: the parser's own depth callback
+  // runs at every value and made long scripts quadratic.
+  if (NestedTooDeep(text)) {
+    error = source + ": nested more than " + std::to_string(kMaxDepth) + " levels deep";
+    return std::nullopt;
+  }
   json doc;
-  bool tooDeep = false;
-  // The parser itself keeps no stack of its own calls; what is too deep is dropped as it is read.
-  auto limitDepth = [&tooDeep](int depth, json::parse_event_t, const json&) {
-    tooDeep = tooDeep || depth > kMaxDepth;
-    return !tooDeep;
-  };
   try {
-    doc = json::parse(text, limitDepth);
+    doc = json::parse(text);
   } catch (const json::parse_error& e) {
     std::string why = e.what();
     if (auto cut = why.find("] "); cut != std::string::npos) why.erase(0, cut + 2);  // the library's error code
@@ -174,10 +203,6 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
   } catch (const json::exception&) {
     // Such as 1e400, or an integer of 400 digits.
     error = source + ": not valid JSON: a number out of range";
-    return std::nullopt;
-  }
-  if (tooDeep) {
-    error = source + ": nested more than " + std::to_string(kMaxDepth) + " levels deep";
     return std::nullopt;
   }
   ReplayScript script;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ struct ReplayAction {
 // they happen: sorted by time, ties kept in file order.
 class ReplayScript {
  public:
+  // Far more than a day of touches; a larger file is not read.
+  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+
   // nullopt, with "file: what is wrong" in `error`, for a file that cannot be
   // read or is not a valid script.
   static std::optional<ReplayScript> Load(const std::filesystem::path& file, std::string& error);

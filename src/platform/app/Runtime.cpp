@@ -60,7 +60,11 @@ Runtime::Runtime(const CommandLine& commandLine) : commandLine_(commandLine) {
   }
   // The encrypted store is normally set up by the loading scene; a run that
   // starts in a level must still keep its coins.
-  if (!SecurePrefs::IsSetUp()) SecurePrefs::SetupFromConfig();
+  if (!SecurePrefs::IsSetUp() && !SecurePrefs::SetupFromConfig()) {
+    // Played on, the coins would show as nothing and no win would keep them.
+    Log::Error("cannot start: the secure store cannot be set up");
+    return;
+  }
   if (auto outcome = SignInStatusFromName(commandLine_.signIn)) GameServices::OverrideOutcome(*outcome);
   if (auto fill = ads::AdFillFromName(commandLine_.ads)) ads::LocalAds::Get().OverrideFill(*fill);
   PhysicsSettings physics = PhysicsFromProject();

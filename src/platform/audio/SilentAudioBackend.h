@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
@@ -34,12 +35,13 @@ class SilentAudioBackend final : public AudioBackend {
 
  private:
   struct Voice {
-    VoiceId id;
     double endsAt;  // unscaled seconds; never for a loop
     bool loop;
     std::string clip;  // its name
   };
-  std::vector<Voice> voices_;
+  // By id: every source asks after its voice each frame, so with thousands
+  // of sources a search of a list would cost their number squared.
+  std::unordered_map<VoiceId, Voice> voices_;
   std::vector<PlayedSound> played_;
   VoiceId next_ = 1;
 };

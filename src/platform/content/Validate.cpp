@@ -20,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/SecurePrefsConfig.h"
+#include "platform/render/ImageSize.h"
 #include "platform/render/Sprite.h"
 
 namespace bs {
@@ -106,13 +107,28 @@ class Validator {
   }
 
   // The round is won when the roster, the children of "AllEnemy", is empty:
-  // a level without any could never be won.
+  // a level without any could never be won; nor one without the slingshot.
   void Enemies(const Scene& scene, const fs::path& file) {
     const GameObject* all = scene.FindObject(kEnemyParent, true);
     if (!all)
       d_.Error(Shown(file), "", "the level has no object \"" + std::string(kEnemyParent) + "\" holding its enemies");
     else if (all->transform().childCount() == 0)
       d_.Error(Shown(file), kEnemyParent, "the level has no enemies, so it can never be won");
+    Player(scene, Shown(file));
+  }
+
+  void Player(const Scene& scene, const std::string& file) {
+    for (GameObject* root : scene.RootObjects())
+      if (HasTagged(*root, kPlayerTag)) return;
+    d_.Error(file, "",
+             "the level has no player (an object tagged \"" + std::string(kPlayerTag) + "\"), so no shot can be made");
+  }
+
+  static bool HasTagged(GameObject& object, std::string_view tag) {
+    if (object.CompareTag(tag)) return true;
+    for (Transform* child : object.transform().children())
+      if (HasTagged(child->gameObject(), tag)) return true;
+    return false;
   }
 
   // What the registered checks find wrong with the components as built (a
@@ -177,6 +193,7 @@ class Validator {
   }
 
   static constexpr const char* kEnemyParent = "AllEnemy";
+  static constexpr const char* kPlayerTag = "Player";
 
   // Winning a level opens the next scene of the list, so "Level N + 1" has
   // to follow "Level N" directly.
@@ -197,7 +214,7 @@ class Validator {
       ++maps;
       if (usedMaps_.count(map.lexically_normal())) continue;
       InScratchScene("validate", -1, [&](Scene& s) {
-        library_.BuildMap(s, map, d_);
+        if (library_.BuildMap(s, map, d_)) Player(s, Shown(map));
         Checks(s, Shown(map));
       });
     }
@@ -239,10 +256,22 @@ class Validator {
       ++sprites;
       auto text = content::detail::ReadTextFile(f, Shown(f), d_);
       if (!text) continue;
+      std::string why;
+      // A file that is no image, or too large to draw, is not decoded.
       if (f.extension() == ".png") {
-        if (text->rfind("\x89PNG\r\n\x1a\n", 0) != 0) d_.Error(Shown(f), "", "not a PNG image");
+        if (text->rfind("\x89PNG\r\n\x1a\n", 0) != 0) {
+          d_.Error(Shown(f), "", "not a PNG image");
+          continue;
+        }
+        if (!ImageSize::Of(*text, false, why)) {
+          d_.Error(Shown(f), "", why);
+          continue;
+        }
       } else if (text->find("<svg") == std::string::npos || text->find("</svg>") == std::string::npos) {
         d_.Error(Shown(f), "", "not an SVG image (no <svg> element)");
+        continue;
+      } else if (!ImageSize::Of(*text, true, why)) {
+        d_.Error(Shown(f), "", why);
         continue;
       }
       if (std::string problem = Sprite::Check(*text, f.extension() == ".svg"); !problem.empty())

@@ -2,13 +2,39 @@
 
 #include <SDL_error.h>
 #include <SDL_rwops.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
+
+#include "platform/core/RegularFile.h"
 
 namespace bs {
 
 SDL_RWops* AssetReader::Open(const std::filesystem::path& file, std::string& error) {
+  // A file here is opened by us, so that a FIFO or a device in its place is
+  // refused rather than waited on or read without end; only a name that is
+  // no file (a phone's packaged asset) goes to SDL.
+  RegularFile::Status status = RegularFile::Status::Ok;
+  std::string why;
+  const int fd = RegularFile::Open(file, status, why);
+  if (status == RegularFile::Status::Unreadable) {
+    error = why.ends_with("is not a regular file") ? "it is not a regular file" : "cannot read the file";
+    return nullptr;
+  }
+  if (fd >= 0) {
+    FILE* stream = ::fdopen(fd, "rb");
+    SDL_RWops* rw = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
+    if (!rw) {
+      if (stream)
+        std::fclose(stream);
+      else
+        ::close(fd);
+      error = "cannot read the file";
+    }
+    return rw;
+  }
   SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
   if (!rw) error = "the file does not exist";
   return rw;

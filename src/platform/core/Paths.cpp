@@ -1,6 +1,7 @@
 #include "platform/core/Paths.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -51,11 +53,21 @@ std::filesystem::path Paths::DataDir() {
   // The same folder SDL's preference path names here, worked out without
   // SDL, which would make the folder: a run that only asks where the saves
   // are must not leave an empty one behind.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bankshot";
+  // A relative XDG_DATA_HOME is to be ignored, by the XDG base directory rules.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return std::filesystem::path(xdg) / "bankshot";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "bankshot";
+  // Without HOME (a service, a cron job) the user's home from the password
+  // database: never a folder relative to wherever the game was started.
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return std::filesystem::path(found->pw_dir) / ".local" / "share" / "bankshot";
 #endif
-  return std::filesystem::path(".bankshot");
+  return {};
 }
 
 void Paths::SetDataDir(std::filesystem::path dir) {
@@ -95,8 +107,12 @@ std::optional<std::filesystem::path> Paths::MakeScratchDir(std::string_view pref
 }
 
 int Paths::OpenForWriting(const std::filesystem::path& file, bool append) {
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | (append ? O_APPEND : O_TRUNC);
-  return ::open(file.c_str(), flags, 0666);
+  // Not blocking on the open: a FIFO without a reader is an error at once,
+  // not a run that hangs.
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+  int fd = ::open(file.c_str(), flags, 0666);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 bool Paths::WriteFile(const std::filesystem::path& file, std::string_view bytes, bool append, std::string& error) {

@@ -13,8 +13,9 @@ namespace bs {
 class Paths {
  public:
   // SDL's preference path for the game ($XDG_DATA_HOME/bankshot, else
-  // ~/.local/share/bankshot here; the app's storage on a phone), unless
-  // overridden (--data-dir).
+  // ~/.local/share/bankshot here, HOME or the user's home in the password
+  // database; the app's storage on a phone), unless overridden (--data-dir).
+  // Empty when there is no such folder.
   static std::filesystem::path DataDir();
   static void SetDataDir(std::filesystem::path dir);
   // Changes with every SetDataDir, so that a path kept under the data folder

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RegularFile.h"
 
 namespace bs {
 namespace {
@@ -50,12 +50,13 @@ std::string DeviceId::Generate() {
 std::string DeviceId::LoadOrCreate(const std::filesystem::path& dataDir) {
   const std::filesystem::path file = dataDir / kFileName;
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::ifstream in(file);
-    std::string id;
-    std::getline(in, id);
+  std::string text, why;
+  // Never more than a line: a FIFO or a device in its place is refused unread.
+  const RegularFile::Status status = RegularFile::Read(file, 4096, text, why);
+  if (status != RegularFile::Status::Missing) {
+    std::string id = text.substr(0, text.find('\n'));
     if (!id.empty() && id.back() == '\r') id.pop_back();
-    if (IsWellFormed(id)) return id;
+    if (status == RegularFile::Status::Ok && IsWellFormed(id)) return id;
     std::filesystem::path aside = file;
     aside += ".corrupt";
     std::filesystem::rename(file, aside, ec);

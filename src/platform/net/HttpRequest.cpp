@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -143,7 +144,7 @@ std::shared_ptr<HttpRequest> HttpRequest::PostForm(const std::string& url, const
 
 void HttpRequest::Run(std::shared_ptr<State> state, std::string url, std::string form, HttpSettings settings) {
   Reply reply;
-  reply.limit = settings.maxReplyBytes;
+  reply.limit = std::min(settings.maxReplyBytes, HttpSettings::kMostReplyBytes);
   const Curl& lib = Curl::Get();
   if (!lib.problem.empty()) {
     state->result = HttpResult::ConnectionError;
@@ -175,11 +176,12 @@ void HttpRequest::Run(std::shared_ptr<State> state, std::string url, std::string
   }
   if (reply.tooLarge) {
     state->result = HttpResult::DataProcessingError;
-    state->error = "the reply is larger than " + std::to_string(settings.maxReplyBytes) + " bytes";
+    state->error = "the reply is larger than " + std::to_string(reply.limit) + " bytes";
   } else if (code != CURLE_OK) {
     state->result = HttpResult::ConnectionError;
     state->error = errorText[0] ? errorText : lib.strerror(code);
-  } else if (state->responseCode >= 400) {
+  } else if (state->responseCode < 200 || state->responseCode > 299) {
+    // Only a 2xx reply is an answer: a redirect's or an error page's body is not.
     state->result = HttpResult::ProtocolError;
     state->error = "HTTP status " + std::to_string(state->responseCode);
     state->text = std::move(reply.body);

@@ -10,6 +10,10 @@ namespace bs::net {
 // How a request may go out; the defaults suit a small reply from a server
 // that answers within seconds.
 struct HttpSettings {
+  // What a reply may be at most, whatever the settings say: an answer of a
+  // few fields needs nowhere near it.
+  static constexpr std::size_t kMostReplyBytes = std::size_t{1} << 20;
+
   double connectTimeoutSeconds = 3;  // seconds to reach the server
   double timeoutSeconds = 6;         // seconds for the whole exchange, connect included
   std::size_t maxReplyBytes = 64 * 1024;
@@ -21,7 +25,7 @@ enum class HttpResult {
   InProgress,
   Success,
   ConnectionError,     // no exchange: unreachable, refused, time-out, certificate not trusted
-  ProtocolError,       // the server answered with an HTTP error status
+  ProtocolError,       // the server answered with a status other than 2xx (an error, a redirect)
   DataProcessingError  // the reply could not be taken in (larger than allowed)
 };
 

@@ -19,8 +19,18 @@ class PlainPrefs {
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
   static void SetString(std::string_view key, std::string_view value);
   static bool HasKey(std::string_view key);
-  // false, with an error line, when the file could not be written.
+  // false, with an error line, when the file could not be written. Within a
+  // SaveTogether it waits for that to end.
   static bool Save();
+
+  // All values as one JSON object, and those of such an object laid over
+  // ours (false, changing nothing, for text that is not one): for a save
+  // together with the secure store.
+  static std::string ToJson();
+  // False when its file could not be read at start, so that nothing is
+  // saved over it in this run.
+  static bool CanSave();
+  static bool MergeJson(std::string_view json);
 
   // Forgets everything held in memory, as a new run would: the next use reads
   // the disk again, from the data directory in force then.

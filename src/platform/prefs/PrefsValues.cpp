@@ -74,7 +74,8 @@ std::string PrefsValues::ToJson() const {
   return json.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<PrefsValues> PrefsValues::FromJson(std::string_view text, std::string& error) {
+std::optional<PrefsValues> PrefsValues::FromJson(std::string_view text, std::string& error,
+                                                 std::vector<std::string>& unusable) {
   Json json;
   try {
     json = Json::parse(text.begin(), text.end());
@@ -96,15 +97,13 @@ std::optional<PrefsValues> PrefsValues::FromJson(std::string_view text, std::str
     if (value.is_string()) {
       result.values_.emplace(key, value.get<std::string>());
     } else if (value.is_number_integer()) {
-      auto n = AsInt32(value);
-      if (!n) {
-        error = "the value of \"" + key + "\" is outside the 32-bit integer range";
-        return std::nullopt;
-      }
-      result.values_.emplace(key, *n);
+      if (auto n = AsInt32(value))
+        result.values_.emplace(key, *n);
+      else
+        unusable.push_back("the value of \"" + key + "\" is outside the 32-bit integer range");
     } else {
-      error = std::string("the value of \"") + key + "\" is " + KindName(value) + ", not an integer or a string";
-      return std::nullopt;
+      unusable.push_back(std::string("the value of \"") + key + "\" is " + KindName(value) +
+                         ", not an integer or a string");
     }
   }
   return result;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace bs {
 
@@ -29,9 +30,11 @@ class PrefsValues {
 
   // One JSON object of integers and strings.
   std::string ToJson() const;
-  // nullopt, with `error` telling why, unless the text is one JSON object whose
-  // values are all 32-bit integers or strings.
-  static std::optional<PrefsValues> FromJson(std::string_view text, std::string& error);
+  // nullopt, with `error` telling why, unless the text is one JSON object.
+  // Values that are neither 32-bit integers nor strings are left out, each
+  // described in `unusable`: one bad value must not cost the others.
+  static std::optional<PrefsValues> FromJson(std::string_view text, std::string& error,
+                                             std::vector<std::string>& unusable);
 
  private:
   std::map<std::string, Value, std::less<>> values_;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace bs {
+
+class InstallKeyHome;
 
 // The encrypted store: coin balance, purchase counts and the device id. One
 // per process, read from Paths::DataDir()/secure.dat when it is set up.
@@ -17,8 +20,9 @@ class SecurePrefs {
  public:
   static constexpr const char* kFileName = "secure.dat";
 
-  // false, with an error line, when the key cannot be derived, or when it is
-  // already set up with other credentials (that second set-up is ignored).
+  // false, with an error line, when the install's key cannot be had, or when
+  // it is already set up with other credentials (that second set-up is
+  // ignored).
   static bool Setup(std::string_view password, std::string_view salt);
   // Setup with the password and salt of the content's configuration file.
   static bool SetupFromConfig();
@@ -35,6 +39,10 @@ class SecurePrefs {
 
   // Forgets everything held in memory, the set-up included, as a new run would.
   static void Restart();
+
+  // Where the install's key is kept from the next set-up on; nullptr for the
+  // key file in the data folder.
+  static void SetKeyHome(std::unique_ptr<InstallKeyHome> home);
 };
 
 }  // namespace bs

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/core/RegularFile.h"
+
 namespace bs {
 namespace {
 
@@ -66,45 +68,15 @@ std::string UtcStamp() {
 }  // namespace
 
 StoreFile::ReadStatus StoreFile::Read(std::string& bytes, std::string& error) const {
-  bytes.clear();
-  // Non-blocking, so that a FIFO in the store's place cannot stall start-up.
-  FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.valid()) {
-    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-    error = Describe("cannot open", path_, errno);
-    return ReadStatus::Unreadable;
+  switch (RegularFile::Read(path_, kMaxBytes, bytes, error)) {
+    case RegularFile::Status::Ok:
+      return ReadStatus::Ok;
+    case RegularFile::Status::Missing:
+      return ReadStatus::Missing;
+    case RegularFile::Status::Unreadable:
+      break;
   }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) {
-    error = Describe("cannot inspect", path_, errno);
-    return ReadStatus::Unreadable;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = path_.string() + " is not a regular file";
-    return ReadStatus::Unreadable;
-  }
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxBytes) {
-    error = path_.string() + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
-    return ReadStatus::Unreadable;
-  }
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = Describe("cannot read", path_, errno);
-      return ReadStatus::Unreadable;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    // It may grow while being read.
-    if (bytes.size() > kMaxBytes) {
-      error = path_.string() + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
-      bytes.clear();
-      return ReadStatus::Unreadable;
-    }
-  }
-  return ReadStatus::Ok;
+  return ReadStatus::Unreadable;
 }
 
 StoreFile::StoreFile(std::filesystem::path path)
@@ -153,7 +125,7 @@ void StoreFile::RemoveLeftovers() const {
   }
 }
 
-std::optional<std::filesystem::path> StoreFile::MoveAside(std::string& error) const {
+std::filesystem::path StoreFile::FreeAsideName() const {
   std::filesystem::path base = path_;
   base += ".corrupt-" + UtcStamp();
   std::filesystem::path aside = base;
@@ -162,11 +134,23 @@ std::optional<std::filesystem::path> StoreFile::MoveAside(std::string& error) co
     aside = base;
     aside += "-" + std::to_string(n);
   }
+  return aside;
+}
+
+std::optional<std::filesystem::path> StoreFile::MoveAside(std::string& error) const {
+  std::filesystem::path aside = FreeAsideName();
+  std::error_code ec;
   std::filesystem::rename(path_, aside, ec);
   if (ec) {
     error = "cannot rename it to " + aside.string() + ": " + ec.message();
     return std::nullopt;
   }
+  return aside;
+}
+
+std::optional<std::filesystem::path> StoreFile::CopyAside(std::string_view bytes, std::string& error) const {
+  std::filesystem::path aside = FreeAsideName();
+  if (!StoreFile(aside).Write(bytes, error)) return std::nullopt;
   return aside;
 }
 

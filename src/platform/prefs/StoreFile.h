@@ -35,11 +35,16 @@ class StoreFile {
   // name is taken, so an earlier one is never overwritten). The new path, or
   // nullopt with `error` set.
   std::optional<std::filesystem::path> MoveAside(std::string& error) const;
+  // Keeps `bytes` (the file's contents as read) under such a name, leaving
+  // the file in place.
+  std::optional<std::filesystem::path> CopyAside(std::string_view bytes, std::string& error) const;
   // Removes the temporary files killed saves left beside the store. Only for
   // the data folder's owner: another process's save in progress would go too.
   void RemoveLeftovers() const;
 
  private:
+  std::filesystem::path FreeAsideName() const;
+
   // Worked out once: a save at every win should cost no allocation for them.
   std::filesystem::path path_, folder_;
   std::string tempPattern_;   // the temporary file's name, before mkostemp fills in its XXXXXX

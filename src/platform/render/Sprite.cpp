@@ -10,6 +10,7 @@
 #include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/render/ImageSize.h"
 
 namespace bs {
 namespace {
@@ -20,28 +21,6 @@ std::map<std::string, std::unique_ptr<Sprite>, std::less<>>& Loaded() {
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// A whole number of pixels from the root element's attribute (`width="120"`
-// or `"120px"`); 0 when it is absent or anything else.
-int RootAttributePixels(std::string_view svg, std::string_view name) {
-  std::size_t root = svg.find("<svg");
-  if (root == std::string_view::npos) return 0;
-  std::size_t end = svg.find('>', root);
-  std::string_view tag = svg.substr(root, end == std::string_view::npos ? std::string_view::npos : end - root);
-  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-    if (at == 0 || (tag[at - 1] != ' ' && tag[at - 1] != '\n' && tag[at - 1] != '\t')) continue;
-    std::size_t i = at + name.size();
-    if (tag.substr(i, 2) != "=\"") continue;
-    i += 2;
-    int value = 0;
-    std::size_t digits = 0;
-    for (; i < tag.size() && tag[i] >= '0' && tag[i] <= '9' && digits < 6; ++i, ++digits)
-      value = value * 10 + (tag[i] - '0');
-    if (tag.substr(i, 3) == "px\"") i += 2;
-    return digits > 0 && i < tag.size() && tag[i] == '"' ? value : 0;
-  }
-  return 0;
 }
 
 // Decodes the image for its size: a problem, or "" with the size set.
@@ -57,6 +36,7 @@ std::string Decode(const std::string& bytes, bool vector, int& width, int& heigh
   SDL_FreeSurface(surface);
   return "";
 }
+
 }  // namespace
 
 std::string Sprite::Check(const std::string& bytes, bool vector) {
@@ -80,23 +60,26 @@ const Sprite* Sprite::Load(std::string_view path) {
   sprite->source_ = std::move(*bytes);
   sprite->vector_ = EndsWith(path, ".svg");
 
-  // An SVG that names its size in whole pixels is not decoded here: that is
-  // validate's check (it cost every start a decode of every SVG). Any other
-  // image is decoded once, for its size and to prove it is one.
-  int width = 0, height = 0;
-  if (sprite->vector_) {
-    width = RootAttributePixels(sprite->source_, "width");
-    height = RootAttributePixels(sprite->source_, "height");
+  // The size comes from the file's header, and a size too large to draw is
+  // refused before anything is decoded. An SVG is not decoded here: validate
+  // decodes every image (it cost every start a parse of every SVG). Any other
+  // image is decoded once, to prove it is one.
+  const auto size = ImageSize::Of(sprite->source_, sprite->vector_, error);
+  if (!size) {
+    Log::Error("sprite '" + std::string(path) + "': " + error);
+    loaded.emplace(std::string(path), nullptr);
+    return nullptr;
   }
-  if (width <= 0 || height <= 0) {
-    std::string problem = Decode(sprite->source_, sprite->vector_, width, height);
+  if (!sprite->vector_) {
+    int width = 0, height = 0;
+    std::string problem = Decode(sprite->source_, false, width, height);
     if (!problem.empty()) {
       Log::Error("sprite '" + std::string(path) + "': " + problem);
       loaded.emplace(std::string(path), nullptr);
       return nullptr;
     }
   }
-  sprite->pixelSize_ = {static_cast<float>(width), static_cast<float>(height)};
+  sprite->pixelSize_ = {static_cast<float>(size->width), static_cast<float>(size->height)};
   const Sprite* result = sprite.get();
   loaded.emplace(std::string(path), std::move(sprite));
   return result;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/render/ImageSize.h"
 #include "platform/render/RasterCache.h"
 #include "platform/render/Sprite.h"
 
@@ -274,6 +275,13 @@ SDL_Texture* TextureCache::Rasterise(const Sprite& sprite, int w, int h, bool mi
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = nullptr;
   if (sprite.isVector()) {
+    // Drawn huge (a scale far past the screen), it is scaled up from the
+    // largest raster instead of taking memory without bound.
+    if (const int side = std::max(w, h); side > ImageSize::kMaxSide) {
+      // A side of 0 is worked out from the other: it stays 0.
+      if (w > 0) w = std::max(1, static_cast<int>(static_cast<long long>(w) * ImageSize::kMaxSide / side));
+      if (h > 0) h = std::max(1, static_cast<int>(static_cast<long long>(h) * ImageSize::kMaxSide / side));
+    }
     surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
   } else {

@@ -179,9 +179,19 @@ bool Window::SavePng(const std::filesystem::path& file) {
   std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (fd >= 0 && !out) ::close(fd);
   SDL_RWops* rw = out ? SDL_RWFromFP(out, SDL_TRUE) : nullptr;
-  bool ok = rw && IMG_SavePNG_RW(shot, rw, 1) == 0;
-  if (!ok)
-    Log::Error("cannot write the screenshot " + file.string() + ": " + (out ? IMG_GetError() : std::strerror(errno)));
+  // The picture sits in the stream's buffer until it is flushed: a full disk
+  // says so only then, so the flush and the close are checked too.
+  bool ok = rw && IMG_SavePNG_RW(shot, rw, 0) == 0;
+  std::string why = out ? IMG_GetError() : std::strerror(errno);
+  if (ok && (std::fflush(out) != 0 || std::ferror(out))) {
+    ok = false;
+    why = std::strerror(errno);
+  }
+  if (rw && SDL_RWclose(rw) != 0 && ok) {
+    ok = false;
+    why = SDL_GetError();
+  }
+  if (!ok) Log::Error("cannot write the screenshot " + file.string() + ": " + why);
   if (shot != surface_) SDL_FreeSurface(shot);
   return ok;
 }

@@ -4,18 +4,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "platform/prefs/PrefsValues.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string error;
-  auto values = bs::PrefsValues::FromJson(text, error);
+  std::vector<std::string> unusable;
+  auto values = bs::PrefsValues::FromJson(text, error, unusable);
   if (!values) {
     if (error.empty()) std::abort();
     return 0;
   }
-  auto again = bs::PrefsValues::FromJson(values->ToJson(), error);
-  if (!again || again->ToJson() != values->ToJson()) std::abort();
+  // What was kept reads back whole, with nothing left out a second time.
+  unusable.clear();
+  auto again = bs::PrefsValues::FromJson(values->ToJson(), error, unusable);
+  if (!again || again->ToJson() != values->ToJson() || !unusable.empty()) std::abort();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "platform/prefs/PrefsCipher.h"
 #include "platform/prefs/PrefsValues.h"
@@ -17,7 +18,7 @@ const bs::PrefsCipher& Cipher() {
     std::string error;
     auto made = bs::PrefsCipher::FromPassword("fuzz-password-22-chars", "fuzz-salt-19-chars!", error);
     if (!made) std::abort();
-    return *made;
+    return made->ForInstall(bs::InstallKey::MakeRandom());
   }();
   return cipher;
 }
@@ -28,13 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
   std::string sealed = data[0] == 0 ? std::string(input) : Cipher().Seal(input);
-  std::string error;
-  auto plain = Cipher().Open(sealed, error);
-  if (!plain) {
-    if (data[0] != 0 || error.empty()) std::abort();
+  bs::PrefsCipher::Refused refused;
+  auto opened = Cipher().Open(sealed, refused);
+  if (!opened) {
+    if (data[0] != 0 || refused.reason.empty()) std::abort();
     return 0;
   }
-  if (data[0] != 0 && *plain != input) std::abort();
-  bs::PrefsValues::FromJson(*plain, error);
+  if (data[0] != 0 && opened->plain != input) std::abort();
+  std::string error;
+  std::vector<std::string> unusable;
+  bs::PrefsValues::FromJson(opened->plain, error, unusable);
   return 0;
 }

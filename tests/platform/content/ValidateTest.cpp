@@ -59,7 +59,7 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
       "resources/Configs/LevelConfigs/Level one.json: the asset name 'Level one' does not reduce to a number",
       "resources/Configs/LevelConfigs/Level 2.json: not valid JSON",
       "art/bad.svg: not an SVG image",
-      "art/cut.png: not a readable image",
+      "art/cut.png: not a PNG image",  // cut short: its header holds no size
       "audio/silent.recipe: the recipe makes no sound",
       "project.json: /scenes/3: 'Level 2' must come right after 'Level 1': a won level opens the next scene",
       "project.json: /scenes/0: 'Level 1' has no Level asset numbered 1 in resources/Configs/LevelConfigs",
@@ -180,6 +180,55 @@ const Breakage kBreakages[] = {
                 [](auto& map) { (*Layer(map["layers"], "AllEnemy"))["objects"][0]["type"] = 5; });
      },
      "/type: names the object's template: expected a string, found 5"},
+    // A map names content only: no other file of the machine is opened.
+    {"SpriteAboveTheContentFolder",
+     [](const auto& content) {
+       std::ofstream(content.parent_path() / "outside.svg") << R"(<svg width="10" height="10"></svg>)";
+       EditJson(content / "levels/level_20.tmj", [](auto& map) {
+         map["layers"][0]["layers"][0]["objects"][0]["properties"][1]["value"] = "../../outside.svg";
+       });
+     },
+     "'Left Wall'/properties/SpriteRenderer.sprite: sprite '../outside.svg' lies outside the content folder"},
+    {"SpriteFromTheRoot",
+     [](const auto& content) {
+       EditJson(content / "levels/level_20.tmj", [](auto& map) {
+         map["layers"][0]["layers"][0]["objects"][0]["properties"][1]["value"] = "/etc/passwd.svg";
+       });
+     },
+     "/etc/passwd.svg' lies outside the content folder"},
+    // Drawn at its own size it would take gigabytes.
+    {"SvgOfHugeSize",
+     [](const auto& content) {
+       std::ofstream(content / "art/enemy_yellow.svg")
+           << R"(<svg xmlns="http://www.w3.org/2000/svg" width="5000mm" height="5000mm"><rect width="10" height="10"/></svg>)";
+     },
+     "art/enemy_yellow.svg: it is 18898 x 18898 pixels; a side may be at most 4096"},
+    {"SvgOfAMillionPixels",
+     [](const auto& content) {
+       std::ofstream(content / "art/enemy_yellow.svg")
+           << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000000" height="10"><rect width="10" height="10"/></svg>)";
+     },
+     "art/enemy_yellow.svg: it is 1000000 x 10 pixels; a side may be at most 4096"},
+    {"LevelWithoutPlayer",
+     [](const auto& content) {
+       EditJson(content / "levels/level_1.tmj",
+                [](auto& map) { (*Layer(map["layers"], "Player"))["objects"] = nlohmann::json::array(); });
+     },
+     "scenes/Level 1.scene.json: the level has no player (an object tagged \"Player\"), so no shot can be made"},
+    // Ten thousand of them once took gigabytes to start; a thousand barrels
+    // in one spot take minutes for seconds of play.
+    {"MapOfTooManyObjects",
+     [](const auto& content) {
+       EditJson(content / "levels/level_1.tmj", [](auto& map) {
+         auto& enemies = (*Layer(map["layers"], "AllEnemy"))["objects"];
+         const nlohmann::json enemy = enemies[0];
+         for (int i = 0; i < 251; ++i) {
+           enemies.push_back(enemy);
+           enemies.back()["id"] = 100000 + i;
+         }
+       });
+     },
+     "the map has more than 250 objects"},
     {"NoSecureStoreSettings",
      [](const auto& content) { std::filesystem::remove(content / "config/secure_prefs.json"); },
      "config/secure_prefs.json: the file is missing; the secure store cannot be set up"},

@@ -1,5 +1,6 @@
 #include <SDL_rwops.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -45,8 +46,13 @@ TEST_F(AssetReaderTest, ReadsWholeFilesAndSaysWhyItCannot) {
       {"an empty file", dir_ / "empty.txt", bs::AssetReader::kMaxBytes, "", ""},
       {"a missing file", dir_ / "config" / "none.json", bs::AssetReader::kMaxBytes, nullptr, "the file does not exist"},
       {"over the size limit", dir_ / "config" / "a.json", 3, nullptr, "the file is too large"},
-      {"a folder", dir_ / "folder", bs::AssetReader::kMaxBytes, nullptr, "cannot read the file"},
+      {"a folder", dir_ / "folder", bs::AssetReader::kMaxBytes, nullptr, "it is not a regular file"},
+      // Neither waited on nor read without end.
+      {"a FIFO", dir_ / "fifo", bs::AssetReader::kMaxBytes, nullptr, "it is not a regular file"},
+      {"a link to a device", dir_ / "zero", bs::AssetReader::kMaxBytes, nullptr, "it is not a regular file"},
   };
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir_ / "zero");
   for (const Case& c : cases) {
     std::string error;
     auto text = bs::AssetReader::Read(c.file, error, c.maxBytes);

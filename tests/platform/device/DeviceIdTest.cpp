@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,24 @@ TEST_F(DeviceIdTest, ACorruptFileIsSetAsideAndReplaced) {
     std::ifstream aside(fs::path(file) += ".corrupt");
     std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, content);
+    EXPECT_EQ(bs::DeviceId::LoadOrCreate(dir), id) << "the new id is kept";
+  }
+}
+
+// Neither waited on (a FIFO) nor read without end (a link to a device).
+TEST_F(DeviceIdTest, ASpecialFileInItsPlaceIsSetAsideUnread) {
+  for (int kind = 0; kind < 2; ++kind) {
+    SCOPED_TRACE(kind == 0 ? "a FIFO" : "a link to /dev/zero");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (kind == 0)
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    else
+      fs::create_symlink("/dev/zero", file);
+    bs::LogCapture log;
+    std::string id = bs::DeviceId::LoadOrCreate(dir);
+    EXPECT_TRUE(bs::DeviceId::IsWellFormed(id)) << id.size();
+    EXPECT_TRUE(log.Contains(bs::LogLevel::Error, "unreadable"));
     EXPECT_EQ(bs::DeviceId::LoadOrCreate(dir), id) << "the new id is kept";
   }
 }

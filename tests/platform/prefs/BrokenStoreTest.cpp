@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "PrefsFixture.h"
+#include "platform/prefs/InstallKeyFile.h"
 #include "platform/prefs/PrefsCipher.h"
 
 namespace bs::test {
@@ -47,25 +48,21 @@ std::string Replace(std::string) {
   return kText;
 }
 constexpr char kArray[] = R"([1, 2, 3])";
-constexpr char kFraction[] = R"({"Coin": 1.5})";
-constexpr char kBoolean[] = R"({"Coin": true})";
-constexpr char kNull[] = R"({"Coin": null})";
 constexpr char kNested[] = R"({"Coin": {"value": 1}})";
-constexpr char kList[] = R"({"Coin": [1]})";
-constexpr char kAboveInt32[] = R"({"Coin": 2147483648})";
-constexpr char kBelowInt32[] = R"({"Coin": -2147483649})";
-constexpr char kHuge[] = R"({"Coin": 18446744073709551615})";
+constexpr char kStringOnly[] = R"("Coin")";
 constexpr char kUnclosed[] = R"({"Coin": 1)";
 constexpr char kFloatOverflow[] = R"({"Coin": 1e400})";
 const std::string kFourHundredDigits = R"({"Coin": )" + std::string(400, '9') + "}";
 std::string FourHundredDigits(std::string) { return kFourHundredDigits; }
 
-// A store sealed properly around JSON that is itself broken.
+// A store sealed properly, with this install's key, around JSON that is
+// itself broken.
 template <const char* kText>
 std::string Sealed(std::string) {
   std::string error;
   auto cipher = PrefsCipher::FromPassword(kPassword, kSalt, error);
-  return cipher ? cipher->Seal(kText) : std::string();
+  auto key = InstallKeyFile().LoadOrMake(error);
+  return cipher && key ? cipher->ForInstall(key).Seal(kText) : std::string();
 }
 
 class BrokenStore : public PrefsTest, public ::testing::WithParamInterface<BrokenCase> {
@@ -134,14 +131,7 @@ const BrokenCase kPlainCases[] = {
     {"Garbage", &kPlain, &Garbage, "not valid JSON"},
     {"Unclosed", &kPlain, &Replace<kUnclosed>, "not valid JSON"},
     {"NotAnObject", &kPlain, &Replace<kArray>, "not a JSON object"},
-    {"Fraction", &kPlain, &Replace<kFraction>, "is a fraction"},
-    {"Boolean", &kPlain, &Replace<kBoolean>, "is a boolean"},
-    {"Null", &kPlain, &Replace<kNull>, "is null"},
-    {"Nested", &kPlain, &Replace<kNested>, "is an object"},
-    {"List", &kPlain, &Replace<kList>, "is a list"},
-    {"AboveInt32", &kPlain, &Replace<kAboveInt32>, "outside the 32-bit integer range"},
-    {"BelowInt32", &kPlain, &Replace<kBelowInt32>, "outside the 32-bit integer range"},
-    {"Huge", &kPlain, &Replace<kHuge>, "outside the 32-bit integer range"},
+    {"AString", &kPlain, &Replace<kStringOnly>, "not a JSON object"},
     {"FloatOverflow", &kPlain, &Replace<kFloatOverflow>, "a number out of range"},
     {"FourHundredDigits", &kPlain, &FourHundredDigits, "a number out of range"},
 };
@@ -156,12 +146,11 @@ const BrokenCase kSecureCases[] = {
     {"Garbage", &kSecure, &Garbage, "unknown header"},
     {"PlainJson", &kSecure, &Replace<kNested>, "unknown header"},
     {"TamperedMagic", &kSecure, &TamperedMagic, "unknown header"},
-    {"TamperedVersion", &kSecure, &TamperedVersion, "unknown format version"},
+    {"TamperedVersion", &kSecure, &TamperedVersion, "earlier build"},
     {"TamperedNonce", &kSecure, &TamperedNonce, "fails verification"},
     {"TamperedBody", &kSecure, &TamperedBody, "fails verification"},
     {"TamperedTag", &kSecure, &TamperedTag, "fails verification"},
     {"WrongPassword", &kSecure, &Unchanged, "fails verification", kOtherPassword},
-    {"SealedFraction", &kSecure, &Sealed<kFraction>, "is a fraction"},
     {"SealedFloatOverflow", &kSecure, &Sealed<kFloatOverflow>, "a number out of range"},
 };
 

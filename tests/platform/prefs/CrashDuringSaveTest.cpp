@@ -41,20 +41,20 @@ class CrashDuringSave : public PrefsTest, public ::testing::WithParamInterface<c
  protected:
   const StoreApi& store() const { return *GetParam(); }
 
-  // Files beside the store: what a save in progress writes first, and what a
-  // killed one leaves behind.
+  // Temporary files beside the store: what a save in progress writes first,
+  // and what a killed one leaves behind.
+  static bool Temporary(const std::filesystem::path& file) {
+    return file.filename().string().find(".tmp-") != std::string::npos;
+  }
   int OthersBesideTheStore() const {
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir_)) {
-      count += entry.path().filename() != store().fileName;
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir_)) count += Temporary(entry.path());
     return count;
   }
 
   void RemoveOthersBesideTheStore() const {
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir_)) {
-      if (entry.path().filename() != store().fileName) std::filesystem::remove(entry.path());
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir_))
+      if (Temporary(entry.path())) std::filesystem::remove(entry.path());
   }
 
   // Until a save is visibly under way: a file beside the store, or the store

@@ -18,6 +18,10 @@
 
 namespace bs::test {
 
+// When above 0, the process kills itself right after that many more renames
+// (the test program wraps rename), as a crash at that moment of a save would.
+extern int killAfterRenames;
+
 inline constexpr std::string_view kPassword = "test-password-22-chars";
 inline constexpr std::string_view kOtherPassword = "other-password-22chars";
 inline constexpr std::string_view kSalt = "test-salt-19-chars!";

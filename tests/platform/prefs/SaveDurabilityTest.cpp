@@ -1,5 +1,7 @@
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "PrefsFixture.h"
@@ -28,9 +30,13 @@ extern "C" int __wrap_fsync(int fd) {
   return __real_fsync(fd);
 }
 
+int bs::test::killAfterRenames = 0;
+
 extern "C" int __wrap_rename(const char* from, const char* to) {
   if (bs::test::recording) bs::test::recording->push_back(std::string("rename ") + from + " -> " + to);
-  return __real_rename(from, to);
+  int result = __real_rename(from, to);
+  if (bs::test::killAfterRenames > 0 && --bs::test::killAfterRenames == 0) ::raise(SIGKILL);
+  return result;
 }
 
 namespace bs::test {
@@ -56,13 +62,18 @@ TEST_P(SaveDurability, TheFileIsSyncedBeforeTheRenameAndTheFolderAfter) {
   ASSERT_TRUE(store.save());
   recording = nullptr;
 
-  ASSERT_EQ(calls.size(), 3u) << ::testing::PrintToString(calls);
+  // The store's own write; the secure store's first save also notes in the
+  // install's key that it is in use, a write of its own.
   const std::string file = FileOf(store).string();
-  ASSERT_TRUE(calls[1].starts_with("rename " + file + ".tmp") && calls[1].ends_with(" -> " + file)) << calls[1];
-  const std::filesystem::path temp = calls[1].substr(7, calls[1].find(" -> ") - 7);
+  auto rename = std::find_if(calls.begin(), calls.end(), [&file](const std::string& call) {
+    return call.starts_with("rename " + file + ".tmp") && call.ends_with(" -> " + file);
+  });
+  ASSERT_TRUE(rename != calls.begin() && rename != calls.end() && rename + 1 != calls.end())
+      << ::testing::PrintToString(calls);
+  const std::filesystem::path temp = rename->substr(7, rename->find(" -> ") - 7);
   const std::filesystem::path folder = std::filesystem::canonical(dataDir_);
-  EXPECT_EQ(calls[0], "fsync " + (folder / temp.filename()).string());
-  EXPECT_EQ(calls[2], "fsync " + folder.string());
+  EXPECT_EQ(*(rename - 1), "fsync " + (folder / temp.filename()).string());
+  EXPECT_EQ(*(rename + 1), "fsync " + folder.string());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "PrefsFixture.h"
+#include "platform/prefs/InstallKeyFile.h"
 
 namespace bs::test {
 namespace {
@@ -88,10 +89,17 @@ TEST_P(EachStore, AKeyChangesTypeWhenWrittenWithTheOther) {
 TEST_P(EachStore, AFailedSaveKeepsTheValuesInMemory) {
   WriteBytes(root_ / "file", "x");
   Paths::SetDataDir(root_ / "file" / "data");  // a directory that cannot be made
-  RestartGame();
+  PlainPrefs::Restart();
+  SecurePrefs::Restart();
+  // Nor can the install's key be kept there, so the secure store is not set
+  // up: its writes wait in memory.
+  EXPECT_FALSE(SecurePrefs::Setup(kPassword, kSalt));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "SecurePrefs: cannot set up: cannot make the folder"));
   store().setInt("Coin", 9);
   EXPECT_FALSE(store().save());
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "cannot save"));
+  if (&store() == &kPlain) {
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "cannot save"));
+  }
   EXPECT_EQ(store().getInt("Coin", 0), 9);
 }
 
@@ -124,26 +132,37 @@ TEST_F(PrefsTest, TheSecureFileRevealsNoKeyOrValue) {
 }
 
 // A store saved by an earlier build, in the first format version (its key
-// derived far more slowly): read as it is, written in the current version at
-// the next save, and read again after that.
-TEST_F(PrefsTest, AStoreOfTheFirstFormatIsReadAndWrittenAnewAtTheNextSave) {
+// derived far more slowly), met by the first start with an install key:
+// read, sealed anew with the install's key at once, and read again after.
+TEST_F(PrefsTest, AStoreOfTheFirstFormatIsReadOnceAndSealedAnew) {
+  std::filesystem::remove(dataDir_ / InstallKeyFile::kFileName);
+  const std::string v1 = std::string(BANKSHOT_TEST_FIXTURES) + "/prefs/secure-v1.dat";
   std::filesystem::create_directories(dataDir_);
-  std::filesystem::copy_file(std::string(BANKSHOT_TEST_FIXTURES) + "/prefs/secure-v1.dat", FileOf(kSecure));
+  std::filesystem::copy_file(v1, FileOf(kSecure));
   RestartGame();
   EXPECT_EQ(SecurePrefs::GetInt("Coin"), 1234);
   EXPECT_EQ(SecurePrefs::GetString("Name"), "old store");
-  EXPECT_EQ(ReadBytes(FileOf(kSecure))[4], 1) << "only a save writes the store";
+  EXPECT_EQ(ReadBytes(FileOf(kSecure))[4], 3) << "sealed anew at once";
+  EXPECT_FALSE(std::filesystem::exists(FileOf(kSecure).string() + ".prev")) << "the old form is not kept to go back to";
 
   SecurePrefs::SetInt("Coin", 1240);
   ASSERT_TRUE(SecurePrefs::Save());
-  EXPECT_EQ(ReadBytes(FileOf(kSecure))[4], 2);
   RestartGame();
   EXPECT_EQ(SecurePrefs::GetInt("Coin"), 1240);
   EXPECT_EQ(SecurePrefs::GetString("Name"), "old store");
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+
+  // Once the install's key has sealed a store, the old form is refused:
+  // anyone can seal one with the password the game ships with.
+  std::filesystem::copy_file(v1, FileOf(kSecure), std::filesystem::copy_options::overwrite_existing);
+  RestartGame();
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "earlier build"));
+  EXPECT_EQ(SecurePrefs::GetInt("Coin"), 1234) << "back to the save before the last";
 
   // Written with another password, the old format is refused like the new.
-  std::filesystem::copy_file(std::string(BANKSHOT_TEST_FIXTURES) + "/prefs/secure-v1.dat", FileOf(kSecure),
-                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove_all(dataDir_);
+  std::filesystem::create_directories(dataDir_);
+  std::filesystem::copy_file(v1, FileOf(kSecure));
   RestartGame(kOtherPassword);
   EXPECT_EQ(SecurePrefs::GetInt("Coin"), 0);
   EXPECT_TRUE(log_.Contains("fails verification"));

@@ -500,6 +500,14 @@ bool Loader::CheckAsset(AssetKind kind, const std::string& path, std::string& wh
   namespace fs = std::filesystem;
   const ProjectConfig& p = library.project();
   auto exists = [](const fs::path& f) { return AssetReader::Exists(f); };
+  // Content names only content: "../" or a path from the root would read any
+  // file of the machine the game can read.
+  const fs::path named(path);
+  const fs::path normal = named.lexically_normal();
+  if (named.has_root_path() || (!normal.empty() && *normal.begin() == "..")) {
+    why = std::string(AssetKindName(kind)) + " " + Quote(path) + " lies outside the content folder";
+    return false;
+  }
   switch (kind) {
     case AssetKind::Sprite: {
       auto ext = fs::path(path).extension().string();

@@ -191,8 +191,13 @@ void MapReader::ReadLayer(const Json& layer, Transform* parent, const std::strin
   const Json& objects = layer["objects"];
   if (!objects.is_array()) return Error(here, "objects are an array, found " + KindOf(objects));
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    if (++objectCount_ > kMaxObjects)
-      return Error(here, "the map has more than " + std::to_string(kMaxObjects) + " objects");
+    // Said once, where the cap is passed; later layers are not read either.
+    if (++objectCount_ > kMaxObjects) {
+      if (objectCount_ == kMaxObjects + 1)
+        Error(here, "the map has more than " + std::to_string(kMaxObjects) + " objects");
+      objectCount_ = kMaxObjects + 1;
+      return;
+    }
     ReadObject(objects[i], object.transform(), here);
   }
 }

@@ -22,7 +22,9 @@ class MapReader {
   void ReadFile(const std::filesystem::path& path, const std::string& from, const std::string& at);
   void Read(const Json& map, const std::filesystem::path& path);
 
-  static constexpr std::size_t kMaxObjects = 100000;
+  // Caps on what a map may hold (docs/levels.md): far above any level, far
+  // below what would stall a start or exhaust memory.
+  static constexpr std::size_t kMaxObjects = 250;
   static constexpr std::size_t kMaxPoints = 1000;
   static constexpr double kMaxCoordinate = 1e7;  // pixels
 
