@@ -79,8 +79,10 @@ TEST_P(CrashDuringSave, LeavesTheOldOrTheNewStore) {
 
   std::int32_t lastSeen = 0;
   int killedInsideASave = 0;
-  const int killAfterSaveBeganUs[] = {0,   0,    0,    20,   50,    100,   200,   400,
-                                      800, 1500, 3000, 6000, 12000, 25000, 50000, 100000};
+  // The last waits long enough for whole saves even under the sanitizers on
+  // a loaded machine, so some save is sure to finish.
+  const int killAfterSaveBeganUs[] = {0,    0,    0,    20,    50,    100,   200,    400,    800,
+                                      1500, 3000, 6000, 12000, 25000, 50000, 100000, 1000000};
   for (int delay : killAfterSaveBeganUs) {
     RemoveOthersBesideTheStore();
     std::uintmax_t sizeAtStart = std::filesystem::file_size(FileOf(store()));
