@@ -157,9 +157,11 @@ build_libpng1.6() {
     -DCMAKE_C_FLAGS="-O2 -ffp-contract=off -Wno-implicit-function-declaration"
 }
 build_freetype() {
-  # The label faces are TrueType: no compressed fonts, no embedded bitmaps in PNG.
-  cmake_lib "$1" "$2" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # The label faces are TrueType: no bzip2 or Brotli fonts, no embedded
+  # bitmaps in PNG. zlib is the shared one, not a second copy inside.
+  cmake_lib "$1" "$2" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    -DZLIB_LIBRARY="$(prefix_of zlib)/lib/libz.a" -DZLIB_INCLUDE_DIR="$(prefix_of zlib)/include"
 }
 build_libsdl2() {
   cmake_lib "$1" "$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
@@ -205,6 +207,8 @@ for entry in "${packages[@]}"; do
     src="$(fetch_source "$name")"
     "build_$name" "$src" "$prefix"
     rm -rf "$cache/work/$name"
+    # Earlier builds of this library (another version or recipe) go.
+    find "$cache" -maxdepth 1 -name "$name-*" ! -path "$prefix" -exec rm -rf {} +
     echo "$(version_of "$name")" >"$prefix/.stamp"
     echo "web-deps: $name built in $((SECONDS - start)) s"
   fi

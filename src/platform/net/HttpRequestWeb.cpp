@@ -115,6 +115,7 @@ std::shared_ptr<HttpRequest> HttpRequest::PostForm(const std::string& url, const
   std::shared_ptr<HttpRequest> request(new HttpRequest());
   auto state = std::make_shared<State>();
   request->state_ = state;
+  request->waitLimitSeconds_ = settings.timeoutSeconds + settings.connectTimeoutSeconds + 1;
   state->limit = settings.maxReplyBytes;
   if (url.rfind("https://", 0) != 0) {
     state->result = HttpResult::ConnectionError;
