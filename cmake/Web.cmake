@@ -64,13 +64,17 @@ endforeach()
 # built with, so every file is read through the same asset seam.
 function(bankshot_web_app target)
   set(out "${CMAKE_BINARY_DIR}/web")
+  # In a file: a '$' would not survive the shell.
+  file(WRITE "${CMAKE_BINARY_DIR}/web-library-funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${out}" SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
     -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
     -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','UTF8ToString']"
-    "-sEXPORTED_FUNCTIONS=['_main']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','UTF8ToString','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+    # SDL's audio asks for these; the first resumes the sound at the first touch.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@${PROJECT_SOURCE_DIR}/content"
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/content@${CMAKE_BINARY_DIR}/content"
     "SHELL:--exclude-file *.tiled-project"
@@ -81,6 +85,7 @@ function(bankshot_web_app target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/web/index.html" "${out}/index.html"
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/web/shell.js" "${out}/shell.js"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/web/favicon.svg" "${out}/favicon.svg"
     VERBATIM)
 endfunction()
 

@@ -52,8 +52,7 @@ void Failed(emscripten_fetch_t* fetch) {
     Finish(fetch, HttpResult::Success, {});
     return;
   }
-  Finish(fetch, HttpResult::ConnectionError,
-         fetch->statusText[0] ? fetch->statusText : "the server cannot be reached");
+  Finish(fetch, HttpResult::ConnectionError, fetch->statusText[0] ? fetch->statusText : "the server cannot be reached");
 }
 
 void Progressed(emscripten_fetch_t* fetch) {
