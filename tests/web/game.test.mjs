@@ -1,0 +1,148 @@
+// The window game in a phone's browser, played by real touches: start-up,
+// Level 1 won by its stored solution, saves kept across reloads, one tab on
+// the saves at a time.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { serve, launch, openPage, phone, report, waitForReport, tapButton, touch, solution } from "./harness.mjs";
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// From the loading scene to the level it opens, as a new player: the
+// identity step is passed as a guest.
+async function throughLoading(page) {
+  const loaded = await waitForReport(page, (r) => r.activeScene !== "Loading" || r.log.some((l) =>
+    /Guest/.test(l.text)) || true, "the loading scene");
+  void loaded;
+  await waitForReport(page, (r) => /^Level \d+$/.test(r.activeScene), "a level to open", 30000).catch(async () => {
+    await tapButton(page, "Guest Button");
+  });
+  return waitForReport(page, (r) => /^Level \d+$/.test(r.activeScene), "a level to open", 30000);
+}
+
+// Plays a stored solution by touches: each action at its time after the
+// level opened, a tap on its button's centre, a shot from where the finger
+// lands on the world point.
+async function playByTouch(page, input) {
+  const start = Date.now();
+  for (const action of input.actions) {
+    const wait = action.at * 1000 - (Date.now() - start);
+    if (wait > 0) await page.waitForTimeout(wait);
+    if (action.tap) {
+      await tapButton(page, action.tap);
+    } else if (action.shoot) {
+      const at = await page.evaluate(([x, y]) => Module.locateWorld(x, y), [action.shoot.x, action.shoot.y]);
+      assert.ok(at, "no camera to aim through");
+      await touch(page, at, Math.max(50, (action.hold ?? 0.2) * 1000));
+    } else {
+      throw new Error("a stored solution holds only taps and shots: " + JSON.stringify(action));
+    }
+  }
+}
+
+test("a new player's page opens Level 1, wins it by touch with three stars, and a reload keeps the coins and the level", async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const first = await openPage(context, server.address, "?report=1");
+    const opened = await throughLoading(first.page);
+    assert.equal(opened.activeScene, "Level 1");
+    assert.equal(opened.coinBalance, 0);
+
+    await playByTouch(first.page, solution(1));
+    const won = await waitForReport(first.page, (r) => r.result !== "playing", "the round to end", 30000);
+    assert.equal(won.result, "won");
+    assert.equal(won.stars, 3);
+    assert.ok(won.coinBalance > 0, "a win earns coins");
+    assert.ok(won.events.some((e) => e.name === "OnLevelCompleted"));
+    // The win's saves reach IndexedDB before the page reports them kept.
+    await first.page.evaluate(() => Module.whenSaved());
+    const saves = await first.page.evaluate(() => ({ ...Module.saves, waiters: undefined }));
+    assert.ok(saves.kept >= 1 && saves.failed === 0, JSON.stringify(saves));
+    assert.deepEqual(first.errors(), []);
+
+    await first.page.reload();
+    await first.page.waitForFunction(() => Module.started && Module.started());
+    const again = await throughLoading(first.page);
+    assert.equal(again.coinBalance, won.coinBalance);
+    assert.equal(again.activeScene, "Level 2", "the highest level reached opens");
+    await first.page.close();
+  } finally {
+    await context.close();
+  }
+});
+
+test("the menu's PLAY is pressed by a touch, and a second finger neither fires nor moves the aim", async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const { page, errors } = await openPage(context, server.address, "?report=1&scene=Level%201");
+    await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1");
+    await tapButton(page, "Start Button");
+    await waitForReport(page, (r) => r.events.some((e) => e.name === "OnLevelStarted" || e.name === "onGameStart") ||
+      r.log.some((l) => /start/i.test(l.text)), "the round to start", 5000).catch(() => {});
+    const before = await report(page);
+    // Two fingers: the first aims, the second comes and goes; one shot only.
+    const cdp = await context.newCDPSession(page);
+    const aim = await page.evaluate(() => Module.locateWorld(1.486, -2.112));
+    const other = { x: 40, y: 700, id: 1 };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...aim, id: 0 }] });
+    await page.waitForTimeout(100);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...aim, id: 0 }, other] });
+    await page.waitForTimeout(100);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [{ ...aim, id: 0 }] });
+    await page.waitForTimeout(100);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await cdp.detach();
+    const after = await waitForReport(page, (r) => r.result !== "playing", "the shot to end the round", 20000);
+    const shots = (r) => r.events.filter((e) => e.name === "OnBulletShot").length;
+    assert.equal(shots(before), 0);
+    assert.equal(shots(after), 1);
+    assert.equal(after.result, "won", "the first finger's aim was kept");
+    assert.deepEqual(errors(), []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a second tab of the game says the saves are in use and does not start", async () => {
+  const context = await browser.newContext(phone);
+  try {
+    await openPage(context, server.address, "?scene=Level%201");
+    const second = await context.newPage();
+    await second.goto(server.address + "?scene=Level%201");
+    await second.waitForFunction(() => /in use by another tab/.test(document.getElementById("notice").textContent));
+    assert.equal(await second.evaluate(() => Module.started()), false);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a reload in the middle of a save finds a whole save", async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const { page } = await openPage(context, server.address, "?report=1&scene=Level%201");
+    await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1");
+    await playByTouch(page, solution(1));
+    const won = await waitForReport(page, (r) => r.result === "won", "the win", 30000);
+    await page.evaluate(() => Module.whenSaved());
+    // Hiding the page writes every store; the page goes before the copy to
+    // IndexedDB can end.
+    await page.evaluate(() => {
+      Module._bankshot_set_background(1);
+      location.reload();
+    });
+    await page.waitForFunction(() => window.Module && Module.started && Module.started());
+    const after = await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1 again");
+    assert.equal(after.coinBalance, won.coinBalance);
+    assert.ok(!after.log.some((l) => l.level === "error" || /corrupt|damaged/i.test(l.text)),
+      JSON.stringify(after.log));
+  } finally {
+    await context.close();
+  }
+});
