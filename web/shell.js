@@ -251,6 +251,7 @@
       }
     },
     locateWorld: (x, y) => locate(Module._bankshot_locate_world, x, y),
+    frameCount: () => frameCount,
     frameCosts: () => Array.from(frameCosts.subarray(0, Math.min(frameCount, frameCosts.length))),
   };
 })();

@@ -27,9 +27,33 @@ async function throughLoading(page) {
   return waitForReport(page, (r) => /^Level \d+$/.test(r.activeScene), "a level to open", 30000);
 }
 
+// Where a finger aims at a world point. A touch lands on a whole CSS pixel,
+// and the shot goes from the muzzle toward the finger, so the finger goes
+// down on the pixel along that line, within the view, whose direction from
+// the muzzle is nearest the stored one, as a player would aim along the line.
+async function aimPoint(page, world) {
+  const { muzzle, target, view } = await page.evaluate(([x, y]) => {
+    const r = Module.report();
+    return { muzzle: Module.locateWorld(r.player.x, r.player.y), target: Module.locateWorld(x, y),
+      view: { w: innerWidth, h: innerHeight } };
+  }, [world.x, world.y]);
+  const dx = target.x - muzzle.x, dy = target.y - muzzle.y;
+  const want = Math.atan2(dy, dx);
+  let best = null;
+  for (let k = 1; k <= 6; k += 0.001) {
+    const p = { x: Math.round(muzzle.x + k * dx), y: Math.round(muzzle.y + k * dy) };
+    // Clear of the view's edges and of the HUD along its top.
+    if (p.x < 8 || p.y < 120 || p.x > view.w - 8 || p.y > view.h - 8) continue;
+    const off = Math.abs(Math.atan2(p.y - muzzle.y, p.x - muzzle.x) - want);
+    if (!best || off < best.off) best = { ...p, off };
+  }
+  assert.ok(best, "no pixel of the view lies along the shot");
+  return best;
+}
+
 // Plays a stored solution by touches: each action at its time after the
-// level opened, a tap on its button's centre, a shot from where the finger
-// lands on the world point.
+// level opened, a tap on its button's centre, a shot from a finger along the
+// stored direction.
 async function playByTouch(page, input) {
   const start = Date.now();
   for (const action of input.actions) {
@@ -38,9 +62,7 @@ async function playByTouch(page, input) {
     if (action.tap) {
       await tapButton(page, action.tap);
     } else if (action.shoot) {
-      const at = await page.evaluate(([x, y]) => Module.locateWorld(x, y), [action.shoot.x, action.shoot.y]);
-      assert.ok(at, "no camera to aim through");
-      await touch(page, at, Math.max(50, (action.hold ?? 0.2) * 1000));
+      await touch(page, await aimPoint(page, action.shoot), Math.max(50, (action.hold ?? 0.2) * 1000));
     } else {
       throw new Error("a stored solution holds only taps and shots: " + JSON.stringify(action));
     }
@@ -89,7 +111,9 @@ test("the menu's PLAY is pressed by a touch, and a second finger neither fires n
     const before = await report(page);
     // Two fingers: the first aims, the second comes and goes; one shot only.
     const cdp = await context.newCDPSession(page);
-    const aim = await page.evaluate(() => Module.locateWorld(1.486, -2.112));
+    const shot = solution(1).actions.find((a) => a.shoot).shoot;
+    const found = await aimPoint(page, shot);
+    const aim = { x: found.x, y: found.y };
     const other = { x: 40, y: 700, id: 1 };
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...aim, id: 0 }] });
     await page.waitForTimeout(100);

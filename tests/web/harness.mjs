@@ -69,13 +69,22 @@ export async function waitForReport(page, test, what, timeout = 20000) {
   }
 }
 
-// One finger down, then up after `holdMs`, as the touch screen sends them.
+// Waits until the game has run `count` more frames: a software-drawn phone
+// screen may take longer than a touch is held.
+export async function framesPass(page, count) {
+  const from = await page.evaluate(() => Module.frameCount());
+  await page.waitForFunction((until) => Module.frameCount() >= until, from + count);
+}
+
+// One finger down, then up after `holdMs` and at least two frames, as the
+// touch screen sends them.
 export async function touch(page, at, holdMs = 60) {
   const cdp = await page.context().newCDPSession(page);
   const point = { x: at.x, y: at.y, id: 0 };
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
-  await page.waitForTimeout(holdMs);
+  await Promise.all([page.waitForTimeout(holdMs), framesPass(page, 2)]);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await framesPass(page, 1);
   await cdp.detach();
 }
 
