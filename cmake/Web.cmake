@@ -82,11 +82,16 @@ function(bankshot_web_app target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/library.js")
   # The generated sounds, music and faces must be there before they are packed.
   add_dependencies(${target} content_audio content_music content_fonts)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/web/index.html" "${out}/index.html"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/web/shell.js" "${out}/shell.js"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/web/favicon.svg" "${out}/favicon.svg"
-    VERBATIM)
+  # The page's own files, copied beside the game whenever they change.
+  set(page_files)
+  foreach(name index.html shell.js favicon.svg)
+    add_custom_command(OUTPUT "${out}/${name}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/web/${name}" "${out}/${name}"
+      DEPENDS "${PROJECT_SOURCE_DIR}/web/${name}" VERBATIM)
+    list(APPEND page_files "${out}/${name}")
+  endforeach()
+  add_custom_target(${target}_page ALL DEPENDS ${page_files})
+  add_dependencies(${target} ${target}_page)
 endfunction()
 
 # The music's sound font is a host file, outside the target's search roots.

@@ -5,6 +5,7 @@
 //   index.html                      the game, from the loading scene
 //   ?scene=Level%203&seed=7         start there, with that seed
 //   ?report=1                       keep the run's report for Module.report()
+//   ?screenshotAt=3                 the game's picture at 3 s, for Module.windowShot()
 //   ?input=shot.json&scene=...      play a replay input headless (as
 //   &seconds=10&screenshotAt=3      bankshot --headless --input ...), then
 //                                   Module.report() and Module.screenshot()
@@ -110,6 +111,9 @@
     const args = commonArgs({ scene: params.get("scene"), seed: params.get("seed"), ads: params.get("ads") });
     args.push("--window", `${Math.max(1, innerWidth)}x${Math.max(1, innerHeight)}`, "--safe-area", safeAreaPixels());
     if (params.has("report")) args.push("--report", "page");
+    // The game's own picture of the screen at that game time, for tests.
+    if (params.has("screenshotAt"))
+      args.push("--screenshot", "/tmp/window-shot.png", "--screenshot-at", params.get("screenshotAt"));
     const status = Module.callMain(args);
     if (status) say("The game could not start (status " + status + "): see the browser's console.");
   }
@@ -239,6 +243,13 @@
       return JSON.parse(text);
     },
     screenshot: () => readReplayFile("shot.png"),
+    windowShot: () => {
+      try {
+        return Module.FS.readFile("/tmp/window-shot.png");
+      } catch (e) {
+        return null;
+      }
+    },
     // Where to touch, in CSS pixels of the page: a button by its object's name, a world point.
     locateButton: (name) => {
       const bytes = new TextEncoder().encode(name + "\0");
