@@ -3,7 +3,7 @@
 // the saves at a time.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, openPage, phone, report, waitForReport, tapButton, touch, solution } from "./harness.mjs";
+import { serve, launch, openPage, phone, report, waitForReport, tapButton, touch, framesPass, solution } from "./harness.mjs";
 
 let server, browser;
 before(async () => {
@@ -18,13 +18,13 @@ after(async () => {
 // From the loading scene to the level it opens, as a new player: the
 // identity step is passed as a guest.
 async function throughLoading(page) {
-  const loaded = await waitForReport(page, (r) => r.activeScene !== "Loading" || r.log.some((l) =>
-    /Guest/.test(l.text)) || true, "the loading scene");
-  void loaded;
-  await waitForReport(page, (r) => /^Level \d+$/.test(r.activeScene), "a level to open", 30000).catch(async () => {
+  const level = (r) => /^Level \d+$/.test(r.activeScene);
+  try {
+    return await waitForReport(page, level, "a level to open", 30000);
+  } catch {
     await tapButton(page, "Guest Button");
-  });
-  return waitForReport(page, (r) => /^Level \d+$/.test(r.activeScene), "a level to open", 30000);
+    return waitForReport(page, level, "a level to open", 30000);
+  }
 }
 
 // Where a finger aims at a world point. A touch lands on a whole CSS pixel,
@@ -61,6 +61,10 @@ async function playByTouch(page, input) {
     if (wait > 0) await page.waitForTimeout(wait);
     if (action.tap) {
       await tapButton(page, action.tap);
+      // As a player does: the next touch waits for the press to take (the
+      // button goes with its panel).
+      await page.waitForFunction((name) => !Module.locateButton(name), action.tap, { timeout: 5000 }).catch(() => {});
+      await framesPass(page, 10);
     } else if (action.shoot) {
       await touch(page, await aimPoint(page, action.shoot), Math.max(50, (action.hold ?? 0.2) * 1000));
     } else {
@@ -106,8 +110,8 @@ test("the menu's PLAY is pressed by a touch, and a second finger neither fires n
     const { page, errors } = await openPage(context, server.address, "?report=1&scene=Level%201");
     await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1");
     await tapButton(page, "Start Button");
-    await waitForReport(page, (r) => r.events.some((e) => e.name === "OnLevelStarted" || e.name === "onGameStart") ||
-      r.log.some((l) => /start/i.test(l.text)), "the round to start", 5000).catch(() => {});
+    await page.waitForFunction(() => !Module.locateButton("Start Button"));
+    await framesPass(page, 10);
     const before = await report(page);
     // Two fingers: the first aims, the second comes and goes; one shot only.
     const cdp = await context.newCDPSession(page);
