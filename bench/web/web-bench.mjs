@@ -2,7 +2,9 @@
 //   download   the bytes of the first visit, as served and gzip-compressed (goal: 8 MB compressed)
 //   start      from the page's start to Level 1 taking a touch (goal: 2 s)
 //   frame      the cost of a frame callback while the heaviest level plays its
-//              stored solution at 1080 x 1920 (goal: 8 ms), median and 95th percentile
+//              stored solution at 1080 x 1920 (goal: 8 ms), median and 95th
+//              percentile, and the frames shown a second: the GPU's work
+//              (software WebGL on machines without one) comes after the callback
 //
 //   node bench/web/web-bench.mjs        (after scripts/web-test.sh or ./play.sh --web has built it)
 // BENCH_LEVEL picks another level; BENCH_SECONDS how long frames are read.
@@ -55,11 +57,8 @@ try {
     const { page } = await openPage(context, server.address, `?scene=Level%20${level}&report=1`);
     await waitForReport(page, (r) => r.activeScene === `Level ${level}`, `Level ${level}`);
     await tapButton(page, "Start Button");
-    await page.evaluate((input) => {
-      // The rest of the solution plays as the replay does, on the frames' own clock.
-      window.benchShots = input.actions.filter((a) => a.shoot);
-    }, solution(level));
     const from = await page.evaluate(() => Module.frameCount());
+    const since = Date.now();
     for (const shot of solution(level).actions.filter((a) => a.shoot)) {
       const at = await page.evaluate(([x, y]) => Module.locateWorld(x, y), [shot.shoot.x, shot.shoot.y]);
       const cdp = await context.newCDPSession(page);
@@ -72,9 +71,11 @@ try {
     await page.waitForTimeout(Math.max(0, seconds * 1000 - 1600 * solution(level).actions.length));
     const costs = await page.evaluate(() => Module.frameCosts());
     const count = (await page.evaluate(() => Module.frameCount())) - from;
+    const rate = count / ((Date.now() - since) / 1000);
     const steady = costs.slice(-Math.min(costs.length, count));
     console.log(`frame: Level ${level} at 1080x1920, ${steady.length} frames: median ${percentile(steady, 0.5).toFixed(2)} ms, ` +
-      `95th percentile ${percentile(steady, 0.95).toFixed(2)} ms (goal 8 ms)`);
+      `95th percentile ${percentile(steady, 0.95).toFixed(2)} ms (goal 8 ms); ${rate.toFixed(1)} frames a second ` +
+      "shown (the browser's own drawing of the page included)");
     await context.close();
   }
 } finally {
