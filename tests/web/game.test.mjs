@@ -174,3 +174,46 @@ test("a reload in the middle of a save finds a whole save", async () => {
     await context.close();
   }
 });
+
+test("a hidden page goes to the background and writes the saves; a lost WebGL surface is said and comes back", async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const { page, errors } = await openPage(context, server.address, "?report=1&scene=Level%201");
+    await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1");
+    const keptBefore = await page.evaluate(() => Module.saves.kept);
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await page.evaluate(() => Module.whenSaved());
+    const away = await report(page);
+    assert.ok(away.log.some((l) => l.text === "gone to the background"), JSON.stringify(away.log.slice(-3)));
+    assert.ok((await page.evaluate(() => Module.saves.kept)) > keptBefore, "the stores were written and kept");
+    const framesAway = await page.evaluate(() => Module.frameCount());
+    await page.waitForTimeout(300);
+    assert.equal((await report(page)).frames, away.frames, "no game frame runs in the background");
+    assert.ok((await page.evaluate(() => Module.frameCount())) > framesAway, "the page's callback still runs");
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { value: false, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await waitForReport(page, (r) => r.log.some((l) => l.text === "back from the background"), "the way back");
+
+    // The surface goes: the page says so; it comes back: the page loads again.
+    await page.evaluate(() => {
+      const gl = Module.canvas.getContext("webgl") || Module.canvas.getContext("webgl2");
+      window.lost = gl.getExtension("WEBGL_lose_context");
+      window.lost.loseContext();
+    });
+    await page.waitForFunction(() => /graphics/.test(document.getElementById("notice").textContent) &&
+      !document.getElementById("notice").hidden);
+    const navigated = page.waitForNavigation();
+    await page.evaluate(() => window.lost.restoreContext());
+    await navigated;
+    await page.waitForFunction(() => window.Module && Module.started && Module.started());
+    await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1 after the surface came back");
+    assert.deepEqual(errors().filter((e) => !/WebGL|context/i.test(e.text)), []);
+  } finally {
+    await context.close();
+  }
+});

@@ -66,9 +66,8 @@ test("Level 12 at 3 s drawn headless in the browser is the desktop's picture", a
     assert.equal(status, 0);
     const web = Buffer.from(await page.evaluate(() => Array.from(Module.screenshot())));
     const result = await compare(page, web, desktopShot("540x960"));
-    // Only the edges of a few labels differ (under 1% of the pixels): the
-    // browser's sine, behind the buttons' pulse, is not the desktop's to the
-    // last bit.
+    // Only the edges of a few animated labels differ (under 1% of the
+    // pixels); the level itself is the desktop's.
     assert.ok(result.mean < 1.5 && result.share < 0.02, JSON.stringify(result));
   } finally {
     await context.close();
