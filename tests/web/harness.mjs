@@ -25,6 +25,8 @@ export async function serve() {
   const server = spawn("python3", [path.join(root, "scripts/serve-web.py"), webDir, "--port", "0"], {
     stdio: ["ignore", "pipe", "inherit"],
   });
+  // The server goes with this process, however it ends.
+  process.on("exit", () => server.kill());
   const address = await new Promise((resolve, reject) => {
     server.on("error", reject);
     server.on("exit", (code) => reject(new Error(`the web server ended with ${code}`)));
