@@ -73,3 +73,22 @@ test("Level 12 at 3 s drawn headless in the browser is the desktop's picture", a
     await context.close();
   }
 });
+
+test("Level 12 at 3 s on the phone's screen, drawn by WebGL, matches the desktop's picture of that size", async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const page = await context.newPage();
+    // The window game itself, its picture taken by the game at 3 s of game time.
+    await page.goto(server.address + "?scene=Level%2012&screenshotAt=3");
+    await page.waitForFunction(() => window.Module && Module.windowShot && Module.windowShot(), null,
+      { timeout: 30000 });
+    const web = Buffer.from(await page.evaluate(() => Array.from(Module.windowShot())));
+    const size = await page.evaluate(() => `${Module.canvas.width}x${Module.canvas.height}`);
+    const result = await compare(page, web, desktopShot(size));
+    // The GPU's edges and filtering differ from the software renderer's, and
+    // the real-time frames land a little off the fixed ones.
+    assert.ok(result.mean < 2.5 && result.share < 0.03, JSON.stringify(result));
+  } finally {
+    await context.close();
+  }
+});
