@@ -44,14 +44,15 @@ export async function launch() {
 // A page of the game in `context`, with its console and errors collected.
 // The update check is answered here, as a server with no newer build would
 // (the shipped address is a placeholder no machine answers).
-export async function openPage(context, address, query = "") {
+// `update` answers the update check in place of that (a playwright route handler).
+export async function openPage(context, address, query = "", update = null) {
   const page = await context.newPage();
   const messages = [];
   page.on("console", (m) => messages.push({ type: m.type(), text: m.text() }));
   page.on("pageerror", (e) => messages.push({ type: "pageerror", text: e.message }));
-  await page.route("https://bankshot.example.com/**", (route) =>
+  await page.route("https://bankshot.example.com/**", update || ((route) =>
     route.fulfill({ status: 200, contentType: "application/json", headers: { "Access-Control-Allow-Origin": "*" },
-      body: JSON.stringify({ server_version: 1 }) }));
+      body: JSON.stringify({ server_version: 1 }) })));
   await page.goto(address + query);
   await page.waitForFunction(() => window.Module && window.Module.started && window.Module.started(), null,
     { timeout: 30000 });
