@@ -39,14 +39,16 @@ try {
   const size = downloadFigures();
   console.log(`download: ${(size.raw / 1e6).toFixed(2)} MB as served, ${(size.compressed / 1e6).toFixed(2)} MB gzip-compressed (goal 8 MB)`);
 
-  // Start: a phone, a fresh profile, the page to Level 1's PLAY button.
+  // Start: a phone, a fresh profile, the page through the loading scene (the
+  // update server answering at once) to Level 1's PLAY button.
   {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
       isMobile: true, hasTouch: true });
-    const { page } = await openPage(context, server.address, "?report=1&scene=Level%201");
+    const { page } = await openPage(context, server.address, "?report=1");
     await page.waitForFunction(() => Module.locateButton("Start Button"), null, { timeout: 30000, polling: 20 });
     const ms = await page.evaluate(() => performance.now());
-    console.log(`start: Level 1 takes a touch ${(ms / 1000).toFixed(2)} s after the page's start (goal 2 s)`);
+    console.log(`start: Level 1 takes a touch ${(ms / 1000).toFixed(2)} s after the page's start, through the ` +
+      "loading scene (goal 2 s)");
     await context.close();
   }
 

@@ -217,3 +217,31 @@ test("a hidden page goes to the background and writes the saves; a lost WebGL su
     await context.close();
   }
 });
+
+test("the browser's safe-area insets keep the view and its buttons clear, and a touch still finds them", async () => {
+  const startAt = async (insets) => {
+    const context = await browser.newContext(phone);
+    // What a notched phone's browser gives env(safe-area-inset-*), here in CSS.
+    if (insets)
+      await context.addInitScript((padding) => document.addEventListener("DOMContentLoaded", () => {
+        const style = document.createElement("style");
+        style.textContent = `#insets { padding: ${padding} !important; }`;
+        document.head.append(style);
+      }), insets);
+    const { page } = await openPage(context, server.address, "?report=1&scene=Level%201");
+    await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1");
+    await page.waitForFunction(() => Module.locateButton("Start Button"));
+    return { context, page, at: await page.evaluate(() => Module.locateButton("Start Button")) };
+  };
+  const plain = await startAt(null);
+  await plain.context.close();
+  const notched = await startAt("200px 0px 0px 0px");
+  try {
+    // 644 of 844 CSS pixels left: the 9:16 view shrinks into them, below the top 200.
+    assert.ok(notched.at.y > plain.at.y + 50, `${JSON.stringify(notched.at)} against ${JSON.stringify(plain.at)}`);
+    await tapButton(notched.page, "Start Button");
+    await notched.page.waitForFunction(() => !Module.locateButton("Start Button"));
+  } finally {
+    await notched.context.close();
+  }
+});
