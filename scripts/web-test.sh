@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web build and runs its tests in Debian's headless Chromium,
 # driven by playwright-core from tests/web's lock file. Needs the desktop
-# build (build/src/bankshot) to compare with; test.sh builds it first.
+# build to compare with (build/src/bankshot, or BANKSHOT_DESKTOP); test.sh
+# builds it first.
 # Every step either passes or stops the run with its error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,10 +16,12 @@ cmake --preset web >/dev/null
 cmake --build build-web -j "$jobs"
 echo "web: libraries and build ready in $((SECONDS - start)) s"
 
-if [ ! -x build/src/bankshot ]; then
-  echo "web tests compare with the desktop build, and build/src/bankshot is missing: build it first" >&2
+desktop="${BANKSHOT_DESKTOP:-$PWD/build/src/bankshot}"
+if [ ! -x "$desktop" ]; then
+  echo "web tests compare with the desktop build, and $desktop is missing: build it first" >&2
   exit 1
 fi
+export BANKSHOT_DESKTOP="$desktop"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 (cd tests/web && node --test --test-concurrency=1 --test-reporter=spec ./*.test.mjs)
 echo "web: done in $((SECONDS - start)) s"
