@@ -48,17 +48,19 @@ if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sou
 fi
 
 emcc_version="$(emcc -dumpversion)"
-recipe="$(sha256sum "$0" | cut -c1-12)"
 common=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
   "-DCMAKE_C_FLAGS=-O2 -ffp-contract=off" "-DCMAKE_CXX_FLAGS=-O2 -ffp-contract=off")
 if command -v ccache >/dev/null; then
   common+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-# The install folder of a library: its name, version, the compiler and this recipe.
+# The install folder of a library: its name, version, the compiler and its
+# recipe (the functions that build it and the flags they share), so that a
+# change to one library's recipe builds only that one again.
 prefix_of() {
-  local name="$1" version
+  local name="$1" version recipe
   version="$(version_of "$name")"
+  recipe="$( (declare -f "build_$name" cmake_lib compile_archive; echo "${common[*]}") | sha256sum | cut -c1-12)"
   echo "$cache/$name-${version//[:+~]/_}-emcc$emcc_version-$recipe"
 }
 version_of() {
@@ -109,15 +111,15 @@ compile_archive() {
   for file in "$@"; do
     obj="$objdir/$(echo "$file" | md5sum | cut -c1-16).o"
     # shellcheck disable=SC2086
-    ccache_emcc -O2 -ffp-contract=off $flags -c "$file" -o "$obj" &
+    ccache_emcc -O2 -ffp-contract=off $flags -c "$file" -o "$obj" >>"$objdir.log" 2>&1 &
     pids+=($!)
     objs+=("$obj")
     if [ ${#pids[@]} -ge "$jobs" ]; then
-      wait "${pids[0]}"
+      wait "${pids[0]}" || { tail -n 30 "$objdir.log" >&2; exit 1; }
       pids=("${pids[@]:1}")
     fi
   done
-  for pid in "${pids[@]}"; do wait "$pid"; done
+  for pid in "${pids[@]}"; do wait "$pid" || { tail -n 30 "$objdir.log" >&2; exit 1; }; done
   emar rcs "$out" "${objs[@]}"
 }
 ccache_emcc() {
