@@ -174,6 +174,13 @@
     whenSaved().then(() => location.reload());
   });
 
+  // A turned phone moves its insets; the game's view follows at the resize
+  // that comes with the turn.
+  window.addEventListener("resize", () => {
+    if (!started || !Module._bankshot_set_safe_area) return;
+    Module._bankshot_set_safe_area(...safeAreaPixels().split(",").map(Number));
+  });
+
   // A hidden page is an app in the background: sound held, saves written.
   document.addEventListener("visibilitychange", () => {
     if (started && Module._bankshot_set_background) Module._bankshot_set_background(document.hidden ? 1 : 0);

@@ -245,3 +245,26 @@ test("the browser's safe-area insets keep the view and its buttons clear, and a 
     await notched.context.close();
   }
 });
+
+test("a turned phone's insets move the view with them", async () => {
+  const context = await browser.newContext(phone);
+  try {
+    // A notch on the left once the phone lies on its side, as CSS gives it.
+    await context.addInitScript(() => document.addEventListener("DOMContentLoaded", () => {
+      const style = document.createElement("style");
+      style.textContent = "@media (orientation: landscape) { #insets { padding-left: 300px !important; } }";
+      document.head.append(style);
+    }));
+    const { page } = await openPage(context, server.address, "?report=1&scene=Level%201");
+    await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1");
+    await page.setViewportSize({ width: 844, height: 390 });
+    await framesPass(page, 5);
+    const at = await page.evaluate(() => Module.locateButton("Start Button"));
+    // The 9:16 view stands centred in what is left right of the notch: 300 + (544 / 2).
+    assert.ok(Math.abs(at.x - (300 + 544 / 2)) < 3, JSON.stringify(at));
+    await tapButton(page, "Start Button");
+    await page.waitForFunction(() => !Module.locateButton("Start Button"));
+  } finally {
+    await context.close();
+  }
+});

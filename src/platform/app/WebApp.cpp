@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -100,6 +101,13 @@ EMSCRIPTEN_KEEPALIVE int bankshot_locate_world(float x, float y, float* xy) {
   xy[0] = window.x;
   xy[1] = window.y;
   return 1;
+}
+
+// The browser's safe-area insets changed (the phone turned), in drawable
+// pixels: the view and its touch targets fit the new safe area from the
+// window's next size change on.
+EMSCRIPTEN_KEEPALIVE void bankshot_set_safe_area(float top, float right, float bottom, float left) {
+  bs::Screen::SetSafeInsets({top, right, bottom, left});
 }
 
 // The page went out of sight (1) or came back (0), or lost its drawing
