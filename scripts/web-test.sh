@@ -23,5 +23,5 @@ if [ ! -x "$desktop" ]; then
 fi
 export BANKSHOT_DESKTOP="$desktop"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-(cd tests/web && node --test --test-concurrency=1 --test-reporter=spec ./*.test.mjs)
+(cd tests/web && node --test --test-concurrency=1 ./*.test.mjs)
 echo "web: done in $((SECONDS - start)) s"
