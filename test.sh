@@ -25,3 +25,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 scripts/crash-test.sh 20
 SOAK_LONG_SECONDS=900 scripts/soak.sh 12
 scripts/fuzz.sh
+
+# The web build: its libraries (cached by version), the build, and its tests
+# in headless Chromium against the desktop build above.
+scripts/web-test.sh

@@ -12,12 +12,20 @@
 #include "platform/core/Paths.h"
 #include "platform/render/RasterCache.h"
 #include "platform/services/Analytics.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/WebApp.h"
+#endif
 
 namespace bs {
 
 namespace {
 
 int Run(const CommandLine& cl) {
+#ifdef __EMSCRIPTEN__
+  // The page's frames run after main has returned; the report is kept when
+  // the page asks for it.
+  if (!cl.headless) return RunInBrowser(cl, !cl.report.empty());
+#endif
   // Only a report needs the analytics lines of the run kept in memory.
   if (LocalAnalytics* local = Analytics::Local()) local->SetKeepLines(cl.headless && !cl.report.empty());
   DataFolder data;

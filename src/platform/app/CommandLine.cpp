@@ -117,7 +117,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     return std::nullopt;
   }
   if (!cl.headless) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the window game keeps its report for the page to read.
+    for (const char* option : {"--frames", "--seconds", "--input"}) {
+#else
     for (const char* option : {"--frames", "--seconds", "--input", "--report"}) {
+#endif
       if (app.count(option) == 0) continue;
       message = std::string(option) + " needs --headless";
       exitCode = 2;

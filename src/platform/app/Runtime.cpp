@@ -1,6 +1,9 @@
 #include "platform/app/Runtime.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +169,8 @@ void Runtime::Quit() { engine_->Quit(); }
 void Runtime::SetBackground(bool background) {
   if (background == background_) return;
   background_ = background;
+  // The first frame back counts none of the time away.
+  if (!background) lastFrame_ = SDL_GetPerformanceCounter();
   audio_->backend().SetPaused(background);
   if (!background) {
     Log::Info("back from the background");
@@ -204,23 +209,38 @@ int Runtime::RunHeadless() {
   return 0;
 }
 
+bool Runtime::WindowedFrame() {
+  if (!window_->PumpEvents()) return false;
+  // Nothing to draw for in the background: none of the time away counts as game time.
+  if (background_) return true;
+  Uint64 now = SDL_GetPerformanceCounter();
+  auto dt =
+      static_cast<float>(static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  lastFrame_ = now;
+  engine_->RunFrame(dt);
+  return true;
+}
+
+#ifdef __EMSCRIPTEN__
 int Runtime::RunWindowed() {
-  Uint64 last = SDL_GetPerformanceCounter();
-  while (window_->PumpEvents()) {
-    if (background_) {
-      // Nothing to draw for: wait for the app to come back, and count none
-      // of the time away as game time.
-      SDL_WaitEventTimeout(nullptr, 100);
-      last = SDL_GetPerformanceCounter();
-      continue;
-    }
-    Uint64 now = SDL_GetPerformanceCounter();
-    auto dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
-    last = now;
-    engine_->RunFrame(dt);
+  // The browser calls back at each of its frames; this returns at once, and
+  // the caller keeps the runtime alive.
+  lastFrame_ = SDL_GetPerformanceCounter();
+  emscripten_set_main_loop_arg([](void* self) { static_cast<Runtime*>(self)->WindowedFrame(); }, this, 0, 0);
+  return 0;
+}
+#else
+int Runtime::RunWindowed() {
+  lastFrame_ = SDL_GetPerformanceCounter();
+  while (WindowedFrame()) {
+    if (!background_) continue;
+    // Wait for the app to come back.
+    SDL_WaitEventTimeout(nullptr, 100);
+    lastFrame_ = SDL_GetPerformanceCounter();
   }
   Quit();
   return 0;
 }
+#endif
 
 }  // namespace bs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,8 +46,13 @@ class Runtime {
   // Ends a headless run: tells the game it is closing. False, with an error
   // line, when a requested screenshot was not written.
   bool EndHeadless();
-  // Windowed: runs until the window closes. Returns the exit status.
+  // Windowed: runs until the window closes. Returns the exit status. In the
+  // browser it hands the frames to the page's frame callback and returns at
+  // once: the runtime must then outlive the call.
   int RunWindowed();
+  // One frame of the window game: events, then a frame of the time since the
+  // last one. False when the window was closed.
+  bool WindowedFrame();
   // Tells the game it is closing.
   void Quit();
 
@@ -66,6 +72,7 @@ class Runtime {
   CommandLine commandLine_;
   bool ok_ = false;
   bool background_ = false;
+  std::uint64_t lastFrame_ = 0;  // the performance counter at the last windowed frame
   // Declared in teardown order's reverse: the scenes go first (with the
   // engine), the systems they talk to after.
   std::unique_ptr<Window> window_;

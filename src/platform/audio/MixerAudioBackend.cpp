@@ -76,6 +76,29 @@ struct Mixer {
 };
 
 const Mixer& Mix() {
+#ifdef __EMSCRIPTEN__
+  // In the browser SDL_mixer is linked in: there is nothing to load.
+  static const Mixer mixer = [] {
+    Mixer m;
+    m.Init = &Mix_Init;
+    m.Quit = &Mix_Quit;
+    m.OpenAudio = &Mix_OpenAudio;
+    m.CloseAudio = &Mix_CloseAudio;
+    m.AllocateChannels = &Mix_AllocateChannels;
+    m.LoadWAV_RW = &Mix_LoadWAV_RW;
+    m.FreeChunk = &Mix_FreeChunk;
+    m.GroupAvailable = &Mix_GroupAvailable;
+    m.Volume = &Mix_Volume;
+    m.PlayChannel = [](int channel, Mix_Chunk* chunk, int loops) { return Mix_PlayChannel(channel, chunk, loops); };
+    m.HaltChannel = &Mix_HaltChannel;
+    m.GetChunk = &Mix_GetChunk;
+    m.Playing = &Mix_Playing;
+    m.Pause = &Mix_Pause;
+    m.Resume = &Mix_Resume;
+    return m;
+  }();
+  return mixer;
+#else
   static const Mixer mixer = [] {
     Mixer m;
     void* lib = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
@@ -85,7 +108,7 @@ const Mixer& Mix() {
       return m;
     }
     auto find = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)> >(::dlsym(lib, name));
       if (!fn && m.problem.empty()) m.problem = std::string("SDL_mixer has no ") + name;
     };
     find(m.Init, "Mix_Init");
@@ -106,6 +129,7 @@ const Mixer& Mix() {
     return m;
   }();
   return mixer;
+#endif
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "platform/device/UrlOpener.h"
 
+#ifdef __EMSCRIPTEN__
+// web/library.js: the page opens an address in a new tab.
+extern "C" void bankshot_open_url(const char* url);
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -11,7 +16,9 @@
 
 #include "platform/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace bs {
 namespace {
@@ -77,6 +84,12 @@ bool UrlOpener::Open(std::string_view url, const Launcher& launcher) {
 
 bool UrlOpener::Spawn(const std::vector<std::string>& argv) {
   if (argv.empty()) return false;
+#ifdef __EMSCRIPTEN__
+  // A page starts no programs: the browser opens the address in a tab of its own.
+  if (argv.size() != 2 || argv[0] != "xdg-open") return false;
+  bankshot_open_url(argv[1].c_str());
+  return true;
+#else
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -94,6 +107,7 @@ bool UrlOpener::Spawn(const std::vector<std::string>& argv) {
     }
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace bs

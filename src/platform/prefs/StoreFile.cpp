@@ -12,6 +12,12 @@
 
 #include "platform/core/RegularFile.h"
 
+#ifdef __EMSCRIPTEN__
+// web/library.js: the data folder's copy in the browser's IndexedDB follows,
+// every changed file in one transaction, so a reload finds a whole save.
+extern "C" void bankshot_flush_saves();
+#endif
+
 namespace bs {
 namespace {
 
@@ -109,6 +115,9 @@ bool StoreFile::Write(std::string_view bytes, std::string& error) const {
     error = Describe("cannot sync the directory", dir, errno);
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  bankshot_flush_saves();
+#endif
   return true;
 }
 

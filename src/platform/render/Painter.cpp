@@ -223,6 +223,9 @@ void Painter::Triangles(SDL_Texture* texture, std::span<const Vertex> vertices, 
     SDL_RenderFlush(renderer_);
     if (FillTriangles(clearSurface_, vertices, indices)) return;
   }
+  // Plain triangles draw in the renderer's draw blend mode, which an opaque
+  // fill (the bars beside the view on a phone's screen) leaves off.
+  if (!texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                      static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                      static_cast<int>(indices.size()));

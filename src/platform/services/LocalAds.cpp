@@ -16,6 +16,14 @@ namespace {
 // much counts as reached.
 constexpr double kSlack = 1e-6;
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: the answer is made on the main thread
+// when it is delivered, at the same frame as on the desktop.
+constexpr std::launch kAnswerLaunch = std::launch::deferred;
+#else
+constexpr std::launch kAnswerLaunch = std::launch::async;
+#endif
+
 const char* FormatName(AdFormat format) {
   switch (format) {
     case AdFormat::Banner:
@@ -131,7 +139,7 @@ void LocalAds::Request(AdFormat format, const std::string& adUnitId, std::functi
   if (format == AdFormat::AppOpen && answer == AdFill::Fill && appOpenShownAt_ &&
       Time::UnscaledTime() < *appOpenShownAt_ + config.appOpenCapSeconds)
     answer = AdFill::NoFill;
-  p.answer = std::async(std::launch::async, Answer, answer, format, adUnitId, std::move(ad), number);
+  p.answer = std::async(kAnswerLaunch, Answer, answer, format, adUnitId, std::move(ad), number);
   p.deliver = std::move(deliver);
   pending_.push_back(std::move(p));
 }

@@ -14,7 +14,7 @@ struct TextRun {
   bool bold = false;
   bool italic = false;
   Color color;
-  constexpr bool operator==(const TextRun&) const = default;
+  bool operator==(const TextRun&) const = default;
 };
 
 // Splits marked-up text into runs: <b>…</b>, <i>…</i> and
