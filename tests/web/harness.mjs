@@ -42,17 +42,40 @@ export async function launch() {
 }
 
 // A page of the game in `context`, with its console and errors collected.
-// The update check is answered here, as a server with no newer build would
-// (the shipped address is a placeholder no machine answers).
-// `update` answers the update check in place of that (a playwright route handler).
+// The shipped update address is a placeholder, which the game takes for "no
+// server" and asks nothing. `update`, a playwright route handler, stands for
+// a real server instead: before the game starts, its packed settings are
+// pointed at an address of this test's, and the handler answers it.
+export const testUpdateServer = "https://updates.bankshot.test/mandatory-update.php";
+const packedSettings = path.join(root, "content/config/version_check.json");
+
 export async function openPage(context, address, query = "", update = null) {
   const page = await context.newPage();
   const messages = [];
   page.on("console", (m) => messages.push({ type: m.type(), text: m.text() }));
   page.on("pageerror", (e) => messages.push({ type: "pageerror", text: e.message }));
-  await page.route("https://bankshot.example.com/**", update || ((route) =>
-    route.fulfill({ status: 200, contentType: "application/json", headers: { "Access-Control-Allow-Origin": "*" },
-      body: JSON.stringify({ server_version: 1 }) })));
+  if (update) {
+    await page.addInitScript(({ file, url }) => {
+      // The page's script sets Module; the file is rewritten once the packed
+      // content is in, just before the game starts.
+      let module;
+      Object.defineProperty(window, "Module", {
+        configurable: true,
+        get: () => module,
+        set: (m) => {
+          const start = m.onRuntimeInitialized;
+          m.onRuntimeInitialized = function () {
+            const settings = JSON.parse(new TextDecoder().decode(m.FS.readFile(file)));
+            settings.serverUrl = url;
+            m.FS.writeFile(file, JSON.stringify(settings));
+            return start.apply(this, arguments);
+          };
+          module = m;
+        },
+      });
+    }, { file: packedSettings, url: testUpdateServer });
+    await page.route(new URL(testUpdateServer).origin + "/**", update);
+  }
   await page.goto(address + query);
   await page.waitForFunction(() => window.Module && window.Module.started && window.Module.started(), null,
     { timeout: 30000 });

@@ -65,8 +65,9 @@ bool Publish(const std::filesystem::path& path, const std::string& bytes, bool r
     saved = errno;
     lost = saved == EEXIST;
     written = false;
-    // A file system without hard links: a rename, when no key came first.
-    if (!replace && (saved == EPERM || saved == EOPNOTSUPP) && ::access(path.c_str(), F_OK) != 0) {
+    // A file system without hard links (the browser's says EMLINK): a rename,
+    // when no key came first.
+    if (!replace && (saved == EPERM || saved == EOPNOTSUPP || saved == EMLINK) && ::access(path.c_str(), F_OK) != 0) {
       written = ::rename(temp.c_str(), path.c_str()) == 0;
       if (!written) saved = errno;
     }
