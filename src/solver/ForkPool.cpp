@@ -1,6 +1,8 @@
 #include "solver/ForkPool.h"
 
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +16,20 @@ namespace KX {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long past the deadline a worker may finish the try it is in.
+constexpr auto kGrace = std::chrono::seconds(1);
+// What one worker and its tries may take: a level plays in a few tens of
+// megabytes, so a worker far past it is a map that cannot be searched.
+constexpr rlim_t kWorkerMemory = rlim_t{2} << 30;
+
+void LimitMemory() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0) return;
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kWorkerMemory) return;
+  limit.rlim_cur = kWorkerMemory;
+  ::setrlimit(RLIMIT_AS, &limit);
+}
 
 struct Worker {
   pid_t pid;
@@ -89,12 +105,21 @@ bool ReplayShot(ShotPlayer& player, const Shot& shot) {
 bool RunTries(ShotPlayer& root, const std::vector<TryJob>& jobs, const ShotsOf& shotsOf, const TryBody& body,
               int processes, Clock::time_point deadline, std::vector<TryRecord>& records, int& faults) {
   bool timedOut = false;
+  bool stopped = false;  // the workers left were stopped at the deadline
   std::vector<Worker> running;
   std::size_t next = 0;
   while (next < jobs.size() || !running.empty()) {
     if (Clock::now() >= deadline && next < jobs.size()) {
       timedOut = true;
       next = jobs.size();
+    }
+    // The budget is a hard limit: a worker still trying past it is stopped,
+    // whatever its tries cost (a map of thousands of bodies).
+    if (Clock::now() >= deadline + kGrace) {
+      timedOut = true;
+      stopped = true;
+      // Each worker leads a group with the try it has forked.
+      for (Worker& w : running) ::kill(-w.pid, SIGKILL);
     }
     while (next < jobs.size() && running.size() < static_cast<std::size_t>(processes)) {
       int fds[2];
@@ -104,6 +129,8 @@ bool RunTries(ShotPlayer& root, const std::vector<TryJob>& jobs, const ShotsOf& 
       const pid_t pid = ForkSettled();
       if (pid == 0) {
         close(fds[0]);
+        ::setpgid(0, 0);
+        LimitMemory();
         RunWorker(root, shotsOf(job.node), job, body, fds[1]);
       }
       close(fds[1]);
@@ -140,7 +167,7 @@ bool RunTries(ShotPlayer& root, const std::vector<TryJob>& jobs, const ShotsOf& 
       close(w.fd);
       int status = 0;
       waitpid(w.pid, &status, 0);
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++faults;
+      if (!stopped && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) ++faults;
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
