@@ -167,6 +167,7 @@ SearchResult ShotSearch::Run() {
     });
     std::vector<Node> nextFrontier;
     std::unordered_map<std::uint64_t, std::size_t> seen;
+    std::vector<std::vector<const TryRecord*>> reachedBy;  // of each new position, the tries that lead there
     std::vector<std::pair<const TryRecord*, std::vector<Shot>>> threeStarWins;
     for (const TryRecord& r : records) {
       result.framesSimulated += r.frames;
@@ -204,11 +205,32 @@ SearchResult ShotSearch::Run() {
       auto [it, inserted] = seen.try_emplace(r.signature, nextFrontier.size());
       if (inserted) {
         nextFrontier.push_back({std::move(shots), r.missed, r.dead, std::move(roots)});
+        reachedBy.push_back({&r});
       } else {
         Node& merged = nextFrontier[it->second];
         for (std::size_t k = 0; k < words; ++k) merged.roots[k] |= roots[k];
+        reachedBy[it->second].push_back(&r);
       }
     }
+    // Where width matters, a position is reached by the middle of the widest
+    // run of neighbouring directions that lead there, not by the first: the
+    // shots that follow are measured from it, and a finger makes that one.
+    if (settings_.widthMatters)
+      for (std::size_t n = 0; n < nextFrontier.size(); ++n) {
+        const auto& tries = reachedBy[n];  // in the order of positions and directions
+        std::size_t best = 0, bestLength = 0;
+        for (std::size_t a = 0; a < tries.size();) {
+          std::size_t b = a + 1;
+          while (b < tries.size() && tries[b]->node == tries[a]->node && tries[b]->index == tries[b - 1]->index + 1)
+            ++b;
+          if (b - a > bestLength) best = (a + b - 1) / 2, bestLength = b - a;
+          a = b;
+        }
+        const TryRecord& middle = *tries[best];
+        std::vector<Shot> shots = frontier[static_cast<std::size_t>(middle.node)].shots;
+        shots.push_back({middle.press, {middle.x, middle.y}});
+        nextFrontier[n].shots = std::move(shots);
+      }
     // Neighbouring directions from one position that win alike are one line
     // a finger may follow: its middle stands for it.
     std::vector<Candidate> lines;
