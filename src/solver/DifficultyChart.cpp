@@ -126,7 +126,8 @@ bool WriteDifficultyChart(const std::filesystem::path& file, const std::vector<L
   auto windowY = [&](double degrees) {
     return kWindowTop + kWindowHeight - static_cast<int>(std::lround(degrees / widest * kWindowHeight));
   };
-  c.Text("narrowest window of the solution, degrees", kLeft, kWindowTop - 30, 16, kWindow);
+  c.Text("narrowest window of the solution, degrees (a finger needs 1.2°, the red line)", kLeft, kWindowTop - 30, 16,
+         kWindow);
   for (double d = 0; d <= widest; d += 2) {
     c.Fill(kLeft, windowY(d), plotW, 1, kGrid);
     c.Text(std::to_string(static_cast<int>(d)) + "°", kLeft - 12, windowY(d) - 9, 16, kWindow, 2);
@@ -140,7 +141,7 @@ bool WriteDifficultyChart(const std::filesystem::path& file, const std::vector<L
            wide ? kWindow : kFail);
   }
   c.Fill(kLeft, windowY(kFingerDegrees), plotW, 2, kFail);
-  c.Text("a finger: 1.2°", kLeft + plotW + 12, windowY(kFingerDegrees) - 9, 16, kFail);
+  c.Text("1.2°", kLeft + plotW + 12, windowY(kFingerDegrees) - 9, 16, kFail);
   c.Fill(kLeft, kWindowTop + kWindowHeight, plotW, 2, kInk);
   // The legend, left to right.
   struct Key {
