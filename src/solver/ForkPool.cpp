@@ -24,6 +24,11 @@ constexpr auto kGrace = std::chrono::seconds(1);
 constexpr rlim_t kWorkerMemory = rlim_t{2} << 30;
 
 void LimitMemory() {
+#if BANKSHOT_ASAN
+  // The sanitizers reserve terabytes of address space for their shadow: a
+  // limit on it would stop every worker at once.
+  return;
+#endif
   rlimit limit{};
   if (::getrlimit(RLIMIT_AS, &limit) != 0) return;
   if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kWorkerMemory) return;
