@@ -41,6 +41,8 @@ void AimingLineDots::Draw(bs::Painter& painter) {
     start += length;
   }
   for (std::size_t turn = 1; turn + 1 < points_.size(); ++turn) Dot(painter, points_[turn], diameter * turnScale, 1);
+  // Dots are batched until flushed; on a GPU renderer nothing else sends them.
+  painter.FlushDots();
 }
 
 }  // namespace KX
