@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs whatever Debian packages of scripts/packages.txt are missing.
+# Installs whatever Debian packages of scripts/packages.txt (or those named
+# on the command line) are missing.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/packages.txt")
+if [ $# -gt 0 ]; then
+  wanted=("$@")
+else
+  mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/packages.txt")
+fi
 
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -29,6 +29,12 @@ T* Find() {
   return nullptr;
 }
 
+// An enemy gone, or no character any more, counts as dead.
+bool Dead(const bs::GameObject* enemy) {
+  const auto* character = enemy ? enemy->GetComponent<CharacterBase>() : nullptr;
+  return !character || character->_characterIsDead;
+}
+
 struct Hash {
   std::uint64_t value = 1469598103934665603ull;
   void Add(std::uint64_t v) {
@@ -63,11 +69,8 @@ RoundState RoundProbe::Read() const {
   s.lost = round_->_gameOver();
   s.bulletsLeft = round_->CurrentLevelBullets();
   s.missed = static_cast<int>(stars_->_missedCounter);
-  for (std::size_t i = 0; i < enemyObjects_.size(); ++i) {
-    const bs::GameObject* enemy = enemyObjects_[i].get();
-    const auto* character = enemy ? enemy->GetComponent<CharacterBase>() : nullptr;
-    if (!character || character->_characterIsDead) s.dead |= std::uint64_t{1} << i;
-  }
+  for (std::size_t i = 0; i < enemyObjects_.size(); ++i)
+    if (Dead(enemyObjects_[i].get())) s.dead |= std::uint64_t{1} << i;
   // The player may shoot once the last shot has played out: its bullet gone
   // and every enemy it killed counted out.
   const MenuManager* menu = MenuManager::Instance();
@@ -90,11 +93,8 @@ std::optional<bs::Vec2> RoundProbe::muzzle() const {
 
 std::vector<bs::Vec2> RoundProbe::livingEnemies() const {
   std::vector<bs::Vec2> out;
-  for (const auto& ref : enemyObjects_) {
-    const bs::GameObject* enemy = ref.get();
-    const auto* character = enemy ? enemy->GetComponent<CharacterBase>() : nullptr;
-    if (character && !character->_characterIsDead) out.push_back(enemy->transform().position().xy());
-  }
+  for (const auto& ref : enemyObjects_)
+    if (!Dead(ref.get())) out.push_back(ref->transform().position().xy());
   return out;
 }
 

@@ -154,7 +154,6 @@ SearchResult ShotSearch::Run() {
                                       : depth == 1 ? 0
                                                    : parent.roots[w];
           if (result.par == depth) winsAtPar[w] |= roots;
-          if (r.stars == 3) proven[w] |= roots;
           if (settles) settled[w] |= roots;
         }
       }

@@ -1,19 +1,11 @@
 // The window game in a phone's browser, played by real touches: start-up,
 // Level 1 won by its stored solution, saves kept across reloads, one tab on
 // the saves at a time.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, openPage, phone, report, waitForReport, tapButton, touch, framesPass, solution } from "./harness.mjs";
+import { servedBrowser, openPage, phone, report, waitForReport, tapButton, touch, framesPass, solution } from "./harness.mjs";
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const web = servedBrowser();
 
 // From the loading scene to the level it opens, as a new player: the
 // identity step is passed as a guest.
@@ -74,9 +66,9 @@ async function playByTouch(page, input) {
 }
 
 test("a new player's page opens Level 1, wins it by touch with three stars, and a reload keeps the coins and the level", async () => {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   try {
-    const first = await openPage(context, server.address, "?report=1");
+    const first = await openPage(context, web.server.address, "?report=1");
     const opened = await throughLoading(first.page);
     assert.equal(opened.activeScene, "Level 1");
     assert.equal(opened.coinBalance, 0);
@@ -105,9 +97,9 @@ test("a new player's page opens Level 1, wins it by touch with three stars, and 
 });
 
 test("the menu's PLAY is pressed by a touch, and a second finger neither fires nor moves the aim", async () => {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   try {
-    const { page, errors } = await openPage(context, server.address, "?report=1&scene=Level%201");
+    const { page, errors } = await openPage(context, web.server.address, "?report=1&scene=Level%201");
     await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1");
     await tapButton(page, "Start Button");
     await page.waitForFunction(() => !Module.locateButton("Start Button"));
@@ -139,11 +131,11 @@ test("the menu's PLAY is pressed by a touch, and a second finger neither fires n
 });
 
 test("a second tab of the game says the saves are in use and does not start", async () => {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   try {
-    await openPage(context, server.address, "?scene=Level%201");
+    await openPage(context, web.server.address, "?scene=Level%201");
     const second = await context.newPage();
-    await second.goto(server.address + "?scene=Level%201");
+    await second.goto(web.server.address + "?scene=Level%201");
     await second.waitForFunction(() => /in use by another tab/.test(document.getElementById("notice").textContent));
     assert.equal(await second.evaluate(() => Module.started()), false);
   } finally {
@@ -152,9 +144,9 @@ test("a second tab of the game says the saves are in use and does not start", as
 });
 
 test("a reload in the middle of a save finds a whole save", async () => {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   try {
-    const { page } = await openPage(context, server.address, "?report=1&scene=Level%201");
+    const { page } = await openPage(context, web.server.address, "?report=1&scene=Level%201");
     await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1");
     await playByTouch(page, solution(1));
     const won = await waitForReport(page, (r) => r.result === "won", "the win", 30000);
@@ -176,9 +168,9 @@ test("a reload in the middle of a save finds a whole save", async () => {
 });
 
 test("a hidden page goes to the background and writes the saves; a lost WebGL surface is said and comes back", async () => {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   try {
-    const { page, errors } = await openPage(context, server.address, "?report=1&scene=Level%201");
+    const { page, errors } = await openPage(context, web.server.address, "?report=1&scene=Level%201");
     await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1");
     const keptBefore = await page.evaluate(() => Module.saves.kept);
     await page.evaluate(() => {
@@ -220,7 +212,7 @@ test("a hidden page goes to the background and writes the saves; a lost WebGL su
 
 test("the browser's safe-area insets keep the view and its buttons clear, and a touch still finds them", async () => {
   const startAt = async (insets) => {
-    const context = await browser.newContext(phone);
+    const context = await web.browser.newContext(phone);
     // What a notched phone's browser gives env(safe-area-inset-*), here in CSS.
     if (insets)
       await context.addInitScript((padding) => document.addEventListener("DOMContentLoaded", () => {
@@ -228,7 +220,7 @@ test("the browser's safe-area insets keep the view and its buttons clear, and a 
         style.textContent = `#insets { padding: ${padding} !important; }`;
         document.head.append(style);
       }), insets);
-    const { page } = await openPage(context, server.address, "?report=1&scene=Level%201");
+    const { page } = await openPage(context, web.server.address, "?report=1&scene=Level%201");
     await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1");
     await page.waitForFunction(() => Module.locateButton("Start Button"));
     return { context, page, at: await page.evaluate(() => Module.locateButton("Start Button")) };
@@ -247,7 +239,7 @@ test("the browser's safe-area insets keep the view and its buttons clear, and a 
 });
 
 test("a turned phone's insets move the view with them", async () => {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   try {
     // A notch on the left once the phone lies on its side, as CSS gives it.
     await context.addInitScript(() => document.addEventListener("DOMContentLoaded", () => {
@@ -255,7 +247,7 @@ test("a turned phone's insets move the view with them", async () => {
       style.textContent = "@media (orientation: landscape) { #insets { padding-left: 300px !important; } }";
       document.head.append(style);
     }));
-    const { page } = await openPage(context, server.address, "?report=1&scene=Level%201");
+    const { page } = await openPage(context, web.server.address, "?report=1&scene=Level%201");
     await waitForReport(page, (r) => r.activeScene === "Level 1", "Level 1");
     await page.setViewportSize({ width: 844, height: 390 });
     await framesPass(page, 5);

@@ -1,21 +1,13 @@
 // Every stored solution, proven on the desktop, wins with three stars in the
 // browser build too, played through the replay input the page accepts; and
 // its report is the desktop's, byte for byte.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync, readFileSync, rmSync } from "node:fs";
 import path from "node:path";
-import { serve, launch, phone, root, desktopRun } from "./harness.mjs";
+import { servedBrowser, phone, root, desktopRun } from "./harness.mjs";
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const web = servedBrowser();
 
 const levels = readdirSync(path.join(root, "content/solutions"))
   .map((name) => /^level(\d+)\.json$/.exec(name))
@@ -27,13 +19,13 @@ const seconds = 20;
 
 // One replay in a fresh page, as a fresh process is on the desktop.
 export async function webReplay(options) {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   try {
     const page = await context.newPage();
     const errors = [];
     page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
     page.on("pageerror", (e) => errors.push(e.message));
-    await page.goto(server.address + "?replay=1");
+    await page.goto(web.server.address + "?replay=1");
     await page.waitForFunction(() => window.Module && Module.runReplay && Module.FS && Module.calledRun);
     const status = await page.evaluate((o) => Module.runReplay(o), options);
     const text = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile("/tmp/replay/report.json")));

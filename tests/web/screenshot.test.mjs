@@ -1,20 +1,12 @@
 // The browser build's picture of Level 12 at 3 s matches the desktop's
 // headless picture of the same moment, drawn by the same software renderer.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, rmSync } from "node:fs";
 import path from "node:path";
-import { serve, launch, phone, desktopRun } from "./harness.mjs";
+import { servedBrowser, phone, desktopRun } from "./harness.mjs";
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const web = servedBrowser();
 
 // Mean difference per channel (0 to 255) and the share of pixels with a
 // channel off by more than 24, of two PNGs of one size, decoded by the browser.
@@ -56,10 +48,10 @@ function desktopShot(size) {
 }
 
 test("Level 12 at 3 s drawn headless in the browser is the desktop's picture", async () => {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   try {
     const page = await context.newPage();
-    await page.goto(server.address + "?replay=1");
+    await page.goto(web.server.address + "?replay=1");
     await page.waitForFunction(() => window.Module && Module.calledRun);
     const status = await page.evaluate(() =>
       Module.runReplay({ scene: "Level 12", input: { actions: [] }, seconds: 3, screenshotAt: 3, window: "540x960" }));
@@ -75,11 +67,11 @@ test("Level 12 at 3 s drawn headless in the browser is the desktop's picture", a
 });
 
 test("Level 12 at 3 s on the phone's screen, drawn by WebGL, matches the desktop's picture of that size", async () => {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   try {
     const page = await context.newPage();
     // The window game itself, its picture taken by the game at 3 s of game time.
-    await page.goto(server.address + "?scene=Level%2012&screenshotAt=3");
+    await page.goto(web.server.address + "?scene=Level%2012&screenshotAt=3");
     await page.waitForFunction(() => window.Module && Module.windowShot && Module.windowShot(), null,
       { timeout: 30000 });
     const web = Buffer.from(await page.evaluate(() => Array.from(Module.windowShot())));

@@ -1,19 +1,11 @@
 // The update check in the browser: posted through the browser's fetch with
 // the desktop's form, limits and checks, every failure falling back to the
 // level and a newer build showing the update panel.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, openPage, phone, waitForReport } from "./harness.mjs";
+import { servedBrowser, openPage, phone, waitForReport } from "./harness.mjs";
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const web = servedBrowser();
 
 const cors = { "Access-Control-Allow-Origin": "*" };
 const cases = [
@@ -29,9 +21,9 @@ const cases = [
 
 for (const c of cases) {
   test(`the update check falls back to the level on ${c.name}`, async () => {
-    const context = await browser.newContext(phone);
+    const context = await web.browser.newContext(phone);
     try {
-      const { page } = await openPage(context, server.address, "?report=1", c.answer);
+      const { page } = await openPage(context, web.server.address, "?report=1", c.answer);
       const r = await waitForReport(page, (x) => x.log.some((l) => c.log.test(l.text)), `the line ${c.log}`);
       assert.equal(r.log.find((l) => c.log.test(l.text)).level, "warning");
       await waitForReport(page, (x) => x.activeScene === "Level 1", "the level, a few seconds later", 15000);
@@ -42,10 +34,10 @@ for (const c of cases) {
 }
 
 test("a newer build on the server shows the update panel; the post is the desktop's form", async () => {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   try {
     let posted = null;
-    const { page } = await openPage(context, server.address, "?report=1", (route) => {
+    const { page } = await openPage(context, web.server.address, "?report=1", (route) => {
       posted = { method: route.request().method(), body: route.request().postData(),
         type: route.request().headers()["content-type"] };
       route.fulfill({ status: 200, headers: cors, contentType: "application/json",
