@@ -42,19 +42,19 @@ test("there are stored solutions to play", () => {
 for (const level of levels) {
   test(`Level ${level}'s stored solution wins with three stars in the browser, with the desktop's report`, async () => {
     const input = readFileSync(path.join(root, "content/solutions", `level${level}.json`), "utf8");
-    const web = await webReplay({ scene: `Level ${level}`, input, seconds });
-    assert.equal(web.status, 0, web.errors.join("\n"));
-    const report = JSON.parse(web.text);
+    const played = await webReplay({ scene: `Level ${level}`, input, seconds });
+    assert.equal(played.status, 0, played.errors.join("\n"));
+    const report = JSON.parse(played.text);
     assert.equal(report.result, "won");
     assert.equal(report.stars, 3);
-    assert.deepEqual(web.errors, []);
+    assert.deepEqual(played.errors, []);
 
     const run = desktopRun(["--scene", `Level ${level}`, "--input", path.join(root, "content/solutions", `level${level}.json`),
       "--seconds", String(seconds), "--report", "report.json"]);
     try {
       assert.equal(run.status, 0, run.stderr);
       const desktop = readFileSync(path.join(run.dir, "report.json"), "utf8");
-      assert.equal(web.text, desktop);
+      assert.equal(played.text, desktop);
     } finally {
       rmSync(run.dir, { recursive: true, force: true });
     }

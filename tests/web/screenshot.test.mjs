@@ -56,8 +56,8 @@ test("Level 12 at 3 s drawn headless in the browser is the desktop's picture", a
     const status = await page.evaluate(() =>
       Module.runReplay({ scene: "Level 12", input: { actions: [] }, seconds: 3, screenshotAt: 3, window: "540x960" }));
     assert.equal(status, 0);
-    const web = Buffer.from(await page.evaluate(() => Array.from(Module.screenshot())));
-    const result = await compare(page, web, desktopShot("540x960"));
+    const shot = Buffer.from(await page.evaluate(() => Array.from(Module.screenshot())));
+    const result = await compare(page, shot, desktopShot("540x960"));
     // Only the edges of a few animated labels differ (under 1% of the
     // pixels); the level itself is the desktop's.
     assert.ok(result.mean < 1.5 && result.share < 0.02, JSON.stringify(result));
@@ -74,9 +74,9 @@ test("Level 12 at 3 s on the phone's screen, drawn by WebGL, matches the desktop
     await page.goto(web.server.address + "?scene=Level%2012&screenshotAt=3");
     await page.waitForFunction(() => window.Module && Module.windowShot && Module.windowShot(), null,
       { timeout: 30000 });
-    const web = Buffer.from(await page.evaluate(() => Array.from(Module.windowShot())));
+    const shot = Buffer.from(await page.evaluate(() => Array.from(Module.windowShot())));
     const size = await page.evaluate(() => `${Module.canvas.width}x${Module.canvas.height}`);
-    const result = await compare(page, web, desktopShot(size));
+    const result = await compare(page, shot, desktopShot(size));
     // The GPU's edges and filtering differ from the software renderer's, and
     // the real-time frames land a little off the fixed ones.
     assert.ok(result.mean < 2.5 && result.share < 0.03, JSON.stringify(result));
