@@ -30,10 +30,15 @@ TEST(RoadmapLayoutTest, ALockStaysOffTheStarsAndButtonsOfTheOtherLevels) {
     ASSERT_TRUE(library->BuildSceneFile(scene, library->SceneFile("Level 1"), d));
     scope.Abandon();
   }
-  const bs::GameObject* roadmap = scene.FindObject("Roadmap", true);
+  // Opened, the roadmap lays out the build list's levels.
+  engine.scenes().SetBuildList(library->project().scenes);
+  bs::GameObject* roadmap = scene.FindObject("Roadmap", true);
   ASSERT_TRUE(roadmap);
+  roadmap->SetActive(true);
+  const bs::GameObject* pages = scene.FindObject("Pages", true);
+  ASSERT_TRUE(pages);
   int buttons = 0;
-  for (const bs::Transform* page : roadmap->transform().children()) {
+  for (const bs::Transform* page : pages->transform().children()) {
     std::vector<const bs::GameObject*> levels;
     for (const bs::Transform* b : page->children())
       if (b->gameObject().name().find_first_not_of("0123456789") == std::string::npos)

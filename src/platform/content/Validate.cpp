@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/content/AnimationFiles.h"
+#include "platform/content/BuildList.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ConfigAssets.h"
 #include "platform/content/Content.h"
@@ -67,6 +68,7 @@ class Validator {
     }
     Scenes();
     LevelOrder();
+    LevelList();
     Maps();
     ConfigAssets();
     Sprites();
@@ -194,6 +196,7 @@ class Validator {
 
   static constexpr const char* kEnemyParent = "AllEnemy";
   static constexpr const char* kPlayerTag = "Player";
+  static constexpr const char* kSolutionsDir = "solutions";
 
   // Winning a level opens the next scene of the list, so "Level N + 1" has
   // to follow "Level N" directly.
@@ -206,6 +209,41 @@ class Validator {
         if (j != i + 1 && content::ReduceAssetName(list[j], "Level") == *n + 1)
           d_.Error("project.json", "/scenes/" + std::to_string(j),
                    "'" + list[j] + "' must come right after '" + list[i] + "': a won level opens the next scene");
+    }
+  }
+
+  // The roadmap gives each level of the build list its button, opening
+  // "Level N" by that name, and a lost round hints the first shot of the
+  // level's stored solution: so the levels are named "Level N", numbered 1, 2,
+  // 3... in order without a gap, each with its solutions/levelN.json.
+  void LevelList() {
+    const auto& list = library_.project().scenes;
+    const auto levels = content::LevelsOfBuildList(list);
+    bool counted = true;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+      const content::ListedLevel& level = levels[k];
+      const std::string at = "/scenes/" + std::to_string(level.index);
+      const std::string name = "Level " + std::to_string(level.number);
+      if (list[level.index] != name)
+        d_.Error("project.json", at,
+                 "'" + list[level.index] + "' is to be named '" + name + "': the roadmap opens a level by that name");
+      if (counted && level.number != static_cast<int>(k) + 1) {
+        counted = false;  // one break in the count, said once
+        d_.Error("project.json", at,
+                 k == 0 ? "'" + list[level.index] + "' is the first level: the levels are numbered from 1"
+                        : "'" + list[level.index] + "' follows '" + list[levels[k - 1].index] +
+                              "': the levels are numbered 1, 2, 3... without a gap, as the roadmap shows them");
+      }
+      const fs::path solution =
+          library_.contentDir() / kSolutionsDir / ("level" + std::to_string(level.number) + ".json");
+      std::error_code ec;
+      if (!fs::is_regular_file(solution, ec))
+        d_.Error("project.json", at,
+                 "'" + list[level.index] + "' has no stored solution " + Shown(solution) +
+                     " (its hint; `bankshot solve` writes one)");
+      else if (auto json = content::detail::ReadJsonFile(solution, Shown(solution), d_);
+               json && !(json->is_object() && json->contains("actions") && (*json)["actions"].is_array()))
+        d_.Error(Shown(solution), "", "a stored solution is a replay input: an object with an \"actions\" list");
     }
   }
 

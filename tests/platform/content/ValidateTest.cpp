@@ -3,8 +3,10 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "ContentFixture.h"
 #include "GameComponents.h"
@@ -71,7 +73,10 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
       "config/version_check.json: version check settings ",
       "config/game_services.json: game services settings ",
       "config/device.json: package settings ",
-      "21 problems in ",
+      // The hints' solutions of the levels.
+      "project.json: /scenes/0: 'Level 1' has no stored solution solutions/level1.json",
+      "project.json: /scenes/3: 'Level 2' has no stored solution solutions/level2.json",
+      "23 problems in ",
   };
   for (const char* line : expected) EXPECT_NE(v.output.find(line), std::string::npos) << line << "\n" << v.output;
 }
@@ -144,6 +149,67 @@ TEST_F(ValidateTest, ATypesChecksRunOnWhatWasBuiltAndSayWhereItWasWritten) {
             std::string::npos)
       << v.output;
   EXPECT_EQ(v.output.find("Lock"), std::string::npos) << "a Keeper with its key passes\n" << v.output;
+}
+
+// The levels of the build list as the roadmap and the hints need them: named
+// "Level N", numbered from 1 without a gap, each with its stored solution. On
+// the sample content with the build list and solutions of each case.
+TEST_F(ValidateTest, EveryLevelOfTheBuildListHasItsRoadmapPlaceAndItsSolution) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> levels;  // after the sample scene
+    std::map<int, std::string> solutions;
+    const char* expected;  // empty: valid
+  };
+  const std::string replay = R"({"actions": [{"at": 0.3, "tap": "Start Button"}]})";
+  const Case cases[] = {
+      {"valid", {"Level 1", "Level 2"}, {{1, replay}, {2, replay}}, ""},
+      {"gap",
+       {"Level 1", "Level 3"},
+       {{1, replay}, {3, replay}},
+       "project.json: /scenes/2: 'Level 3' follows 'Level 1': the levels are numbered 1, 2, 3... without a gap"},
+      {"not from 1",
+       {"Level 2", "Level 3"},
+       {{2, replay}, {3, replay}},
+       "project.json: /scenes/1: 'Level 2' is the first level: the levels are numbered from 1"},
+      {"misnamed",
+       {"Level 1", "Level2"},
+       {{1, replay}, {2, replay}},
+       "project.json: /scenes/2: 'Level2' is to be named 'Level 2': the roadmap opens a level by that name"},
+      {"no solution",
+       {"Level 1", "Level 2"},
+       {{1, replay}},
+       "project.json: /scenes/2: 'Level 2' has no stored solution solutions/level2.json"},
+      {"not a replay",
+       {"Level 1"},
+       {{1, "[1, 2]"}},
+       "solutions/level1.json: a stored solution is a replay input: an object with an \"actions\" list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto dir = std::filesystem::temp_directory_path() / ("bankshot-levels-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(test::FixtureContent(), dir, std::filesystem::copy_options::recursive);
+    EditJson(dir / "project.json", [&](nlohmann::json& project) {
+      for (const std::string& level : c.levels) {
+        project["scenes"].push_back(level);
+        std::ofstream(dir / "scenes" / (level + ".scene.json"))
+            << R"({"map": "levels/sample.tmj", "objects": [{"name": "Hero", "tag": "Player"}]})";
+      }
+    });
+    std::filesystem::create_directories(dir / "solutions");
+    for (const auto& [n, text] : c.solutions)
+      std::ofstream(dir / "solutions" / ("level" + std::to_string(n) + ".json")) << text;
+    Validated v = Validate(dir);
+    std::filesystem::remove_all(dir);
+    if (*c.expected) {
+      EXPECT_EQ(v.status, 1);
+      EXPECT_NE(v.output.find(c.expected), std::string::npos) << v.output;
+      EXPECT_NE(v.output.find("1 problem in"), std::string::npos) << v.output;
+    } else {
+      EXPECT_EQ(v.status, 0) << v.output;
+    }
+  }
 }
 
 class ValidateBreakage : public ValidateTest, public ::testing::WithParamInterface<Breakage> {};
