@@ -1,11 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/content/ConfigAssets.h"
+#include "platform/content/MapSettings.h"
 #include "shared/Level.h"
 
 namespace bs::content {
@@ -37,11 +39,23 @@ namespace KX {
 // scene names use the same rule.
 inline std::optional<int> LevelNumberOf(std::string_view name) { return bs::content::ReduceAssetName(name, "Level"); }
 
-// Every Level asset of the content (one JSON file each, named after the
-// asset), sorted by level number, equal numbers keeping their loading order.
-// Problems are logged, and added to `problems` when given.
+// Declares the level's settings as map properties (bullets, ricochets,
+// bulletSpeed, ..., background), so that maps may set them and validate
+// checks them.
+void DeclareLevelSettings();
+
+// The settings a level's map sets, over those `level` already holds.
+void ApplyMapSettings(const bs::content::MapSettingValues& values, Level& level);
+
+// Every level of the content, sorted by level number: the Level asset of its
+// number (one JSON file each, named after the asset) with its map's settings
+// over it. Problems are logged, and added to `problems` when given.
 std::vector<Level> LoadLevelAssets(const bs::content::ContentLibrary& library,
                                    std::vector<std::string>* problems = nullptr);
+
+// A map's level: `level` with the map's settings over it. Problems as above.
+Level LevelFromMap(const bs::content::ContentLibrary& library, const std::filesystem::path& map, Level level,
+                   std::vector<std::string>* problems = nullptr);
 
 // The folder the project keeps its Level assets in.
 std::string LevelAssetFolder(const bs::content::ContentLibrary& library);

@@ -77,20 +77,25 @@ const Level* LevelManager::CurrentLevelAsset() {
   const std::string& scene = bs::SceneManager::GetActiveScene().name();
   const bs::content::MapScene* map = bs::content::PlayedMapFor(scene);
   int number = LevelNumberOf(scene).value_or(stored);
-  // A map without a number is no level of the campaign, whatever the saves say.
-  const Level* asset = map && !map->levelNumber ? nullptr : FindAsset(number);
-  if (!asset) {
-    if (map) {
-      // A draft map is tried with the plain defaults rather than another level's numbers.
-      if (mapDefaults_.name.empty()) {
-        mapDefaults_.name = map->sceneName;
+  if (map) {
+    // A played map is its own level: its file's settings, over its number's asset.
+    if (mapLevel_.name.empty()) {
+      const Level* asset = map->levelNumber ? FindAsset(*map->levelNumber) : nullptr;
+      if (!asset)
+        // A draft map is tried with the plain defaults rather than another level's numbers.
         bs::Log::Warning("the map " + map->file.filename().string() +
                          (map->levelNumber ? " has no Level asset numbered " + std::to_string(*map->levelNumber)
                                            : std::string(" has no level number in its name")) +
                          ": it plays with the default Level settings");
-      }
-      asset = &mapDefaults_;
-    } else if (_levelAssets.empty()) {
+      mapLevel_ = asset ? *asset : Level{};
+      if (const auto* library = bs::content::ActiveContent())
+        mapLevel_ = LevelFromMap(*library, map->file, std::move(mapLevel_));
+      mapLevel_.name = map->sceneName;
+    }
+  }
+  const Level* asset = map ? &mapLevel_ : FindAsset(number);
+  if (!asset) {
+    if (_levelAssets.empty()) {
       bs::Log::Error("no Level assets: level " + std::to_string(number) + " has no configuration");
       return nullptr;
     } else {

@@ -131,4 +131,49 @@ TEST(LevelAssetsTest, FolderLoadsSortedByNumberAndReportsBadAssets) {
   std::filesystem::remove_all(dir);
 }
 
+// A level's map sets what it changes; what it leaves out, or gets wrong
+// (said once), keeps the default.
+TEST(LevelAssetsTest, EachLevelTakesTheSettingsItsMapSets) {
+  KX::DeclareLevelSettings();
+  auto dir = std::filesystem::temp_directory_path() / "bankshot-level-maps";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "levels");
+  auto map = [&](const std::string& file, const std::string& properties) {
+    std::ofstream(dir / "levels" / file) << R"({"type": "map", "width": 18, "height": 32, "tilewidth": 60,
+      "tileheight": 60, "layers": [], "properties": [)" +
+                                                properties + "]}";
+  };
+  map("level_1.tmj", R"({"name": "bullets", "type": "int", "value": 4},
+                        {"name": "ricochets", "type": "int", "value": 0},
+                        {"name": "bulletSpeed", "type": "int", "value": 7},
+                        {"name": "enemyShootInterval", "type": "float", "value": 1.5})");
+  map("level_2.tmj", "");
+  map("level_3.tmj", R"({"name": "bullets", "type": "string", "value": "many"},
+                        {"name": "ricochets", "type": "int", "value": 12})");
+  bs::content::ContentLibrary library(dir, {});
+  bs::content::Diagnostics opening;
+  library.IndexLevels(opening);
+  std::filesystem::create_directories(dir / KX::LevelAssetFolder(library));
+  for (const char* name : {"Level 1", "Level 2", "Level 3"})
+    std::ofstream(dir / KX::LevelAssetFolder(library) / (std::string(name) + ".json")) << "{}";
+  std::vector<std::string> problems;
+  bs::LogCapture log;
+  auto levels = KX::LoadLevelAssets(library, &problems);
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(levels.size(), 3u);
+  const KX::PlayerSettings defaults;
+  EXPECT_EQ(levels[0].playerSettings.bulletQuantity, 4);
+  EXPECT_EQ(levels[0].playerSettings.ricochetQuantity, 0);
+  EXPECT_EQ(levels[0].playerSettings.bulletSpeed, 7);
+  EXPECT_FLOAT_EQ(levels[0].enemySettings.shooterShootingInterval, 1.5f);
+  EXPECT_EQ(levels[1].playerSettings.bulletQuantity, defaults.bulletQuantity);
+  EXPECT_EQ(levels[1].playerSettings.bulletSpeed, defaults.bulletSpeed);
+  EXPECT_EQ(levels[2].playerSettings.bulletQuantity, defaults.bulletQuantity);
+  EXPECT_EQ(levels[2].playerSettings.ricochetQuantity, 12);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_THAT(problems[0], ::testing::HasSubstr("levels/level_3.tmj: /properties/bullets: bullets (the bullets of a "
+                                                "round) is a whole number from 1 to 99, found \"many\""));
+  EXPECT_EQ(log.Count(bs::LogLevel::Error), 1);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <exception>
 #include <system_error>
 
+#include "platform/content/MapScene.h"
 #include "platform/content/detail/Loader.h"
 #include "platform/content/detail/MapReader.h"
 #include "platform/content/detail/SceneReader.h"
@@ -39,6 +40,7 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Open(const std::filesystem::path
   if (!project) return nullptr;
   auto library = std::make_unique<ContentLibrary>(contentDir, std::move(*project));
   library->IndexTemplates(diagnostics);
+  library->IndexLevels(diagnostics);
   return library;
 }
 
@@ -71,6 +73,36 @@ void ContentLibrary::IndexTemplates(Diagnostics& diagnostics) {
 void ContentLibrary::AddTemplate(std::string name, const std::filesystem::path& file) {
   auto tmpl = std::make_unique<FileTemplate>(*this, name, file);
   templates_[std::move(name)] = std::move(tmpl);
+}
+
+void ContentLibrary::IndexLevels(Diagnostics& diagnostics) {
+  levels_.clear();
+  const std::filesystem::path dir = contentDir_ / project_.levelsDir;
+  std::string error;
+  auto listed = AssetReader::List(dir, false, error);
+  if (!listed) {
+    if (error != AssetReader::kNoFolder) diagnostics.Error(DisplayName(dir), "", "cannot list the levels: " + error);
+    return;
+  }
+  std::sort(listed->begin(), listed->end());
+  for (const auto& map : *listed) {
+    const auto number = MapLevelNumber(map);
+    if (map.extension() != ".tmj" || !number) continue;
+    if (const LevelFile* other = FindLevel(*number)) {
+      diagnostics.Error(
+          DisplayName(map), "",
+          "a second map of level " + std::to_string(*number) + " (the other is " + DisplayName(other->map) + ")");
+      continue;
+    }
+    levels_.push_back({*number, MapSceneName(map), map});
+  }
+  std::stable_sort(levels_.begin(), levels_.end(), [](auto& a, auto& b) { return a.number < b.number; });
+}
+
+const LevelFile* ContentLibrary::FindLevel(int number) const {
+  for (const LevelFile& level : levels_)
+    if (level.number == number) return &level;
+  return nullptr;
 }
 
 const FileTemplate* ContentLibrary::FindTemplate(std::string_view name) const {
@@ -142,6 +174,20 @@ bool ContentLibrary::BuildMapText(Scene& scene, std::string_view text, const std
     loader.ResolveFrom(0);
     return diagnostics.count() == before;
   });
+}
+
+MapSettingValues ContentLibrary::ReadMapSettings(const std::filesystem::path& map, Diagnostics& diagnostics) const {
+  std::string shown = DisplayName(map);
+  auto json = detail::ReadJsonFile(map, shown, diagnostics);
+  if (!json) return {};
+  MapSettingValues values;
+  Guarded(diagnostics, shown, [&] {
+    Scene scratch("map settings", -1);
+    detail::Loader loader(*this, scratch, diagnostics);
+    values = detail::MapReader(loader).ReadSettings(*json, map);
+    return true;
+  });
+  return values;
 }
 
 }  // namespace bs::content

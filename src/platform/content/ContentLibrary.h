@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/content/Diagnostics.h"
 #include "platform/content/FileTemplate.h"
+#include "platform/content/MapSettings.h"
 #include "platform/content/MapShapes.h"
 #include "platform/content/ProjectConfig.h"
 
@@ -16,6 +18,14 @@ class Scene;
 }
 
 namespace bs::content {
+
+// A level of the game: a map of the levels folder whose file name holds its
+// number (see MapLevelNumber), played as the scene "Level N".
+struct LevelFile {
+  int number = 0;
+  std::string sceneName;
+  std::filesystem::path map;
+};
 
 // The game's content folder as the loaders see it: the project settings, the
 // object templates by name, and the scene and map builders.
@@ -48,6 +58,12 @@ class ContentLibrary {
   // Adds one template file (tests).
   void AddTemplate(std::string name, const std::filesystem::path& file);
 
+  // The levels, in number order: every numbered map of the levels folder.
+  const std::vector<LevelFile>& levels() const { return levels_; }
+  const LevelFile* FindLevel(int number) const;
+  // Lists the levels folder; two maps of one number are reported.
+  void IndexLevels(Diagnostics& diagnostics);
+
   // Fills `scene` from the scene file of its name. False when there was any
   // problem; everything found is in `diagnostics`.
   bool BuildScene(Scene& scene, Diagnostics& diagnostics) const;
@@ -60,6 +76,10 @@ class ContentLibrary {
   bool BuildMap(Scene& scene, const std::filesystem::path& file, Diagnostics& diagnostics) const;
   bool BuildMapText(Scene& scene, std::string_view text, const std::filesystem::path& file,
                     Diagnostics& diagnostics) const;
+
+  // The settings a map sets (see MapSettings.h), checked, without building
+  // its objects; problems are in `diagnostics`, and what is wrong is left out.
+  MapSettingValues ReadMapSettings(const std::filesystem::path& map, Diagnostics& diagnostics) const;
 
   // The scene file for a scene name.
   std::filesystem::path SceneFile(std::string_view sceneName) const;
@@ -78,6 +98,7 @@ class ContentLibrary {
   std::filesystem::path contentDir_;
   ProjectConfig project_;
   std::map<std::string, std::unique_ptr<FileTemplate>, std::less<>> templates_;
+  std::vector<LevelFile> levels_;
   ColliderMaker colliderMaker_;
   bool checkOnly_ = false;
 };
