@@ -27,7 +27,7 @@ TEST(RoadmapLayoutTest, ALockStaysOffTheStarsAndButtonsOfTheOtherLevels) {
   bs::Scene scene{"Level 1", 1};
   {
     bs::Scene::ConstructionScope scope(scene);
-    ASSERT_TRUE(library->BuildSceneFile(scene, library->SceneFile("Level 1"), d));
+    ASSERT_TRUE(library->BuildScene(scene, d));
     scope.Abandon();
   }
   const bs::GameObject* roadmap = scene.FindObject("Roadmap", true);

@@ -70,9 +70,10 @@ TEST_F(SolverProgramTest, TheSameSearchFindsTheSameSolution) {
 TEST_F(SolverProgramTest, AllSolvesEveryLevelOfTheBuildListAndFailsWhenOneIsNotProven) {
   const auto content = harness.folder() / "content";
   std::filesystem::copy(BANKSHOT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-  auto project = nlohmann::json::parse(ReadText(content / "project.json"));
-  project["scenes"] = {"Loading", "Level 1", "Level 2"};
-  std::ofstream(content / "project.json") << project.dump(2);
+  // The build list is the maps: two maps leave two levels.
+  for (const auto& map : std::filesystem::directory_iterator(content / "levels"))
+    if (map.path().filename() != "level_1.tmj" && map.path().filename() != "level_2.tmj")
+      std::filesystem::remove(map.path());
 
   const auto out = harness.folder() / "solutions", chart = harness.folder() / "chart.png";
   auto run = harness.RunAsGiven({"solve", "--all", "--content", content.string(), "--out", out.string(), "--chart",

@@ -105,6 +105,21 @@ const LevelFile* ContentLibrary::FindLevel(int number) const {
   return nullptr;
 }
 
+const LevelFile* ContentLibrary::LevelOfScene(std::string_view sceneName) const {
+  for (const LevelFile& level : levels_)
+    if (level.sceneName == sceneName) return &level;
+  return nullptr;
+}
+
+std::vector<std::string> ContentLibrary::buildList() const {
+  std::vector<std::string> list;
+  // A level the project also lists plays once, in its place among the levels.
+  for (const std::string& name : project_.scenes)
+    if (!LevelOfScene(name)) list.push_back(name);
+  for (const LevelFile& level : levels_) list.push_back(level.sceneName);
+  return list;
+}
+
 const FileTemplate* ContentLibrary::FindTemplate(std::string_view name) const {
   auto it = templates_.find(name);
   return it == templates_.end() ? nullptr : it->second.get();
@@ -125,6 +140,7 @@ std::string ContentLibrary::DisplayName(const std::filesystem::path& file) const
 }
 
 bool ContentLibrary::BuildScene(Scene& scene, Diagnostics& diagnostics) const {
+  if (const LevelFile* level = LevelOfScene(scene.name())) return BuildMapScene(scene, level->map, diagnostics);
   return BuildSceneFile(scene, SceneFile(scene.name()), diagnostics);
 }
 

@@ -167,7 +167,7 @@ const Breakage kBreakages[] = {
        EditJson(content / "levels/level_1.tmj",
                 [](auto& map) { (*Layer(map["layers"], "AllEnemy"))["objects"] = nlohmann::json::array(); });
      },
-     "scenes/Level 1.scene.json: AllEnemy: the level has no enemies, so it can never be won"},
+     "levels/level_1.tmj: AllEnemy: the level has no enemies, so it can never be won"},
     {"MapOfNegativeWidth",
      [](const auto& content) { EditJson(content / "levels/level_2.tmj", [](auto& map) { map["width"] = -18; }); },
      "levels/level_2.tmj: /width: must not be negative, found -18"},
@@ -209,12 +209,29 @@ const Breakage kBreakages[] = {
            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000000" height="10"><rect width="10" height="10"/></svg>)";
      },
      "art/enemy_yellow.svg: it is 1000000 x 10 pixels; a side may be at most 4096"},
+    // A level is its map: what would say otherwise is a problem.
+    {"LevelSceneFileBesideItsMap",
+     [](const auto& content) {
+       std::ofstream(content / "scenes/Level 3.scene.json") << R"({"map": "levels/level_3.tmj"})";
+     },
+     "scenes/Level 3.scene.json: 'Level 3' is built from its map levels/level_3.tmj: remove this scene file"},
+    {"LevelListedInTheProject",
+     [](const auto& content) {
+       EditJson(content / "project.json", [](auto& project) { project["scenes"].push_back("Level 2"); });
+     },
+     "project.json: /scenes/1: 'Level 2' is played from its map levels/level_2.tmj in number order: remove it from "
+     "the scenes"},
+    {"TwoMapsOfOneLevel",
+     [](const auto& content) {
+       std::filesystem::copy_file(content / "levels/level_3.tmj", content / "levels/level-3.tmj");
+     },
+     "levels/level_3.tmj: a second map of level 3 (the other is levels/level-3.tmj)"},
     {"LevelWithoutPlayer",
      [](const auto& content) {
        EditJson(content / "levels/level_1.tmj",
                 [](auto& map) { (*Layer(map["layers"], "Player"))["objects"] = nlohmann::json::array(); });
      },
-     "scenes/Level 1.scene.json: the level has no player (an object tagged \"Player\"), so no shot can be made"},
+     "levels/level_1.tmj: the level has no player (an object tagged \"Player\"), so no shot can be made"},
     // Ten thousand of them once took gigabytes to start; a thousand barrels
     // in one spot take minutes for seconds of play.
     {"MapOfTooManyObjects",
