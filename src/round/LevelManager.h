@@ -16,7 +16,7 @@ namespace KX {
 class UIManager;
 class GameManager;
 
-// Loads the Level assets, works out the level number from the scene name,
+// Reads the levels' settings from their maps, works out the level number from the scene name,
 // keeps the saved level index, hands out the current level's asset and runs
 // the level-complete sequence.
 class LevelManager : public bs::Component {

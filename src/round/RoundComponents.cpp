@@ -33,7 +33,6 @@ using bs::content::RegisterComponent;
 using bs::content::TypeBuilder;
 
 void RegisterRoundComponents() {
-  bs::content::RegisterConfigAsset<Level>("Level");
   DeclareLevelSettings();
   RegisterComponent<GameManager>("GameManager", [](TypeBuilder<GameManager>& d) {
     d.Field("_doubleKill", &GameManager::_doubleKill)

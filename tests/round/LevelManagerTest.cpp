@@ -103,34 +103,6 @@ TEST(LevelAssetsTest, NamesReduceToNumbers) {
     EXPECT_EQ(KX::LevelNumberOf(c.name), c.number) << c.name;
 }
 
-TEST(LevelAssetsTest, FolderLoadsSortedByNumberAndReportsBadAssets) {
-  auto dir = std::filesystem::temp_directory_path() / "bankshot-level-assets";
-  std::filesystem::remove_all(dir);
-  bs::content::ContentLibrary library(dir, {});
-  auto folder = dir / KX::LevelAssetFolder(library);
-  std::filesystem::create_directories(folder);
-  auto write = [&](const std::string& name, const std::string& body) {
-    std::ofstream(folder / (name + ".json")) << body;
-  };
-  write("Level 10", R"({"playerSettings": {"bulletQuantity": 4}})");
-  write("Level 2", R"({"playerSettings": {"bulletQuantity": 2, "ricochetQuantity": 0}})");
-  write("Level 1", R"({})");
-  write("Level two", R"({})");
-  write("Level 5", R"({"playerSettings": {"bulletQuantity": "many"}})");
-  std::vector<std::string> problems;
-  bs::LogCapture log;
-  auto levels = KX::LoadLevelAssets(library, &problems);
-  std::vector<std::string> names;
-  for (auto& l : levels) names.push_back(l.name);
-  EXPECT_THAT(names, ::testing::ElementsAre("Level 1", "Level 2", "Level 5", "Level 10"));
-  EXPECT_EQ(levels[0].playerSettings.bulletQuantity, 10);  // defaults fill what the asset leaves out
-  EXPECT_EQ(levels[1].playerSettings.ricochetQuantity, 0);
-  EXPECT_EQ(levels[2].playerSettings.bulletQuantity, 10);  // a field of the wrong type keeps its default
-  EXPECT_EQ(problems.size(), 2u);
-  EXPECT_EQ(log.Count(bs::LogLevel::Error), 2);
-  std::filesystem::remove_all(dir);
-}
-
 // A level's map sets what it changes; what it leaves out, or gets wrong
 // (said once), keeps the default.
 TEST(LevelAssetsTest, EachLevelTakesTheSettingsItsMapSets) {
@@ -150,17 +122,17 @@ TEST(LevelAssetsTest, EachLevelTakesTheSettingsItsMapSets) {
   map("level_2.tmj", "");
   map("level_3.tmj", R"({"name": "bullets", "type": "string", "value": "many"},
                         {"name": "ricochets", "type": "int", "value": 12})");
+  map("level_10.tmj", R"({"name": "bullets", "type": "int", "value": 2})");
   bs::content::ContentLibrary library(dir, {});
   bs::content::Diagnostics opening;
   library.IndexLevels(opening);
-  std::filesystem::create_directories(dir / KX::LevelAssetFolder(library));
-  for (const char* name : {"Level 1", "Level 2", "Level 3"})
-    std::ofstream(dir / KX::LevelAssetFolder(library) / (std::string(name) + ".json")) << "{}";
   std::vector<std::string> problems;
   bs::LogCapture log;
   auto levels = KX::LoadLevelAssets(library, &problems);
   std::filesystem::remove_all(dir);
-  ASSERT_EQ(levels.size(), 3u);
+  std::vector<std::string> names;
+  for (auto& l : levels) names.push_back(l.name);
+  ASSERT_THAT(names, ::testing::ElementsAre("Level 1", "Level 2", "Level 3", "Level 10"));
   const KX::PlayerSettings defaults;
   EXPECT_EQ(levels[0].playerSettings.bulletQuantity, 4);
   EXPECT_EQ(levels[0].playerSettings.ricochetQuantity, 0);
@@ -170,6 +142,7 @@ TEST(LevelAssetsTest, EachLevelTakesTheSettingsItsMapSets) {
   EXPECT_EQ(levels[1].playerSettings.bulletSpeed, defaults.bulletSpeed);
   EXPECT_EQ(levels[2].playerSettings.bulletQuantity, defaults.bulletQuantity);
   EXPECT_EQ(levels[2].playerSettings.ricochetQuantity, 12);
+  EXPECT_EQ(levels[3].playerSettings.bulletQuantity, 2);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_THAT(problems[0], ::testing::HasSubstr("levels/level_3.tmj: /properties/bullets: bullets (the bullets of a "
                                                 "round) is a whole number from 1 to 99, found \"many\""));

@@ -247,7 +247,35 @@ def tidy_project(content, project, maps, folder, kept):
             else:
                 del changed["configAssets"]
     if changed != project:
-        content.write(content.path("project.json"), FORMAT.formatted(json.dumps(changed)))
+        content.write(content.path("project.json"), edited_project(text, changed))
+
+
+def edited_project(text, changed):
+    """The project file with only the changed keys rewritten, so that the rest keeps its layout."""
+    for key in ("scenes", "configAssets"):
+        match = re.search(r'(,\s*)?"' + key + r'"\s*:\s*\[', text)
+        if not match:
+            continue
+        # The array's end: the first place after its start where it parses whole.
+        start = match.end() - 1
+        end = next((i + 1 for i in range(start, len(text)) if text[i] == "]" and _parses(text[start:i + 1])), None)
+        if end is None:
+            continue
+        if key in changed:
+            text = text[:start] + json.dumps(changed[key]) + text[end:]
+        else:
+            text = text[:match.start()] + ("" if match.group(1) else "") + text[end:]
+    if json.loads(text) != changed:
+        return FORMAT.formatted(json.dumps(changed))
+    return text
+
+
+def _parses(text):
+    try:
+        json.loads(text)
+        return True
+    except json.JSONDecodeError:
+        return False
 
 
 def outline(obj, ppu):
@@ -318,8 +346,11 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--content", default=os.path.join(ROOT, "content"))
     parser.add_argument("--check", action="store_true", help="change nothing; exit 1 when anything would change")
-    parser.add_argument("modes", nargs="*", choices=["settings", "sizes"], default=None)
+    parser.add_argument("modes", nargs="*", metavar="settings|sizes")
     args = parser.parse_args(argv)
+    for mode in args.modes:
+        if mode not in ("settings", "sizes"):
+            parser.error(f"unknown mode '{mode}' (settings, sizes)")
     modes = args.modes or ["settings", "sizes"]
     content = Content(args.content, args.check)
     if "settings" in modes:

@@ -76,26 +76,6 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
   for (const char* line : expected) EXPECT_NE(v.output.find(line), std::string::npos) << line << "\n" << v.output;
 }
 
-TEST_F(ValidateTest, LevelAssetFieldsAreCheckedAgainstTheirType) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("bankshot-validate-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::copy(test::FixtureContent(), dir, std::filesystem::copy_options::recursive);
-  {
-    std::ofstream bad(dir / "resources/Configs/LevelConfigs/Level 3.json");
-    bad << R"({"playerSettings": {"bulletQuantity": 2.5, "bulletSped": 3}})";
-  }
-  Validated v = Validate(dir);
-  std::filesystem::remove_all(dir);
-  EXPECT_EQ(v.status, 1);
-  EXPECT_NE(v.output.find("Level 3.json: /playerSettings/bulletQuantity: the number 2.5 is not a whole number"),
-            std::string::npos)
-      << v.output;
-  EXPECT_NE(v.output.find("Level 3.json: /playerSettings/bulletSped: the record has no field 'bulletSped'"),
-            std::string::npos)
-      << v.output;
-}
-
 // Content that loads but would break the game: each breakage of a copy of
 // the game's content is one problem, told as file: location: message.
 struct Breakage {
@@ -226,6 +206,24 @@ const Breakage kBreakages[] = {
        std::filesystem::copy_file(content / "levels/level_3.tmj", content / "levels/level-3.tmj");
      },
      "levels/level_3.tmj: a second map of level 3 (the other is levels/level-3.tmj)"},
+    // The level's settings, as the game declares them.
+    {"BulletsNotWhole",
+     [](const auto& content) {
+       EditJson(content / "levels/level_3.tmj", [](auto& map) {
+         map["properties"].push_back({{"name", "bullets"}, {"type", "float"}, {"value", 2.5}});
+       });
+     },
+     "levels/level_3.tmj: /properties/bullets: bullets (the bullets of a round) is a whole number from 1 to 99, found "
+     "2.5"},
+    {"BackgroundNotThere",
+     [](const auto& content) {
+       EditJson(content / "levels/level_12.tmj", [](auto& map) {
+         for (auto& p : map["properties"])
+           if (p["name"] == "background") p["value"] = "../art/level/no_background.svg";
+       });
+     },
+     "levels/level_12.tmj: /properties/background: background (the picture drawn behind the level): no file "
+     "'art/level/no_background.svg'"},
     {"LevelWithoutPlayer",
      [](const auto& content) {
        EditJson(content / "levels/level_1.tmj",
