@@ -135,7 +135,7 @@ class ConvertTest(unittest.TestCase):
             wall(2, 200.0, 40.0, [{"name": "SpriteRenderer", "type": "class",
                                    "value": {**size(2.0, 0.4), "sprite": "art/level/beam.svg"}},
                                   {"name": "layer", "type": "string", "value": "Ground"}]),
-            wall(3, 200.0, 40.0, [{"name": "SpriteRenderer.size", "type": "class", "value": {"x": 2, "y": 0.4}}]),
+            wall(3, 200.0, 40.0, [{"name": "SpriteRenderer", "type": "class", "value": size(2, 0.4)}]),
             wall(4, 200.0, 40.0, [{"name": "SpriteRenderer", "type": "class", "value": size(2.2, 0.4)}]),
             {"id": 5, "name": "Spot", "type": "Wall", "x": 10, "y": 10, "point": True,
              "properties": [{"name": "SpriteRenderer", "type": "class", "value": size(1, 1)}]},

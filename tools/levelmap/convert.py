@@ -23,6 +23,7 @@ import importlib.util
 import json
 import os
 import re
+import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -43,9 +44,6 @@ CONFIG_FOLDER = "resources/Configs/LevelConfigs"
 LEVEL_BASE = "scenes/fragments/LevelBase.fragment.json"
 # A map's level number from its file name, as the game reads it.
 MAP_NAME = re.compile(r"^level[_\- ]?(\d{1,9})$", re.IGNORECASE)
-# Sizes within this of the outline (in world units) are the outline: the
-# hand-set ones were typed from it with two decimals.
-SIZE_TOLERANCE = 1e-4
 
 
 def _formatter():
@@ -279,8 +277,9 @@ def _parses(text):
 
 
 def outline(obj, ppu):
-    """The size the game gives a map object's picture when none is set, in world units; None for points."""
-    if obj.get("point") or "polygon" in obj or "polyline" in obj or "text" in obj:
+    """The size the game gives a map object's picture when none is set, in world units: that of a box or an
+    ellipse; None for points, polygons, text and tiles (whose template may hold the tile)."""
+    if any(k in obj for k in ("polygon", "polyline", "text", "gid", "template")) or obj.get("point"):
         return None
     width, height = obj.get("width", 0), obj.get("height", 0)
     if not width or not height:
@@ -295,9 +294,6 @@ def drop_size(obj, ppu):
     if size is None or not isinstance(properties, list):
         return False
     for i, p in enumerate(properties):
-        if p.get("name") == "SpriteRenderer.size" and same_size(p.get("value"), size):
-            del properties[i]
-            break
         if p.get("name") == "SpriteRenderer" and isinstance(p.get("value"), dict) and same_size(
                 p["value"].get("size"), size):
             del p["value"]["size"]
@@ -312,9 +308,14 @@ def drop_size(obj, ppu):
 
 
 def same_size(value, size):
+    """Whether a size set by hand is the outline as the game holds it (in single precision), so drawn the same."""
     return (isinstance(value, dict) and set(value) == {"x", "y"} and
-            all(isinstance(value[k], (int, float)) for k in "xy") and
-            abs(value["x"] - size[0]) <= SIZE_TOLERANCE and abs(value["y"] - size[1]) <= SIZE_TOLERANCE)
+            all(isinstance(value[k], (int, float)) and not isinstance(value[k], bool) for k in "xy") and
+            _single(value["x"]) == _single(size[0]) and _single(value["y"]) == _single(size[1]))
+
+
+def _single(number):
+    return struct.unpack("f", struct.pack("f", number))[0]
 
 
 def objects(layers):

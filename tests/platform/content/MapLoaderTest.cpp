@@ -7,7 +7,9 @@
 
 #include "ContentFixture.h"
 #include "platform/content/MapSettings.h"
+#include "platform/content/builtin/EngineComponents.h"
 #include "platform/core/ProjectSettings.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 
@@ -217,6 +219,58 @@ TEST_F(MapLoaderTest, MapSettingsAreCheckedAgainstTheirDeclaration) {
   EXPECT_EQ(settings, (bs::content::MapSettingValues{{"shots", "4"}, {"timing", "true"}}));
   ASSERT_EQ(read.count(), 1u);
   EXPECT_NE(Lines(read).find("pace (seconds) is a number from 0 to 2, found 7"), std::string::npos) << Lines(read);
+}
+
+// A sprite is drawn at its object's outline unless the map sets its size,
+// so that resizing an object in Tiled resizes its art.
+TEST_F(MapLoaderTest, ASpriteFollowsItsOutlineUnlessTheMapSetsItsSize) {
+  bs::content::RegisterEngineComponents();
+  const std::string sprite = R"({"name": "SpriteRenderer.sprite", "type": "string", "value": "art/crate.svg"})";
+  struct Case {
+    const char* name;
+    std::string object;  // after id and name
+    bs::Vec2 size;       // zero: the sprite's own
+  };
+  const Case cases[] = {
+      {"Box", R"("x": 0, "y": 0, "width": 200, "height": 50, "properties": [)" + sprite + "]", {2, 0.5f}},
+      {"Turned",
+       R"("x": 0, "y": 0, "width": 200, "height": 50, "rotation": 30, "properties": [)" + sprite +
+           R"(, {"name": "collider", "type": "bool", "value": false}])",
+       {2, 0.5f}},
+      {"Ellipse",
+       R"("x": 0, "y": 0, "width": 80, "height": 80, "ellipse": true, "properties": [)" + sprite + "]",
+       {0.8f, 0.8f}},
+      {"Class",
+       R"("x": 0, "y": 0, "width": 200, "height": 50, "properties": [{"name": "SpriteRenderer",
+         "type": "class", "value": {"sprite": "art/crate.svg", "size": {"x": 1, "y": 1}}}])",
+       {1, 1}},
+      {"Point", R"("x": 0, "y": 0, "point": true, "properties": [)" + sprite + "]", {0, 0}},
+      {"Polygon",
+       R"("x": 0, "y": 0, "polygon": [{"x": 0, "y": 0}, {"x": 90, "y": 0}, {"x": 0, "y": 90}],
+         "properties": [)" +
+           sprite + "]",
+       {0, 0}},
+  };
+  std::string objects;
+  int id = 0;
+  for (const Case& c : cases)
+    objects += std::string(objects.empty() ? "" : ", ") + R"({"id": )" + std::to_string(++id) + R"(, "name": ")" +
+               c.name + R"(", )" + c.object + "}";
+  const std::string map = R"({"type": "map", "width": 10, "height": 10, "tilewidth": 32, "tileheight": 32,
+    "layers": [{"name": "Art", "type": "objectgroup", "objects": [)" +
+                          objects + "]}]}";
+  bs::Scene scene("map", 0);
+  bs::content::Diagnostics d;
+  ASSERT_TRUE(library->BuildMapText(scene, map, test::FixtureContent() / "levels" / "inline.tmj", d)) << Lines(d);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bs::GameObject* object = Find(scene, std::string("Art/") + c.name);
+    ASSERT_TRUE(object);
+    auto* renderer = object->GetComponent<bs::SpriteRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->size.x, c.size.x);
+    EXPECT_EQ(renderer->size.y, c.size.y);
+  }
 }
 
 // A tile object hangs its picture from its point as its tileset's alignment

@@ -102,6 +102,13 @@ nlohmann::json* Layer(nlohmann::json& layers, const std::string& name) {
   return nullptr;
 }
 
+// The value of a map object's SpriteRenderer.sprite property.
+nlohmann::json& SpriteOf(nlohmann::json& object) {
+  for (auto& p : object["properties"])
+    if (p["name"] == "SpriteRenderer.sprite") return p["value"];
+  throw std::runtime_error("the object names no sprite");
+}
+
 TEST_F(ValidateTest, ATypesChecksRunOnWhatWasBuiltAndSayWhereItWasWritten) {
   auto dir = std::filesystem::temp_directory_path() /
              ("bankshot-checks-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
@@ -164,16 +171,14 @@ const Breakage kBreakages[] = {
     {"SpriteAboveTheContentFolder",
      [](const auto& content) {
        std::ofstream(content.parent_path() / "outside.svg") << R"(<svg width="10" height="10"></svg>)";
-       EditJson(content / "levels/level_20.tmj", [](auto& map) {
-         map["layers"][0]["layers"][0]["objects"][0]["properties"][1]["value"] = "../../outside.svg";
-       });
+       EditJson(content / "levels/level_20.tmj",
+                [](auto& map) { SpriteOf(map["layers"][0]["layers"][0]["objects"][0]) = "../../outside.svg"; });
      },
      "'Left Wall'/properties/SpriteRenderer.sprite: sprite '../outside.svg' lies outside the content folder"},
     {"SpriteFromTheRoot",
      [](const auto& content) {
-       EditJson(content / "levels/level_20.tmj", [](auto& map) {
-         map["layers"][0]["layers"][0]["objects"][0]["properties"][1]["value"] = "/etc/passwd.svg";
-       });
+       EditJson(content / "levels/level_20.tmj",
+                [](auto& map) { SpriteOf(map["layers"][0]["layers"][0]["objects"][0]) = "/etc/passwd.svg"; });
      },
      "/etc/passwd.svg' lies outside the content folder"},
     // Drawn at its own size it would take gigabytes.

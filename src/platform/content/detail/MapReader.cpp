@@ -27,6 +27,8 @@ Vec2 RotatePx(Vec2 v, double degrees) {
   return {static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c)};
 }
 
+constexpr const char* kSprite = "SpriteRenderer";
+
 const char* const kReserved[] = {"tag", "layer", "parent", "collider", "flipX", "z"};
 
 // A bound as a designer would write it: 1, not 1.0.
@@ -342,8 +344,12 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   object->transform().SetLocalRotation(static_cast<float>(-rotation));
 
   std::optional<MapShape> shape = ReadShape(obj, size, at);
+  // Reckoned in doubles, as a size typed into the map would be read.
+  std::optional<Json> outline;
+  if (shape && (shape->kind == MapShape::Kind::Box || shape->kind == MapShape::Kind::Circle))
+    outline = Json{{"x", w / ppu_}, {"y", h / ppu_}};
 
-  Finish(obj, *object, shape, at);
+  Finish(obj, *object, shape, outline, at);
 }
 
 std::optional<MapShape> MapReader::ReadShape(const Json& obj, Vec2 size, const std::string& at) {
@@ -393,7 +399,7 @@ std::optional<MapShape> MapReader::ReadShape(const Json& obj, Vec2 size, const s
 }
 
 void MapReader::Finish(const Json& obj, GameObject& object, const std::optional<MapShape>& shape,
-                       const std::string& at) {
+                       const std::optional<Json>& outline, const std::string& at) {
   int parentId = 0;
   bool collider = true;
   auto properties = ReadProperties(obj, at);
@@ -415,9 +421,27 @@ void MapReader::Finish(const Json& obj, GameObject& object, const std::optional<
       Error(at, "cannot make the " + std::string(MapShapeKindName(shape->kind)) + " collider: " + error);
   }
   ApplyProperties(object, properties, false, parentId, collider);
+  // The picture follows the outline, so that resizing the object in Tiled
+  // resizes its art; a size the map sets wins.
+  if (outline && !SetsSpriteSize(properties)) FollowOutline(object, *outline, at);
   if (parentId) placed_.push_back({&object, parentId, at});
   if (obj.contains("visible") && obj["visible"].is_boolean() && !obj["visible"].get<bool>())
     visibility_.emplace_back(&object, false);
+}
+
+bool MapReader::SetsSpriteSize(const std::vector<Property>& properties) {
+  // A size is a vector, which a map writes as a class: only the component's class property can hold it.
+  return std::any_of(properties.begin(), properties.end(), [](const Property& p) {
+    return p.name == kSprite && p.value->is_object() && p.value->contains("size");
+  });
+}
+
+void MapReader::FollowOutline(GameObject& object, const Json& outline, const std::string& at) {
+  const ComponentType* type = ComponentRegistry::Find(kSprite);
+  const Reflection::TypeEntry* reflected = type ? Reflection::FindType(type->name) : nullptr;
+  Component* sprite = reflected ? reflected->find(object) : nullptr;
+  const Field* size = type ? type->FindField("size") : nullptr;
+  if (sprite && size) loader_.ApplyField(*sprite, *type, *size, outline, Scope{}, file_, at);
 }
 
 MapReader::Pivot MapReader::TilePivot(const Json& obj, const Json* tileset, const std::string& at) {

@@ -68,8 +68,13 @@ class MapReader {
                      const std::string& at);
   // The outline as a collider shape: none for points, tiles and text, or when broken (reported).
   std::optional<MapShape> ReadShape(const Json& object, Vec2 size, const std::string& at);
-  // The collider from the outline, the properties, the parent and the visibility.
-  void Finish(const Json& object, GameObject& made, const std::optional<MapShape>& shape, const std::string& at);
+  // The collider from the outline, the properties, the parent and the
+  // visibility; `outline`, the size of a box or a circle in world units
+  // ({"x", "y"}), sizes the object's sprite.
+  void Finish(const Json& object, GameObject& made, const std::optional<MapShape>& shape,
+              const std::optional<Json>& outline, const std::string& at);
+  static bool SetsSpriteSize(const std::vector<Property>& properties);
+  void FollowOutline(GameObject& object, const Json& outline, const std::string& at);
   // A Tiled template instance as the full object it stands for: the
   // template's object with the instance's keys over it, properties merged by
   // name. Nothing when the template cannot be read (reported).
