@@ -70,15 +70,18 @@ class ConvertTest(unittest.TestCase):
     def test_settings_move_into_the_maps_and_the_level_files_go(self):
         self.write("levels/level_1.tmj", level_map([{"name": "pixelsPerUnit", "type": "float", "value": 100.0}]))
         # Laid out by the repository's formatter, not by Tiled: it stays so.
-        self.write("levels/level_2.tmj", json.dumps(level_map([{"name": "bullets", "type": "int", "value": 5}])))
+        self.write("levels/level_2.tmj", json.dumps(level_map([{"name": "bullets", "type": "int", "value": 5},
+                                                               {"name": "ricochets", "type": "int", "value": 12},
+                                                               {"name": "timing", "type": "bool", "value": True}])))
         subprocess.run([sys.executable, os.path.join(ROOT, "tools", "format-json.py"), self.path("levels/level_2.tmj")],
                        check=True)
-        formatted = self.read("levels/level_2.tmj")
         self.write("resources/Configs/LevelConfigs/Level 1.json", {
             "playerSettings": {"bulletQuantity": 3, "ricochetQuantity": 30, "bulletSpeed": 6},
             "enemySettings": {"shooterShootingInterval": 1.5, "reactionCounter": 2.0},
             "miscSettings": {"background": "art/level/mine_background.svg"}})
-        self.write("resources/Configs/LevelConfigs/Level 2.json", {"playerSettings": {"bulletQuantity": 4}})
+        # Brought back by a merge: what the level played with goes over what the map says.
+        self.write("resources/Configs/LevelConfigs/Level 2.json",
+                   {"playerSettings": {"bulletQuantity": 4, "ricochetQuantity": 30}})
         for n in (1, 2):
             self.write(f"scenes/Level {n}.scene.json",
                        {"include": ["scenes/fragments/LevelBase.fragment.json"], "map": f"levels/level_{n}.tmj"})
@@ -93,8 +96,11 @@ class ConvertTest(unittest.TestCase):
         self.assertEqual(json.loads(self.read("levels/level_1.tmj"))["properties"][0]["name"], "background",
                          "sorted by name, as Tiled saves them")
         self.assertTrue(self.read("levels/level_1.tmj").startswith('{\n "type"'), "Tiled's layout kept")
-        self.assertEqual(self.read("levels/level_2.tmj"), formatted,
-                         "the map's own bullets were played over the asset's and stay")
+        self.assertEqual(self.properties("levels/level_2.tmj"), {"bullets": ("int", 4), "timing": ("bool", True)},
+                         "the asset's bullets over the map's, its default bounces in place of the map's")
+        layout = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "format-json.py"), "--check",
+                                 self.path("levels/level_2.tmj")], capture_output=True, text=True)
+        self.assertEqual(layout.returncode, 0, "the formatter's layout kept: " + layout.stdout)
         self.assertFalse(os.path.exists(self.path("resources")))
         self.assertEqual(sorted(os.listdir(self.path("scenes"))), ["Loading.scene.json"])
         self.assertEqual(self.read("project.json"), """{
@@ -111,6 +117,7 @@ class ConvertTest(unittest.TestCase):
         self.write("levels/level_2.tmj", level_map())
         self.write("resources/Configs/LevelConfigs/Level 1.json", {"playerSettings": {"bulletQuantty": 3}})
         self.write("resources/Configs/LevelConfigs/Level 7.json", {"playerSettings": {"bulletQuantity": 3}})
+        self.write("resources/Configs/LevelConfigs/Level02.json", {"playerSettings": {"bulletQuantity": "four"}})
         self.write("resources/Configs/LevelConfigs/Level 2.json", "{")
         self.write("scenes/Level 2.scene.json", {"include": ["scenes/fragments/LevelBase.fragment.json"],
                                                  "map": "levels/level_2.tmj", "objects": [{"name": "Extra"}]})
@@ -118,11 +125,11 @@ class ConvertTest(unittest.TestCase):
 
         run = self.run_tool("settings")
         self.assertEqual(run.returncode, 2, run.stdout)
-        for said in ("Level 1.json: holds a field this tool does not know",
+        for said in ("Level 1.json: holds a field this tool does not know", "Level02.json: holds a field",
                      "Level 7.json: no map of level 7 to move it into", "Level 2.json: not valid JSON",
                      "scenes/Level 2.scene.json: holds more than the level base and levels/level_2.tmj"):
             self.assertIn(said, run.stderr)
-        for name in ("Level 1", "Level 2", "Level 7"):
+        for name in ("Level 1", "Level 2", "Level 7", "Level02"):
             self.assertTrue(os.path.exists(self.path(f"resources/Configs/LevelConfigs/{name}.json")), name)
         self.assertTrue(os.path.exists(self.path("scenes/Level 2.scene.json")))
         self.assertEqual({name: self.read(name) for name in before}, before)

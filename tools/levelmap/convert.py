@@ -6,9 +6,10 @@
 settings  moves each level's config asset (resources/Configs/LevelConfigs/Level N.json)
           into map properties of levels/level_N.tmj, then removes the asset, the
           one-line scene file scenes/Level N.scene.json, the level lines of
-          project.json's scenes and its Level config folder entry. A value the map
-          already sets stays (the game played the map's value over the asset's),
-          and a value equal to the game's default is not written.
+          project.json's scenes and its Level config folder entry. The asset's
+          values go over those the map sets (an asset brought back by a merge is
+          the newer word), and a value equal to the game's default is not
+          written (the map's own is removed).
 sizes     removes a SpriteRenderer size set on a map object when it equals the
           object's outline, which the game draws it at anyway, so that resizing
           the object in Tiled resizes its picture too.
@@ -134,7 +135,8 @@ def level_number(name):
 
 
 def config_properties(content, config, map_path):
-    """The map properties a config asset stands for; None when it holds what the tool does not know."""
+    """The map properties a config asset stands for, by name; None for a value the game's default, and None in
+    place of the whole when the asset holds what the tool does not know or a value of the wrong type."""
     properties = {}
     if not isinstance(config, dict):
         return None
@@ -145,15 +147,18 @@ def config_properties(content, config, map_path):
             if (group, field) not in SETTINGS:
                 return None
             name, kind, default = SETTINGS[(group, field)]
+            number = isinstance(value, (int, float)) and not isinstance(value, bool)
             if value is None or value == default:
-                continue
-            if kind == "int":
+                properties[name] = None
+            elif kind == "int" and number and float(value).is_integer():
                 properties[name] = {"name": name, "type": "int", "value": int(value)}
-            elif kind == "float":
+            elif kind == "float" and number:
                 properties[name] = {"name": name, "type": "float", "value": float(value)}
-            else:
+            elif kind == "file" and isinstance(value, str) and value:
                 relative = os.path.relpath(content.path(value), os.path.dirname(map_path)).replace(os.sep, "/")
                 properties[name] = {"name": name, "type": "file", "value": relative}
+            else:
+                return None
     return properties
 
 
@@ -188,16 +193,19 @@ def move_settings(content):
         level_map = Map(maps[number])
         properties = config_properties(content, config, level_map.path)
         if properties is None:
-            content.problem(path, "holds a field this tool does not know; move it by hand")
+            content.problem(path, "holds a field this tool does not know, or a value of the wrong type; move it by hand")
             kept = True
             continue
-        existing = level_map.json.setdefault("properties", [])
-        have = {p.get("name") for p in existing}
-        added = [p for n, p in properties.items() if n not in have]
-        if added:
-            existing.extend(added)
-            existing.sort(key=lambda p: p.get("name", ""))
-            content.change(level_map.path, "sets " + ", ".join(f"{p['name']} = {p['value']}" for p in added))
+        # The asset is what the level played with: its values go over the map's.
+        existing = level_map.json.get("properties", [])
+        before = {p.get("name"): p for p in existing}
+        said = [f"{n} = {p['value']}" for n, p in properties.items() if p is not None and before.get(n) != p]
+        said += [f"{n} back to its default" for n, p in properties.items() if p is None and n in before]
+        if said:
+            wanted = [p for p in existing if p.get("name") not in properties]
+            wanted += [p for p in properties.values() if p is not None]
+            level_map.json["properties"] = sorted(wanted, key=lambda p: p.get("name", ""))
+            content.change(level_map.path, "sets " + ", ".join(said))
             level_map.save(content)
         content.remove(path, f"moved into {content.shown(level_map.path)}")
     if not kept and os.path.isdir(config_dir) and not content.check:
