@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/content/ContentLibrary.h"
 #include "platform/net/HttpsTestServer.h"
 #include "replay/ReplayHarness.h"
 #include "startup/StartupContent.h"
@@ -345,11 +346,17 @@ std::string ShippedSolution(int level) {
   return test::ReadText(std::string(BANKSHOT_CONTENT_DIR) + "/solutions/level" + std::to_string(level) + ".json");
 }
 
+// The levels of the game's content, as its build list plays them.
+std::vector<bs::content::LevelFile> Levels() {
+  bs::content::Diagnostics d;
+  auto library = bs::content::ContentLibrary::Open(BANKSHOT_CONTENT_DIR, d);
+  return library ? library->levels() : std::vector<bs::content::LevelFile>{};
+}
+
 // The number of the last level of the build list.
 int LastLevel() {
-  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/project.json");
-  const std::string last = nlohmann::json::parse(in)["scenes"].back();
-  return std::stoi(last.substr(last.rfind(' ') + 1));
+  const auto levels = Levels();
+  return levels.empty() ? 0 : levels.back().number;
 }
 
 TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
@@ -452,11 +459,9 @@ TEST_F(LevelReplayTest, EveryLaterLevelIsWonWithThreeStarsByItsDesignedSolution)
   }
   // The levels of the build list: a run of levels made apart from the others may stand
   // in it with a gap before it, and is proven all the same.
-  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/project.json");
-  const nlohmann::json project = nlohmann::json::parse(in);
   std::vector<int> levels;
-  for (const std::string scene : project["scenes"])
-    if (scene.rfind("Level ", 0) == 0 && std::stoi(scene.substr(6)) >= 12) levels.push_back(std::stoi(scene.substr(6)));
+  for (const bs::content::LevelFile& level : Levels())
+    if (level.number >= 12) levels.push_back(level.number);
   EXPECT_EQ(designed.size(), levels.size()) << "a designed solution for a level not in the build list";
   for (const int level : levels) {
     SCOPED_TRACE("Level " + std::to_string(level));

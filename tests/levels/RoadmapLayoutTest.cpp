@@ -27,11 +27,11 @@ TEST(RoadmapLayoutTest, ALockStaysOffTheStarsAndButtonsOfTheOtherLevels) {
   bs::Scene scene{"Level 1", 1};
   {
     bs::Scene::ConstructionScope scope(scene);
-    ASSERT_TRUE(library->BuildSceneFile(scene, library->SceneFile("Level 1"), d));
+    ASSERT_TRUE(library->BuildScene(scene, d));
     scope.Abandon();
   }
   // Opened, the roadmap lays out the build list's levels.
-  engine.scenes().SetBuildList(library->project().scenes);
+  engine.scenes().SetBuildList(library->buildList());
   bs::GameObject* roadmap = scene.FindObject("Roadmap", true);
   ASSERT_TRUE(roadmap);
   roadmap->SetActive(true);
