@@ -457,8 +457,7 @@ TEST_F(LevelReplayTest, EveryLaterLevelIsWonWithThreeStarsByItsDesignedSolution)
     const int level = std::stoi(name.substr(5, name.find('-') - 5));
     if (level >= 12) designed[level].push_back(entry.path());
   }
-  // The levels of the build list: a run of levels made apart from the others may stand
-  // in it with a gap before it, and is proven all the same.
+  // Every level from Level 12 on, as the maps number them.
   std::vector<int> levels;
   for (const bs::content::LevelFile& level : Levels())
     if (level.number >= 12) levels.push_back(level.number);
