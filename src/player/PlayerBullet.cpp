@@ -15,6 +15,7 @@
 #include "player/PlayerBulletSFX.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
+#include "round/Round.h"
 #include "round/UIManager.h"
 #include "shared/IEffectPlayer.h"
 #include "shared/Level.h"
@@ -30,7 +31,10 @@ bool IsBounceSurface(const bs::GameObject& other) {
 
 }  // namespace
 
-void PlayerBullet::Construct(LevelManager* levelManager, UIManager*, GameManager*) { _levelManager = levelManager; }
+void PlayerBullet::Construct(LevelManager* levelManager, UIManager*, GameManager* gameManager) {
+  _levelManager = levelManager;
+  _round = gameManager ? &gameManager->round() : nullptr;
+}
 
 void PlayerBullet::Inject(bs::inject::Container& container) { container.Call(this, &PlayerBullet::Construct); }
 
@@ -40,7 +44,12 @@ void PlayerBullet::OnEnable() {
   _sfx = GetComponent<PlayerBulletSFX>();
   if (_sfx) _sfx->PlayBulletMove();
   ResetAllVariables();
+  if (_round) _round->FlightBegan();
   OnBulletShot.Raise();
+}
+
+void PlayerBullet::OnDisable() {
+  if (_round) _round->FlightEnded();
 }
 
 void PlayerBullet::ResetAllVariables() {
@@ -88,6 +97,7 @@ void PlayerBullet::OnTriggerEnter2D(bs::Collider2D& other) {
   _collidedEnemies.emplace_back(&other);
   _collidedWithEnemy = true;
   ++_killedEnemyCounter;
+  if (_round) _round->FlightKill();
   if (_killedEnemyCounter == 2) {
     onDoubleKill.Raise();
   } else if (_killedEnemyCounter >= 3) {

@@ -7,7 +7,6 @@
 #include "platform/inject/Container.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SaveTogether.h"
-#include "platform/ui/Text.h"
 #include "round/GameManager.h"
 #include "round/LevelAssets.h"
 #include "round/LevelProgress.h"
@@ -62,6 +61,8 @@ const Level* LevelManager::FindAsset(int levelNumber) const {
   return nullptr;
 }
 
+bool LevelManager::completed() const { return _gameManager && _gameManager->round().won(); }
+
 int LevelManager::RunningLevelNumber() const {
   return LevelNumberOf(bs::SceneManager::GetActiveScene().name()).value_or(_currentLevelIndex);
 }
@@ -108,22 +109,22 @@ const Level* LevelManager::CurrentLevelAsset() {
 }
 
 void LevelManager::SettingPrimarySetting() {
-  if (!FindAsset(RunningLevelNumber()) && !bs::content::PlayedMapFor(bs::SceneManager::GetActiveScene().name())) return;
+  // The asset every other reader gets, a stand-in included: the round's
+  // count is the only one, and without a budget the round could never end.
   const Level* level = CurrentLevelAsset();
+  if (!level) return;
+  // The HUD's label follows the round's count.
   if (_gameManager) _gameManager->SetCurrentLevelBullets(level->playerSettings.bulletQuantity);
-  if (_uiManager && _uiManager->_bulletTxt)
-    _uiManager->_bulletTxt->text = "X " + std::to_string(level->playerSettings.bulletQuantity);
 }
 
 void LevelManager::LevelComplete() {
   // A round is won once: a late count-out after the win must not pay coins
   // and report stars a second time.
-  if (completed_) return;
-  if (_gameManager && _gameManager->_gameOver()) {
-    bs::Log::Warning("the round is already lost; the late count-out does not win it");
+  if (!_gameManager || !_gameManager->round().Win()) {
+    if (_gameManager && _gameManager->round().lost())
+      bs::Log::Warning("the round is already lost; the late count-out does not win it");
     return;
   }
-  completed_ = true;
   // The round's outcome (the way on, the stars, the coins) reaches the disk
   // whole or not at all, though it lies in both stores.
   bs::SaveTogether together;

@@ -32,13 +32,13 @@ TEST_F(RoundFixture, ThreeDeathsInOneFrameCountOutOnceEachWithOneCompletion) {
   AddLevelScene("Level 1");
   Open("Level 1");
   auto& roster = Find<KX::EnemyManager>();
-  EXPECT_EQ(roster._currentLevelEnemyQuantity, 3);
+  EXPECT_EQ(roster._currentLevelEnemyQuantity(), 3);
   int completions = 0;
   auto id = KX::LevelManager::OnLevelCompleted.Subscribe(std::function<void()>([&] { ++completions; }));
   for (int i = 0; i < 3; ++i) roster.CheckAllEnemiesDefeated();
-  EXPECT_EQ(roster._currentLevelEnemyQuantity, 3);  // each count-out waits one frame
+  EXPECT_EQ(roster._currentLevelEnemyQuantity(), 3);  // each count-out waits one frame
   engine.RunFrame(1 / 60.f);
-  EXPECT_EQ(roster._currentLevelEnemyQuantity, 0);
+  EXPECT_EQ(roster._currentLevelEnemyQuantity(), 0);
   EXPECT_EQ(completions, 1);
   KX::LevelManager::OnLevelCompleted.Unsubscribe(id);
 }
@@ -236,21 +236,25 @@ TEST_F(RoundFixture, TheLastShotKillingTheLastEnemyIsNoLoss) {
   EXPECT_FALSE(hud._gameOverPanel->activeSelf());
   EXPECT_TRUE(hud._winPanel->activeSelf());
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 2);                      // the round's coins credited once
-  EXPECT_EQ(Find<KX::EnemyManager>()._currentLevelEnemyQuantity, 0);  // counted out once, not below nothing
+  EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 2);                        // the round's coins credited once
+  EXPECT_EQ(Find<KX::EnemyManager>()._currentLevelEnemyQuantity(), 0);  // counted out once, not below nothing
   KX::LevelManager::OnLevelCompleted.Unsubscribe(id);
 }
 
+// The rule itself is held on the Round alone; here the round controller's
+// wait is seen to ask it, with a real flight.
 TEST_F(RoundFixture, TheRoundIsDecidedOnlyOnceNoBulletFliesAndNoEnemyIsDying) {
   enemies = 2;
   AddLevelScene("Level 1");
   Open("Level 1");
   Seconds(1.0);
   auto& hud = Hud();
-  auto& pool = Find<KX::ObjectPooling>();
-  auto& bullet = bs::SceneManager::GetActiveScene().CreateObject("Bullet");
-  bullet.SetTag("Player Bullet");
-  pool.pools.push_back({nullptr, {&bullet}});
+  auto& scene = bs::SceneManager::GetActiveScene();
+  auto& bullet = scene.CreateObject("Bullet");
+  bullet.SetActive(false);
+  bullet.AddComponent<KX::PlayerBullet>();
+  scene.container().InjectObject(bullet);
+  bullet.SetActive(true);  // its flight begins
   hud.StartRoutine(Find<KX::GameManager>().IEGameOver());
 
   Seconds(3.5);  // past the wait, the bullet still flying
