@@ -17,6 +17,7 @@
 #include "round/Round.h"
 #include "round/StarManager.h"
 #include "shared/CharacterBase.h"
+#include "shared/SaveKeys.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -89,7 +90,7 @@ void AddReplayReport(ordered_json& report) {
   report["stars"] = stars ? stars->lastStars() : 0;
   report["accuracy"] = bs::ReportNumber(stars ? stars->lastAccuracy() : 0.0f);
   report["roundCoins"] = coins ? coins->_currentLevelCoin : 0;
-  report["coinBalance"] = bs::SecurePrefs::GetInt("Coin", 0);
+  report["coinBalance"] = bs::SecurePrefs::GetInt(SaveKeys::Coin, 0);
   report["bulletsLeft"] = round ? round->bulletsLeft() : 0;
   report["enemiesLeft"] = round ? round->enemiesLeft() : 0;
   report["player"] = Player();

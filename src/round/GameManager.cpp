@@ -32,6 +32,7 @@
 #include "services/AdmobOpenApp.h"
 #include "services/AdmobRewardedVideo.h"
 #include "services/GameAnalyticsManager.h"
+#include "shared/SaveKeys.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -223,14 +224,14 @@ bs::Routine GameManager::IEGameOver() {
 }
 
 void GameManager::CheckForAds() {
-  int c = bs::PlainPrefs::GetInt("PlayedCounter");
+  int c = bs::PlainPrefs::GetInt(SaveKeys::PlayedCounter);
   bs::Log::Info(">>>>>>>>>>>> " + std::to_string(c));
   if (c >= 3) {
     if (_openApp) _openApp->ShowAppOpenAd();
   } else {
-    bs::PlainPrefs::SetInt("PlayedCounter", c + 1);
+    bs::PlainPrefs::SetInt(SaveKeys::PlayedCounter, c + 1);
   }
-  c = bs::PlainPrefs::GetInt("PlayedCounter");
+  c = bs::PlainPrefs::GetInt(SaveKeys::PlayedCounter);
   if (c >= 4 && _interstitialAd) _interstitialAd->ShowInterstitialAd();
 }
 
@@ -296,8 +297,8 @@ void GameManager::ResetScene() {
   try {
     ReloadActiveScene();
     // A stored count can be anything: at the largest it stays there.
-    const int played = bs::PlainPrefs::GetInt("PlayedCounter");
-    bs::PlainPrefs::SetInt("PlayedCounter", played < std::numeric_limits<int>::max() ? played + 1 : played);
+    const int played = bs::PlainPrefs::GetInt(SaveKeys::PlayedCounter);
+    bs::PlainPrefs::SetInt(SaveKeys::PlayedCounter, played < std::numeric_limits<int>::max() ? played + 1 : played);
     bs::PlainPrefs::Save();
     SendDesignEvent(ActiveSceneName() + " Restarted");
   } catch (const std::exception& e) {

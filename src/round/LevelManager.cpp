@@ -11,12 +11,9 @@
 #include "round/LevelAssets.h"
 #include "round/LevelProgress.h"
 #include "round/UIManager.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
-namespace {
-constexpr const char* kIndexKey = "CurrentLevelIndex";
-}
-
 void LevelManager::Constructor(UIManager* uiManager, GameManager* gameManager) {
   _uiManager = uiManager;
   _gameManager = gameManager;
@@ -43,15 +40,15 @@ void LevelManager::AddAllScenesToArray() {
 
 int LevelManager::LoadCurrentLevelIndex() {
   if (auto number = LevelNumberOf(bs::SceneManager::GetActiveScene().name())) _currentLevelIndex = *number;
-  if (!bs::PlainPrefs::HasKey(kIndexKey))
-    bs::PlainPrefs::SetInt(kIndexKey, 0);
-  else if (bs::PlainPrefs::GetInt(kIndexKey) >= 0)
-    bs::PlainPrefs::SetInt(kIndexKey, _currentLevelIndex);
-  return bs::PlainPrefs::GetInt(kIndexKey);
+  if (!bs::PlainPrefs::HasKey(SaveKeys::CurrentLevelIndex))
+    bs::PlainPrefs::SetInt(SaveKeys::CurrentLevelIndex, 0);
+  else if (bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex) >= 0)
+    bs::PlainPrefs::SetInt(SaveKeys::CurrentLevelIndex, _currentLevelIndex);
+  return bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex);
 }
 
 void LevelManager::SaveCurrentLevelNumber(int levelIndex) {
-  bs::PlainPrefs::SetInt(kIndexKey, levelIndex);
+  bs::PlainPrefs::SetInt(SaveKeys::CurrentLevelIndex, levelIndex);
   bs::PlainPrefs::Save();
 }
 
@@ -68,7 +65,7 @@ int LevelManager::RunningLevelNumber() const {
 }
 
 const Level* LevelManager::CurrentLevelAsset() {
-  int stored = bs::PlainPrefs::GetInt(kIndexKey);
+  int stored = bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex);
   if (stored < 0 || stored > 1000) {
     stored = 1;
     SaveCurrentLevelNumber(stored);

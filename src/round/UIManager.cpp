@@ -11,6 +11,7 @@
 #include "round/LevelManager.h"
 #include "round/Round.h"
 #include "services/GameAnalyticsManager.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 
@@ -64,7 +65,7 @@ void UIManager::ShowBullets(int left) {
 void UIManager::InitWithInvoke() {
   if (_leveNumberCompleteTXT && _levelManager)
     _leveNumberCompleteTXT->text = "Level " + std::to_string(_levelManager->_currentLevelIndex) + " Complete!";
-  if (_totalCoinWinPanelTxt) _totalCoinWinPanelTxt->text = std::to_string(bs::SecurePrefs::GetInt("Coin"));
+  if (_totalCoinWinPanelTxt) _totalCoinWinPanelTxt->text = std::to_string(bs::SecurePrefs::GetInt(SaveKeys::Coin));
   // Shots fired before this set-up have counted: the round holds them.
   _counterSetUp = true;
   ShowBullets(bulletUICounter());
