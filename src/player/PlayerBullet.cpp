@@ -24,9 +24,10 @@
 namespace KX {
 namespace {
 
+// By its layer, which the beam's template sets: a name is the designer's to
+// choose and says nothing of what the object does.
 bool IsBounceSurface(const bs::GameObject& other) {
-  return other.name().find(Names::WoodenBeam) != std::string::npos ||
-         other.layer() == bs::ProjectSettings::NameToLayer(Layers::BouncyLayer);
+  return other.layer() == bs::ProjectSettings::NameToLayer(Layers::BouncyLayer);
 }
 
 }  // namespace
