@@ -18,7 +18,9 @@ class UIManager;
 // counts them out as they die; the last one completes the level.
 class EnemyManager : public bs::Component {
  public:
-  static inline bs::Event<> onBulletRanOut{"onBulletRanOut"};  // declared for the level data; never raised
+  // Raised by nothing and heard by nothing: the HUD ends a round out of
+  // bullets. Kept as one of the round's named events.
+  static inline bs::Event<> onBulletRanOut{"onBulletRanOut"};
 
   // Enemies not yet counted out, as the round has them.
   int _currentLevelEnemyQuantity() const;
