@@ -14,6 +14,7 @@
 #include "shared/SaveKeys.h"
 
 namespace KX {
+
 void RoadmapButton::Start() {
   _buttonName = gameObject().name();
   _currentButton = gameObject().GetComponent<bs::Button>();

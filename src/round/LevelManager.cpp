@@ -14,6 +14,7 @@
 #include "shared/SaveKeys.h"
 
 namespace KX {
+
 void LevelManager::Constructor(UIManager* uiManager, GameManager* gameManager) {
   _uiManager = uiManager;
   _gameManager = gameManager;
