@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "enemies/EnemyBase.h"
 #include "platform/audio/AudioSource.h"
@@ -15,9 +16,11 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/TweenSystem.h"
+#include "player/PlayerBase.h"
 #include "player/PlayerBullet.h"
 #include "props/BarrelSFX.h"
 #include "props/SimpleBarrel.h"
+#include "replay/ReplayReport.h"
 #include "round/LevelProgress.h"
 #include "round/RoundFixture.h"
 
@@ -273,6 +276,34 @@ TEST_F(RoundFixture, TheRoundIsDecidedOnlyOnceNoBulletFliesAndNoEnemyIsDying) {
   Seconds(0.5);
   EXPECT_FALSE(hud._winPanel->activeSelf());
   EXPECT_FALSE(Find<KX::LevelManager>().completed());
+}
+
+// The report reads the round, as the solver's probe and the HUD do: decided
+// at the win's count-out or the hero's death, not when a panel opens later.
+TEST_F(RoundFixture, TheReportSaysTheOutcomeFromTheMomentTheRoundIsDecided) {
+  struct Case {
+    const char* name;
+    std::function<void(RoundFixture&)> decide;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"nothing yet", [](RoundFixture&) {}, "playing"},
+      {"the last count-out", [](RoundFixture& f) { f.Find<KX::LevelManager>().LevelComplete(); }, "won"},
+      {"the hero shot", [](RoundFixture&) { KX::PlayerBase::onPlayerKilled.Raise(); }, "lost"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("Level 1");
+    c.decide(*this);
+    std::vector<std::string> results;
+    for (double wait : {0.0, 2.0}) {  // at once, and once the panels are open
+      Seconds(wait);
+      nlohmann::ordered_json report;
+      KX::AddReplayReport(report);
+      results.push_back(report["result"]);
+    }
+    EXPECT_THAT(results, ElementsAre(c.result, c.result));
+  }
 }
 
 // A prop set moving by the last shot may still kill: the outcome waits for
