@@ -167,14 +167,13 @@ void GameManager::SimpleBarrelDestory(bs::Vec3 position) {
 }
 
 bool GameManager::ABarrelWasWasted() const {
-  for (const SimpleBarrel* barrel : gameObject().scene().FindObjectsOfType<SimpleBarrel>()) {
-    const auto* hinge = barrel->GetComponent<bs::HingeJoint2D>();
-    const auto* body = barrel->GetComponent<bs::Rigidbody2D>();
-    if (!hinge || hinge->enabled() || !body || barrel->barrelCollided()) continue;
+  return gameObject().scene().FindObjectOfType<SimpleBarrel>([](const SimpleBarrel& barrel) {
+    const auto* hinge = barrel.GetComponent<bs::HingeJoint2D>();
+    const auto* body = barrel.GetComponent<bs::Rigidbody2D>();
+    if (!hinge || hinge->enabled() || !body || barrel.barrelCollided()) return false;
     // Resting: asleep, or held still (a sticky wall or a shelf makes it static).
-    if (!body->IsAwake() || body->bodyType() != bs::RigidbodyType2D::Dynamic) return true;
-  }
-  return false;
+    return !body->IsAwake() || body->bodyType() != bs::RigidbodyType2D::Dynamic;
+  }) != nullptr;
 }
 
 void GameManager::Update() {
@@ -190,17 +189,17 @@ void GameManager::Update() {
 }
 
 bool GameManager::KillerStillMoving() const {
-  for (bs::Rigidbody2D* body : gameObject().scene().FindObjectsOfType<bs::Rigidbody2D>()) {
-    if (body->bodyType() != bs::RigidbodyType2D::Dynamic || !body->IsAwake()) continue;
-    const bs::GameObject& o = body->gameObject();
+  return gameObject().scene().FindObjectOfType<bs::Rigidbody2D>([](const bs::Rigidbody2D& body) {
+    if (body.bodyType() != bs::RigidbodyType2D::Dynamic || !body.IsAwake()) return false;
+    const bs::GameObject& o = body.gameObject();
     // A barrel still on its rope swings where it always has: only a prop set
     // loose can bring a new kill.
-    if (const auto* hinge = o.GetComponent<bs::HingeJoint2D>(); hinge && hinge->enabled()) continue;
+    if (const auto* hinge = o.GetComponent<bs::HingeJoint2D>(); hinge && hinge->enabled()) return false;
     if (o.CompareTag(Tags::TNT)) return true;
     for (std::string_view tag : Tags::KillOnTouch)
       if (tag != Tags::PlayerBullet && o.CompareTag(tag)) return true;
-  }
-  return false;
+    return false;
+  }) != nullptr;
 }
 
 bs::Routine GameManager::IEGameOver() {
