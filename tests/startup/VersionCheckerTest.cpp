@@ -290,6 +290,24 @@ TEST_F(VersionCheckerTest, AMandatoryStatusThatIsNotAnIntegerLeavesTheUpdateOpti
   EXPECT_TRUE(log.Contains(bs::LogLevel::Warning, "is not an integer"));
 }
 
+// The server's flag is an integer as text: 1 alone locks the player out of
+// the game until they update; any other value leaves a way on.
+TEST_F(VersionCheckerTest, OnlyTheStatusOneMakesTheUpdateMandatory) {
+  struct Case {
+    const char* status;
+    bool cancelShown;
+  };
+  for (const Case& c :
+       {Case{"0", true}, Case{"1", false}, Case{"2", true}, Case{"-1", true}, Case{"10", true}, Case{"", true}}) {
+    SCOPED_TRACE(std::string("status \"") + c.status + "\"");
+    server.SetReply({200, ReplyOf(4, kLink, c.status)});
+    auto launch = Launch(server.url());
+    launch.RunUntil(0.2);
+    ASSERT_TRUE(launch.ui()._updatePanel->activeSelf());
+    EXPECT_EQ(launch.ui()._cancelButton->activeSelf(), c.cancelShown);
+  }
+}
+
 TEST(VersionResponseTest, ReadsTheFourKeysAndRefusesWrongTypes) {
   auto full = KX::VersionResponse::FromJson(
       R"({"server_version": 12, "message": "m", "download_link": "https://x/", "mandatory_status": "1", "extra": [1]})");
@@ -326,6 +344,8 @@ TEST(VersionCheckerSettingsTest, TheSettingsFileIsReadWholeOrNotAtAll) {
       {R"({"serverUrl": "http://u.example/mandatory-update.php"})", false},
       {R"({"myketPrefix": "file:///tmp/"})", false},
       {R"({"timeoutSeconds": 0})", false},
+      {R"({"timeoutSeconds": 120.5})", false},
+      {R"({"connectTimeoutSeconds": 1200})", false},
       {R"({"market": "Myket"})", false},
       {R"({"currentVersion": 7, "maxReplyBytes": -1})", false},
       {R"({"currentVersion": 7, "maxReplyBytes": 1048577})", false},
@@ -357,6 +377,12 @@ TEST(VersionCheckerSettingsTest, TheSettingsFileIsReadWholeOrNotAtAll) {
       EXPECT_EQ(checker.http.maxReplyBytes, builtIn.http.maxReplyBytes);
     }
   }
+  // The longest time-outs allowed are taken as they are.
+  std::ofstream(dir / "version_check.json") << R"({"connectTimeoutSeconds": 120, "timeoutSeconds": 120})";
+  KX::VersionChecker longest;
+  longest.ReadSettings(dir / "version_check.json");
+  EXPECT_DOUBLE_EQ(longest.http.connectTimeoutSeconds, 120);
+  EXPECT_DOUBLE_EQ(longest.http.timeoutSeconds, 120);
   std::filesystem::remove_all(dir);
   // The game's own file reads cleanly.
   KX::VersionChecker checker;
