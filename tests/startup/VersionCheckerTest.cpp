@@ -321,8 +321,9 @@ TEST(VersionResponseTest, ReadsTheFourKeysAndRefusesWrongTypes) {
   EXPECT_EQ(empty->server_version, 0);
   EXPECT_TRUE(empty->download_link.empty());
   EXPECT_EQ(KX::VersionResponse::FromJson(R"({"mandatory_status": 1})")->mandatory_status, "1");
-  for (const char* bad : {"", "[]", "null", R"({"server_version": "12"})", R"({"server_version": 3000000000})",
-                          R"({"download_link": 5})", R"({"mandatory_status": true})"})
+  for (const char* bad :
+       {"", "[]", "null", R"({"server_version": "12"})", R"({"server_version": 3000000000})",
+        R"({"server_version": -3000000000})", R"({"download_link": 5})", R"({"mandatory_status": true})"})
     EXPECT_FALSE(KX::VersionResponse::FromJson(bad)) << bad;
 }
 
