@@ -39,11 +39,21 @@ TEST_F(HttpRequestTest, EachWayAnExchangeEndsHasItsResult) {
     std::string error;  // a fragment of the reason
   };
   HttpsTestServer stranger{TestCertificate::Get("untrusted")};
+  HttpsTestServer answering{TestCertificate::Get("trusted")};
+  answering.SetReply({200, R"({"server_version": 2})"});
   const std::string big(10 * 1024 * 1024, 'x');
   const std::string limit(64 * 1024, 'y');
   const Case cases[] = {
       {"an answer", {200, R"({"server_version": 2})"}, "", false, HttpResult::Success, R"({"server_version": 2})", ""},
       {"an error status", {500, "oops"}, "", false, HttpResult::ProtocolError, "oops", "HTTP status 500"},
+      // Not followed: the answer is the server's own.
+      {"a redirect to an answer",
+       {302, "moved", false, answering.url()},
+       "",
+       false,
+       HttpResult::ProtocolError,
+       "moved",
+       "HTTP status 302"},
       {"a reply too large", {200, big}, "", false, HttpResult::DataProcessingError, "", "larger than 65536 bytes"},
       {"a reply of exactly the limit", {200, limit}, "", false, HttpResult::Success, limit, ""},
       {"a reply a byte over the limit",
@@ -81,7 +91,8 @@ TEST_F(HttpRequestTest, EachWayAnExchangeEndsHasItsResult) {
     EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
   }
   // Only the https requests to this server reached it, each with the form as its body.
-  EXPECT_EQ(server.requests(), std::vector<std::string>(6, "pkname=a.b"));
+  EXPECT_EQ(server.requests(), std::vector<std::string>(7, "pkname=a.b"));
+  EXPECT_TRUE(answering.requests().empty());
 }
 
 // A server that never answers is given up on after the time-out set, not
