@@ -236,6 +236,8 @@ TEST_F(VersionCheckerTest, TheProgressBarMovesWhileTheStartUpWaitsAndOnlyForward
   }
   launch.ui().ShowProgress(0.5f);
   EXPECT_FLOAT_EQ(launch.ui().shownProgress(), 0.75f);
+  launch.ui().ShowProgress(0.2f);  // a load that reports less than before
+  EXPECT_FLOAT_EQ(launch.ui().shownProgress(), 0.75f);
 }
 
 // A reply could forge log lines or drive a terminal.
@@ -378,12 +380,14 @@ TEST(VersionCheckerSettingsTest, TheSettingsFileIsReadWholeOrNotAtAll) {
       EXPECT_EQ(checker.http.maxReplyBytes, builtIn.http.maxReplyBytes);
     }
   }
-  // The longest time-outs allowed are taken as they are.
-  std::ofstream(dir / "version_check.json") << R"({"connectTimeoutSeconds": 120, "timeoutSeconds": 120})";
+  // The longest time-outs and the largest reply allowed are taken as they are.
+  std::ofstream(dir / "version_check.json")
+      << R"({"connectTimeoutSeconds": 120, "timeoutSeconds": 120, "maxReplyBytes": 1048576})";
   KX::VersionChecker longest;
   longest.ReadSettings(dir / "version_check.json");
   EXPECT_DOUBLE_EQ(longest.http.connectTimeoutSeconds, 120);
   EXPECT_DOUBLE_EQ(longest.http.timeoutSeconds, 120);
+  EXPECT_EQ(longest.http.maxReplyBytes, 1048576u);
   std::filesystem::remove_all(dir);
   // The game's own file reads cleanly.
   KX::VersionChecker checker;
