@@ -1,6 +1,8 @@
-// The win panel's count of misses, as the player reads it.
+// The win panel as the player reads it: the count of misses, and a won round
+// that stays won.
 #include <gtest/gtest.h>
 
+#include "player/PlayerBase.h"
 #include "player/PlayerBullet.h"
 #include "round/RoundFixture.h"
 
@@ -22,6 +24,17 @@ TEST_F(WinPanelTest, TheMissesAreCountedInWordsThatAgreeWithTheirNumber) {
     Find<KX::LevelManager>().LevelComplete();
     EXPECT_EQ(Hud()._missesTxt->text, c.shown);
   }
+}
+
+// The frog's last bullet may still be in the air when the last enemy falls:
+// its hit on the hero after the win loses nothing.
+TEST_F(WinPanelTest, AHitOnTheHeroAfterTheWinLeavesTheRoundWon) {
+  Open("Level 1");
+  Find<KX::LevelManager>().LevelComplete();
+  KX::PlayerBase::onPlayerKilled.Raise();
+  Seconds(2);  // past the death animation's wait
+  EXPECT_TRUE(Hud()._winPanel->activeSelf());
+  EXPECT_FALSE(Hud()._gameOverPanel->activeSelf());
 }
 
 }  // namespace
