@@ -35,7 +35,7 @@ void LevelManager::AddAllScenesToArray() {
     if (const auto* library = bs::content::ActiveContent())
       _levelAssets = LoadLevelAssets(*library);
     else
-      bs::Log::Error("no content is open: the level has no Level assets");
+      bs::Log::Error("no content is open: the level has no settings");
   }
   // Settled from the saved index before this scene rewrites it.
   LevelProgress::HighestLevelReached();
@@ -77,28 +77,22 @@ const Level* LevelManager::CurrentLevelAsset() {
   const std::string& scene = bs::SceneManager::GetActiveScene().name();
   const bs::content::MapScene* map = bs::content::PlayedMapFor(scene);
   int number = LevelNumberOf(scene).value_or(stored);
-  // A map without a number is no level of the campaign, whatever the saves say.
-  const Level* asset = map && !map->levelNumber ? nullptr : FindAsset(number);
+  if (map && mapLevel_.name.empty()) {
+    // A played map is its own level, whatever the content's map of its number sets.
+    if (const auto* library = bs::content::ActiveContent()) mapLevel_ = LevelFromMap(*library, map->file, Level{});
+    mapLevel_.name = map->sceneName;
+  }
+  const Level* asset = map ? &mapLevel_ : FindAsset(number);
   if (!asset) {
-    if (map) {
-      // A draft map is tried with the plain defaults rather than another level's numbers.
-      if (mapDefaults_.name.empty()) {
-        mapDefaults_.name = map->sceneName;
-        bs::Log::Warning("the map " + map->file.filename().string() +
-                         (map->levelNumber ? " has no Level asset numbered " + std::to_string(*map->levelNumber)
-                                           : std::string(" has no level number in its name")) +
-                         ": it plays with the default Level settings");
-      }
-      asset = &mapDefaults_;
-    } else if (_levelAssets.empty()) {
-      bs::Log::Error("no Level assets: level " + std::to_string(number) + " has no configuration");
+    if (_levelAssets.empty()) {
+      bs::Log::Error("no levels: level " + std::to_string(number) + " has no map");
       return nullptr;
     } else {
       // The nearest level below, else the first: a playable round beats none.
       asset = &_levelAssets.front();
       for (const Level& level : _levelAssets)
         if (LevelNumberOf(level.name).value_or(0) <= number) asset = &level;
-      bs::Log::Error("no Level asset for level " + std::to_string(number) + "; using " + asset->name);
+      bs::Log::Error("no map of level " + std::to_string(number) + "; using " + asset->name);
     }
   }
   // Every manager asks for the asset, many times a round: said once a scene.

@@ -85,7 +85,7 @@ TEST_F(EnemyScene, EveryEnabledEnemyPlaysItsDeathClipAtADeathBeforeTheHitSound) 
   KX::EnemyBase::enemyDead.Unsubscribe(watch);
 
   std::vector<std::string> clips;
-  for (auto& s : Played()) clips.push_back(s.clip);
+  for (auto& s : Played()) clips.emplace_back(s.clip);
   EXPECT_THAT(clips, ElementsAre("death", "death", "death", "hit"));
   EXPECT_TRUE(aliveWhenAnnounced);
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/content/ContentLibrary.h"
 #include "platform/net/HttpsTestServer.h"
 #include "replay/ReplayHarness.h"
 #include "startup/StartupContent.h"
@@ -346,11 +347,17 @@ std::string ShippedSolution(int level) {
   return test::ReadText(std::string(BANKSHOT_CONTENT_DIR) + "/solutions/level" + std::to_string(level) + ".json");
 }
 
+// The levels of the game's content, as its build list plays them.
+std::vector<bs::content::LevelFile> Levels() {
+  bs::content::Diagnostics d;
+  auto library = bs::content::ContentLibrary::Open(BANKSHOT_CONTENT_DIR, d);
+  return library ? library->levels() : std::vector<bs::content::LevelFile>{};
+}
+
 // The number of the last level of the build list.
 int LastLevel() {
-  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/project.json");
-  const std::string last = nlohmann::json::parse(in)["scenes"].back();
-  return std::stoi(last.substr(last.rfind(' ') + 1));
+  const auto levels = Levels();
+  return levels.empty() ? 0 : levels.back().number;
 }
 
 TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
@@ -463,13 +470,10 @@ TEST_F(LevelReplayTest, EveryLaterLevelIsWonWithThreeStarsByItsDesignedSolution)
     const int level = std::stoi(name.substr(5, name.find('-') - 5));
     if (level >= 12) designed[level].push_back(entry.path());
   }
-  // The levels of the build list: a run of levels made apart from the others may stand
-  // in it with a gap before it, and is proven all the same.
-  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/project.json");
-  const nlohmann::json project = nlohmann::json::parse(in);
+  // Every level from Level 12 on, as the maps number them.
   std::vector<int> levels;
-  for (const std::string scene : project["scenes"])
-    if (scene.rfind("Level ", 0) == 0 && std::stoi(scene.substr(6)) >= 12) levels.push_back(std::stoi(scene.substr(6)));
+  for (const bs::content::LevelFile& level : Levels())
+    if (level.number >= 12) levels.push_back(level.number);
   EXPECT_EQ(designed.size(), levels.size()) << "a designed solution for a level not in the build list";
   for (const int level : levels) {
     SCOPED_TRACE("Level " + std::to_string(level));

@@ -3,6 +3,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
+#include <box2d/b2_timer.h>
 #include <box2d/b2_world.h>
 
 #include <algorithm>
@@ -196,3 +197,14 @@ void PhysicsSystem::FixedStep(float step) {
 }
 
 }  // namespace bs
+
+#if !defined(__EMSCRIPTEN__)
+// Box2D times every step for its profile, which nothing here reads: a system
+// clock call per phase and per island, a quarter of a bare step. Debian's
+// shared Box2D calls its timer through the dynamic linker, so these
+// definitions take the place of its own. (The browser's Box2D is built into
+// the program and keeps its own.)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+#endif
