@@ -7,16 +7,13 @@
 #include "platform/inject/Container.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SaveTogether.h"
-#include "platform/ui/Text.h"
 #include "round/GameManager.h"
 #include "round/LevelAssets.h"
 #include "round/LevelProgress.h"
 #include "round/UIManager.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
-namespace {
-constexpr const char* kIndexKey = "CurrentLevelIndex";
-}
 
 void LevelManager::Constructor(UIManager* uiManager, GameManager* gameManager) {
   _uiManager = uiManager;
@@ -44,15 +41,15 @@ void LevelManager::AddAllScenesToArray() {
 
 int LevelManager::LoadCurrentLevelIndex() {
   if (auto number = LevelNumberOf(bs::SceneManager::GetActiveScene().name())) _currentLevelIndex = *number;
-  if (!bs::PlainPrefs::HasKey(kIndexKey))
-    bs::PlainPrefs::SetInt(kIndexKey, 0);
-  else if (bs::PlainPrefs::GetInt(kIndexKey) >= 0)
-    bs::PlainPrefs::SetInt(kIndexKey, _currentLevelIndex);
-  return bs::PlainPrefs::GetInt(kIndexKey);
+  if (!bs::PlainPrefs::HasKey(SaveKeys::CurrentLevelIndex))
+    bs::PlainPrefs::SetInt(SaveKeys::CurrentLevelIndex, 0);
+  else if (bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex) >= 0)
+    bs::PlainPrefs::SetInt(SaveKeys::CurrentLevelIndex, _currentLevelIndex);
+  return bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex);
 }
 
 void LevelManager::SaveCurrentLevelNumber(int levelIndex) {
-  bs::PlainPrefs::SetInt(kIndexKey, levelIndex);
+  bs::PlainPrefs::SetInt(SaveKeys::CurrentLevelIndex, levelIndex);
   bs::PlainPrefs::Save();
 }
 
@@ -62,12 +59,14 @@ const Level* LevelManager::FindAsset(int levelNumber) const {
   return nullptr;
 }
 
+bool LevelManager::completed() const { return _gameManager && _gameManager->round().won(); }
+
 int LevelManager::RunningLevelNumber() const {
   return LevelNumberOf(bs::SceneManager::GetActiveScene().name()).value_or(_currentLevelIndex);
 }
 
 const Level* LevelManager::CurrentLevelAsset() {
-  int stored = bs::PlainPrefs::GetInt(kIndexKey);
+  int stored = bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex);
   if (stored < 0 || stored > 1000) {
     stored = 1;
     SaveCurrentLevelNumber(stored);
@@ -102,22 +101,22 @@ const Level* LevelManager::CurrentLevelAsset() {
 }
 
 void LevelManager::SettingPrimarySetting() {
-  if (!FindAsset(RunningLevelNumber()) && !bs::content::PlayedMapFor(bs::SceneManager::GetActiveScene().name())) return;
+  // The asset every other reader gets, a stand-in included: the round's
+  // count is the only one, and without a budget the round could never end.
   const Level* level = CurrentLevelAsset();
+  if (!level) return;
+  // The HUD's label follows the round's count.
   if (_gameManager) _gameManager->SetCurrentLevelBullets(level->playerSettings.bulletQuantity);
-  if (_uiManager && _uiManager->_bulletTxt)
-    _uiManager->_bulletTxt->text = "X " + std::to_string(level->playerSettings.bulletQuantity);
 }
 
 void LevelManager::LevelComplete() {
   // A round is won once: a late count-out after the win must not pay coins
   // and report stars a second time.
-  if (completed_) return;
-  if (_gameManager && _gameManager->_gameOver()) {
-    bs::Log::Warning("the round is already lost; the late count-out does not win it");
+  if (!_gameManager || !_gameManager->round().Win()) {
+    if (_gameManager && _gameManager->round().lost())
+      bs::Log::Warning("the round is already lost; the late count-out does not win it");
     return;
   }
-  completed_ = true;
   // The round's outcome (the way on, the stars, the coins) reaches the disk
   // whole or not at all, though it lies in both stores.
   bs::SaveTogether together;

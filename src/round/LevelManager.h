@@ -42,7 +42,7 @@ class LevelManager : public bs::Component {
   void SetLevelAssets(std::vector<Level> assets);
   // Whether the level of this number has an asset.
   const Level* FindAsset(int levelNumber) const;
-  bool completed() const { return completed_; }
+  bool completed() const;
   // The number of the level being played: the scene's, else the last worked out.
   int RunningLevelNumber() const;
 
@@ -55,7 +55,6 @@ class LevelManager : public bs::Component {
   GameManager* _gameManager = nullptr;
   Level mapLevel_;  // a map played on its own (--map), once read
   bool assetNamed_ = false;
-  bool completed_ = false;  // a round completes once
   bool assetsGiven_ = false;
 };
 

@@ -107,7 +107,6 @@ class Scene {
 
  private:
   void EndConstruction();
-  void DestroyNow(GameObject& object);
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
   void Unlink(GameObject& object);
 
