@@ -76,7 +76,8 @@ ordered_json Enemies() {
     entry.update(Point(child->position()));
     entry["dead"] = character && character->_characterIsDead;
     // The sentence the looks' random source picked, while its bubble is up.
-    if (const auto* dialogue = enemy.GetComponent<CharacterDialogue>(); dialogue && Open(dialogue->_dialoguePanel))
+    if (const auto* dialogue = enemy.GetComponent<CharacterDialogue>();
+        dialogue && dialogue->_dialoguePanel && dialogue->_dialoguePanel->activeInHierarchy())
       entry["says"] = dialogue->_dialogueText ? dialogue->_dialogueText->text : "";
     list.push_back(std::move(entry));
   }
