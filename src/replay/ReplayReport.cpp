@@ -4,11 +4,13 @@
 #include <span>
 #include <string_view>
 
+#include "enemies/CharacterDialogue.h"
 #include "platform/app/ReplayReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/SecurePrefs.h"
+#include "platform/ui/Text.h"
 #include "player/AimingLine.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
@@ -73,6 +75,10 @@ ordered_json Enemies() {
     ordered_json entry = {{"name", enemy.name()}};
     entry.update(Point(child->position()));
     entry["dead"] = character && character->_characterIsDead;
+    // The sentence the looks' random source picked, while its bubble is up.
+    if (const auto* dialogue = enemy.GetComponent<CharacterDialogue>();
+        dialogue && dialogue->_dialoguePanel && dialogue->_dialoguePanel->activeInHierarchy())
+      entry["says"] = dialogue->_dialogueText ? dialogue->_dialogueText->text : "";
     list.push_back(std::move(entry));
   }
   return list;

@@ -76,8 +76,8 @@ void LoadingManager::LoadScene() {
 bs::Routine LoadingManager::LoadNextSceneAnyCase() {
   co_await bs::Wait::Seconds(3);
   if (_uiLoading && _uiLoading->_loadingText) _uiLoading->_loadingText->text = "Loading....";
-  if (_versionChecker && _versionChecker->isLoadingData()) co_await bs::Wait::Seconds(2);
-  if (_versionChecker && _versionChecker->isLoadingData()) LoadScene();
+  co_await bs::Wait::Seconds(2);
+  LoadScene();
 }
 
 void LoadingManager::UpdateAnalytics() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/content/ContentLibrary.h"
@@ -440,11 +441,23 @@ TEST_F(LevelReplayTest, TheRestartButtonStartsTheLevelOverAndCountsARestart) {
   EXPECT_EQ(Prefs(saves)["PlayedCounter"], 1);
 }
 
-TEST_F(LevelReplayTest, TheSameInputAndSeedGiveTheSameReport) {
-  auto a = harness.Replay("Level 3", test::StoredInput("level3-double"), 4, {"--seed", "7"});
-  auto b = harness.Replay("Level 3", test::StoredInput("level3-double"), 4, {"--seed", "7"});
-  ASSERT_FALSE(a.reportText.empty());
+// A run the seed shows in: after each miss the enemies taunt the player with
+// a sentence drawn from the random source. The same input and seed give the
+// same report byte for byte; other seeds give other taunts.
+TEST_F(LevelReplayTest, TheSameInputAndSeedGiveTheSameReportAndOtherSeedsOtherTaunts) {
+  const std::string input = test::StoredInput("level1-lose");
+  auto a = harness.Replay("Level 1", input, 2.5, {"--seed", "7"});
+  auto b = harness.Replay("Level 1", input, 2.5, {"--seed", "7"});
+  ASSERT_EQ(a.exitCode, 0) << a.errors;
+  ASSERT_TRUE(a.report["enemies"][0].contains("says")) << a.reportText;
   EXPECT_EQ(a.reportText, b.reportText);
+  std::set<std::string> taunts;
+  for (const char* seed : {"1", "2", "3"}) {
+    auto run = harness.Replay("Level 1", input, 2.5, {"--seed", seed});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    taunts.insert(run.report["enemies"].dump());
+  }
+  EXPECT_EQ(taunts.size(), 3u) << "the seed changed nothing the player sees";
 }
 
 // From Level 12 on, a level's designed solution is the one replay input
