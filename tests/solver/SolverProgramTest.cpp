@@ -17,8 +17,10 @@ struct SolverProgramTest : ::testing::Test {
   test::ReplayHarness harness;
 
   // The budget only cuts the search short: the best win found by then is kept.
+  // These searches end in seconds; the budget is wide so that a loaded machine
+  // or the sanitizers' slower play never cut them short.
   test::ProgramRun Solve(const std::string& scene, const std::filesystem::path& out, const char* directions) const {
-    return harness.RunAsGiven({"solve", "--scene", scene, "--out", out.string(), "--budget", "15", "--jobs", "4",
+    return harness.RunAsGiven({"solve", "--scene", scene, "--out", out.string(), "--budget", "120", "--jobs", "4",
                                "--directions", directions, "--first"});
   }
 };
@@ -77,7 +79,7 @@ TEST_F(SolverProgramTest, AllSolvesEveryLevelOfTheBuildListAndFailsWhenOneIsNotP
 
   const auto out = harness.folder() / "solutions", chart = harness.folder() / "chart.png";
   auto run = harness.RunAsGiven({"solve", "--all", "--content", content.string(), "--out", out.string(), "--chart",
-                                 chart.string(), "--first", "--directions", "90", "--jobs", "4", "--budget", "15"});
+                                 chart.string(), "--first", "--directions", "90", "--jobs", "4", "--budget", "120"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   for (const char* name : {"level1.json", "level2.json"}) EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
   EXPECT_FALSE(std::filesystem::exists(out / "level3.json"));
@@ -95,7 +97,7 @@ TEST_F(SolverProgramTest, AllSolvesEveryLevelOfTheBuildListAndFailsWhenOneIsNotP
 TEST_F(SolverProgramTest, AMapIsSolvedAndProvenAsItPlaysOnItsOwn) {
   const auto out = harness.folder() / "map.json";
   auto run = harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_CONTENT_DIR) + "/levels/level_1.tmj", "--out",
-                                 out.string(), "--budget", "15", "--jobs", "4", "--directions", "90", "--first"});
+                                 out.string(), "--budget", "120", "--jobs", "4", "--directions", "90", "--first"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_NE(ReadText(out).find("\"shoot\""), std::string::npos);
 }
@@ -108,7 +110,7 @@ TEST_F(SolverProgramTest, AMapIsSolvedAndProvenAsItPlaysOnItsOwn) {
 TEST_F(SolverProgramTest, APressedButtonWhoseDoorHasNotMovedYetIsAnotherPosition) {
   const auto out = harness.folder() / "button-door.json";
   auto run = harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_TEST_FIXTURES) + "/maps/solver-button-door.tmj",
-                                 "--out", out.string(), "--budget", "15", "--jobs", "4", "--directions", "36",
+                                 "--out", out.string(), "--budget", "120", "--jobs", "4", "--directions", "36",
                                  "--first", "--finger", "0"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_NE(ReadText(out).find("\"shoot\""), std::string::npos);
@@ -130,7 +132,7 @@ TEST_F(SolverProgramTest, AShotCountsOnlyIfEveryShotAFingerMayMakeOfItWins) {
     SCOPED_TRACE(c.map);
     const auto out = harness.folder() / (std::string(c.map) + ".json");
     auto run = harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_TEST_FIXTURES) + "/maps/" + c.map + ".tmj",
-                                   "--out", out.string(), "--budget", "15", "--jobs", "4", "--first"});
+                                   "--out", out.string(), "--budget", "120", "--jobs", "4", "--first"});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output << run.errors;
     EXPECT_NE(run.output.find(c.inOutput), std::string::npos) << run.output;
     // The slot stands straight above the muzzle, so the middle of its window is straight up.
@@ -141,7 +143,7 @@ TEST_F(SolverProgramTest, AShotCountsOnlyIfEveryShotAFingerMayMakeOfItWins) {
   // The exact search alone, as before the finger: the narrow slot is proven too.
   const auto exact = harness.folder() / "exact.json";
   auto run = harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_TEST_FIXTURES) + "/maps/solver-slot-narrow.tmj",
-                                 "--out", exact.string(), "--budget", "15", "--jobs", "4", "--first", "--finger", "0"});
+                                 "--out", exact.string(), "--budget", "120", "--jobs", "4", "--first", "--finger", "0"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
 }
 
