@@ -73,7 +73,7 @@ TEST_F(SolverProgramTest, AllSolvesEveryLevelOfTheBuildListAndFailsWhenOneIsNotP
   // The build list is the maps: two maps leave two levels.
   for (const auto& map : std::filesystem::directory_iterator(content / "levels"))
     if (map.path().filename() != "level_1.tmj" && map.path().filename() != "level_2.tmj")
-      std::filesystem::remove(map.path());
+      std::filesystem::remove_all(map.path());
 
   const auto out = harness.folder() / "solutions", chart = harness.folder() / "chart.png";
   auto run = harness.RunAsGiven({"solve", "--all", "--content", content.string(), "--out", out.string(), "--chart",
