@@ -41,7 +41,8 @@ cmake --build build --target bankshot >/dev/null
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bankshot-soak-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-mapfile -t levels < <(grep -oE '"Level [0-9]+"' content/project.json | tr -d '"')
+# The levels are the numbered maps, in number order.
+mapfile -t levels < <(ls content/levels | sed -nE 's/^level_([0-9]+)\.tmj$/Level \1/p' | sort -t' ' -k2 -n)
 
 # A random round's input: start, then shots anywhere on screen and taps on
 # whatever buttons the round may show, over 8 to 20 s. Prints its length.

@@ -137,7 +137,7 @@ void LevelFrame(benchmark::State& state, int width, int height) {
   }  // warm: one whole play, every texture made
   game.Restart();
 
-  std::uint64_t frames = 0, allocations = 0;
+  std::uint64_t frames = 0, allocations = 0, allocatingFrames = 0;
   // Frame times, for the slow frames a mean hides (a panel over the level):
   // on the wall clock, and on this thread's CPU clock, which other
   // programs on a shared machine do not stretch.
@@ -151,7 +151,9 @@ void LevelFrame(benchmark::State& state, int width, int height) {
     const bool more = game.Frame();
     millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     cpuMillis.push_back(ThreadCpuMillis() - cpuStart);
-    allocations += bench::AllocationCount() - before;
+    const std::uint64_t made = bench::AllocationCount() - before;
+    allocations += made;
+    allocatingFrames += made > 0 ? 1 : 0;
     ++frames;
     if (!more) {
       state.PauseTiming();
@@ -160,6 +162,9 @@ void LevelFrame(benchmark::State& state, int width, int height) {
     }
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  // The frames that allocate at all: a steady frame should not; the win's
+  // save and a text shown for the first time do.
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / static_cast<double>(frames);
   for (auto* times : {&millis, &cpuMillis}) std::sort(times->begin(), times->end());
   auto at = [](const std::vector<double>& sorted, double q) {
     return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];

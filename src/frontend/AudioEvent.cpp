@@ -5,9 +5,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlainPrefs.h"
+#include "shared/SaveKeys.h"
 
 namespace {
-bool EffectsMuted() { return bs::PlainPrefs::GetInt("MuteSFX") == 1; }
+bool EffectsMuted() { return bs::PlainPrefs::GetInt(KX::SaveKeys::MuteSFX) == 1; }
 }  // namespace
 
 void AudioEvent::Start() {

@@ -70,7 +70,9 @@ void RegisterMenu() {
         .Field("_stars", &RoadmapButton::_stars)
         .Field("_currentMarker", &RoadmapButton::_currentMarker);
   });
-  RegisterComponent<RoadmapPages>("RoadmapPages", [](TypeBuilder<RoadmapPages>&) {});
+  RegisterComponent<RoadmapPages>("RoadmapPages", [](TypeBuilder<RoadmapPages>& d) {
+    d.Field("_button", &RoadmapPages::_button).Field("_page", &RoadmapPages::_page);
+  });
 }
 
 void RegisterShop() {

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "round/LevelManager.h"
 #include "round/UIManager.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 
@@ -44,11 +45,11 @@ void MenuUIManager::Start() {
   bool started = menu && menu->_gameStarted();
   if (_menuUIParent) _menuUIParent->SetActive(!started);
   if (_uiManager && _uiManager->_gameUI) _uiManager->_gameUI->SetActive(started);
-  if (_coinMenuQty) _coinMenuQty->text = std::to_string(bs::SecurePrefs::GetInt("Coin"));
+  if (_coinMenuQty) _coinMenuQty->text = std::to_string(bs::SecurePrefs::GetInt(SaveKeys::Coin));
 }
 
 void MenuUIManager::RegisterSubmitted() {
-  bs::SecurePrefs::SetString("Id", bs::Device::UniqueIdentifier());
+  bs::SecurePrefs::SetString(SaveKeys::Id, bs::Device::UniqueIdentifier());
   bs::SecurePrefs::Save();
 }
 

@@ -11,18 +11,16 @@
 #include "platform/ui/Text.h"
 #include "round/LevelAssets.h"
 #include "round/LevelProgress.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
-namespace {
-constexpr const char* kIndexKey = "CurrentLevelIndex";
-}
 
 void RoadmapButton::Start() {
   _buttonName = gameObject().name();
   _currentButton = gameObject().GetComponent<bs::Button>();
-  if (bs::PlainPrefs::GetInt(kIndexKey) == 0) bs::PlainPrefs::SetInt(kIndexKey, 1);
+  if (bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex) == 0) bs::PlainPrefs::SetInt(SaveKeys::CurrentLevelIndex, 1);
   if (_buttonName == "Back") {
-    _levelNumber = bs::PlainPrefs::GetInt(kIndexKey);
+    _levelNumber = bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex);
   } else {
     int number = 0;
     auto [ptr, ec] = std::from_chars(_buttonName.data(), _buttonName.data() + _buttonName.size(), number);

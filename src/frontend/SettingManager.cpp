@@ -8,28 +8,26 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"  // Button.h needs it first
 #include "platform/ui/Text.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 namespace {
-constexpr const char* kMuteAmbient = "MuteAmbient";
-constexpr const char* kMuteSfx = "MuteSFX";
-constexpr const char* kShake = "Shake";
-constexpr const char* kAimGuideLine = "AimGuideLine";  // 1: the straight line
 
 bs::GameObject* Indicator(bs::Button* button) {
   if (!button) return nullptr;
   bs::Transform* on = button->transform().Find("On");
   return on ? &on->gameObject() : nullptr;
 }
-bool IsOff(const char* key) { return bs::PlainPrefs::GetInt(key) == 1; }
+bool IsOff(std::string_view key) { return bs::PlainPrefs::GetInt(key) == 1; }
 }  // namespace
 
 void SettingManager::Awake() { SoundSettings(); }
 
 void SettingManager::Start() {
   // The indicators show the stored choices, whatever the scene drew them as.
-  for (auto [button, key] : {std::pair{_ambientMusic.get(), kMuteAmbient}, std::pair{_sfxButton.get(), kMuteSfx},
-                             std::pair{_shakeButton.get(), kShake}, std::pair{_aimGuideButton.get(), kAimGuideLine}})
+  for (auto [button, key] :
+       {std::pair{_ambientMusic.get(), SaveKeys::MuteAmbient}, std::pair{_sfxButton.get(), SaveKeys::MuteSFX},
+        std::pair{_shakeButton.get(), SaveKeys::Shake}, std::pair{_aimGuideButton.get(), SaveKeys::AimGuideLine}})
     if (bs::GameObject* on = Indicator(button)) on->SetActive(!IsOff(key));
   ShowAimGuide();
   if (_ambientMusic) _ambientMusic->onClick.AddListener([this] { AmbientToggle(); });
@@ -44,7 +42,7 @@ bs::GameObject* SettingManager::MusicObject() const {
 }
 
 void SettingManager::SoundSettings() {
-  const bool musicOn = !IsOff(kMuteAmbient), effectsOn = !IsOff(kMuteSfx);
+  const bool musicOn = !IsOff(SaveKeys::MuteAmbient), effectsOn = !IsOff(SaveKeys::MuteSFX);
   if (bs::GameObject* music = MusicObject()) music->SetActive(musicOn);
   if (bs::GameObject* sfx = _sfxAudioObject.get()) sfx->SetActive(effectsOn);
   // Every sound of play is an effect, not only the effects object's.
@@ -54,7 +52,7 @@ void SettingManager::SoundSettings() {
                 (effectsOn ? "on" : "off"));
 }
 
-void SettingManager::Toggle(bs::Button* button, const char* key) {
+void SettingManager::Toggle(bs::Button* button, std::string_view key) {
   bs::GameObject* on = Indicator(button);
   if (!on) return;
   const bool wasOn = on->activeSelf();
@@ -64,23 +62,23 @@ void SettingManager::Toggle(bs::Button* button, const char* key) {
 }
 
 void SettingManager::AmbientToggle() {
-  Toggle(_ambientMusic.get(), kMuteAmbient);
+  Toggle(_ambientMusic.get(), SaveKeys::MuteAmbient);
   SoundSettings();
 }
 
 void SettingManager::SFXToggle() {
-  Toggle(_sfxButton.get(), kMuteSfx);
+  Toggle(_sfxButton.get(), SaveKeys::MuteSFX);
   SoundSettings();
 }
 
-void SettingManager::VibrationToggle() { Toggle(_shakeButton.get(), kShake); }
+void SettingManager::VibrationToggle() { Toggle(_shakeButton.get(), SaveKeys::Shake); }
 
 void SettingManager::AimGuideToggle() {
-  Toggle(_aimGuideButton.get(), kAimGuideLine);
+  Toggle(_aimGuideButton.get(), SaveKeys::AimGuideLine);
   ShowAimGuide();
 }
 
-bool SettingManager::AimGuideBounces() { return !IsOff(kAimGuideLine); }
+bool SettingManager::AimGuideBounces() { return !IsOff(SaveKeys::AimGuideLine); }
 
 void SettingManager::ShowAimGuide() {
   if (bs::Text* choice = _aimGuideChoice.get()) choice->text = AimGuideBounces() ? "Bounce" : "Line";

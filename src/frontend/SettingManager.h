@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/core/Component.h"
 
 namespace bs {
@@ -36,7 +38,7 @@ class SettingManager : public bs::Component {
   void SoundSettings();
 
  private:
-  void Toggle(bs::Button* button, const char* key);
+  void Toggle(bs::Button* button, std::string_view key);
   // The music object the choice applies to: the kept music player once there
   // is one (this scene's own copy then removes itself), else the scene's own.
   bs::GameObject* MusicObject() const;

@@ -8,10 +8,10 @@
 #include "platform/prefs/SecurePrefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 namespace {
-constexpr const char* kCoinKey = "Coin";
 constexpr const char* kNotEnough = "Not Enough Coin";
 }  // namespace
 
@@ -21,13 +21,13 @@ void ShopManager::Inject(bs::inject::Container& container) { container.Call(this
 
 void ShopManager::Start() {
   if (_shopUIManager && _shopUIManager->_shopCoinQtyTxt)
-    _shopUIManager->_shopCoinQtyTxt->text = std::to_string(bs::SecurePrefs::GetInt(kCoinKey));
+    _shopUIManager->_shopCoinQtyTxt->text = std::to_string(bs::SecurePrefs::GetInt(SaveKeys::Coin));
 }
 
 void ShopManager::CheckCoinBeforePurchase(ShopRow* currentRow) {
   _currentShopRow = currentRow;
   if (!_currentShopRow || !_shopUIManager) return;
-  const int balance = bs::SecurePrefs::GetInt(kCoinKey);
+  const int balance = bs::SecurePrefs::GetInt(SaveKeys::Coin);
   const bool pays = balance >= currentRow->_itemPrice;
   _shopUIManager->ShowAlert(pays ? "Are You Sure ?" : kNotEnough, pays);
 }
@@ -39,14 +39,14 @@ void ShopManager::PurchaseItem() {
     if (_shopUIManager) _shopUIManager->ShowAlert("The Rank Is Full", false);
     return;
   }
-  const int balance = bs::SecurePrefs::GetInt(kCoinKey);
+  const int balance = bs::SecurePrefs::GetInt(SaveKeys::Coin);
   if (balance < row->_itemPrice) {
     if (_shopUIManager) _shopUIManager->ShowAlert(kNotEnough, false);
     return;
   }
   const int newBalance = balance - row->_itemPrice;
   const int newRank = bs::SecurePrefs::GetInt(row->PurchaseKey()) + 1;
-  bs::SecurePrefs::SetInt(kCoinKey, newBalance);
+  bs::SecurePrefs::SetInt(SaveKeys::Coin, newBalance);
   bs::SecurePrefs::SetInt(row->PurchaseKey(), newRank);
   // Both values or neither: one save after the balance and the rank.
   bs::SecurePrefs::Save();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "shared/SaveKeys.h"
 
 namespace bs {
 class Button;
@@ -39,7 +40,7 @@ class ShopRow : public bs::Component {
   void UpdateRowColor(int purchaseCount);
 
   // The key of the item's purchase count in both stores.
-  std::string PurchaseKey() const { return _itemID + "_PurchaseCount"; }
+  std::string PurchaseKey() const { return SaveKeys::PurchaseCount(_itemID); }
   // The saved rank is the full one, or past it (reported as damage).
   bool RankIsFull() const;
   // The id as a number, or nothing (with an error line) when it is not one.

@@ -3,6 +3,7 @@
 #include "frontend/ShopRow.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "platform/ui/Text.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 
@@ -10,7 +11,7 @@ void ShopUIManager::Start() {
   if (bs::GameObject* rows = _shopRowsParent.get())
     for (bs::Transform* child : rows->transform().children())
       if (auto* row = child->gameObject().GetComponent<ShopRow>()) UpdateRankStatus(row);
-  if (_shopCoinQtyTxt) _shopCoinQtyTxt->text = std::to_string(bs::SecurePrefs::GetInt("Coin"));
+  if (_shopCoinQtyTxt) _shopCoinQtyTxt->text = std::to_string(bs::SecurePrefs::GetInt(SaveKeys::Coin));
 }
 
 void ShopUIManager::UpdateRankStatus(ShopRow* row) {

@@ -5,6 +5,7 @@
 #include "platform/prefs/SecurePrefs.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 
@@ -15,7 +16,7 @@ int StoneLook::LookIndex(int purchaseCount, int lookCount) {
 
 // Read on every shot (the pool reuses the stone), so a purchase shows on the next one.
 void StoneLook::OnEnable() {
-  const int index = LookIndex(bs::SecurePrefs::GetInt("1_PurchaseCount"), static_cast<int>(looks.size()));
+  const int index = LookIndex(bs::SecurePrefs::GetInt(SaveKeys::PurchaseCount("1")), static_cast<int>(looks.size()));
   if (index < 0) return;
   const StoneLookEntry& look = looks[static_cast<std::size_t>(index)];
   if (auto* display = GetComponent<bs::SpriteRenderer>(); display && look.sprite) display->sprite = look.sprite;

@@ -4,7 +4,8 @@
 
 namespace KX {
 
-// Remembers that its UI area was pressed, until reset.
+// Remembers that its UI area was pressed, until reset. No screen of the
+// content uses it, and no code asks it; it is registered for the screens' makers.
 class TouchableArea : public bs::PointerDownReceiver {
  public:
   bool touched = false;

@@ -15,6 +15,7 @@
 #include "player/PlayerBulletSFX.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
+#include "round/Round.h"
 #include "round/UIManager.h"
 #include "shared/IEffectPlayer.h"
 #include "shared/Level.h"
@@ -23,14 +24,18 @@
 namespace KX {
 namespace {
 
+// By its layer, which the beam's template sets: a name is the designer's to
+// choose and says nothing of what the object does.
 bool IsBounceSurface(const bs::GameObject& other) {
-  return other.name().find(Names::WoodenBeam) != std::string::npos ||
-         other.layer() == bs::ProjectSettings::NameToLayer(Layers::BouncyLayer);
+  return other.layer() == bs::ProjectSettings::NameToLayer(Layers::BouncyLayer);
 }
 
 }  // namespace
 
-void PlayerBullet::Construct(LevelManager* levelManager, UIManager*, GameManager*) { _levelManager = levelManager; }
+void PlayerBullet::Construct(LevelManager* levelManager, UIManager*, GameManager* gameManager) {
+  _levelManager = levelManager;
+  _round = gameManager ? &gameManager->round() : nullptr;
+}
 
 void PlayerBullet::Inject(bs::inject::Container& container) { container.Call(this, &PlayerBullet::Construct); }
 
@@ -40,7 +45,12 @@ void PlayerBullet::OnEnable() {
   _sfx = GetComponent<PlayerBulletSFX>();
   if (_sfx) _sfx->PlayBulletMove();
   ResetAllVariables();
+  if (_round) _round->FlightBegan();
   OnBulletShot.Raise();
+}
+
+void PlayerBullet::OnDisable() {
+  if (_round) _round->FlightEnded();
 }
 
 void PlayerBullet::ResetAllVariables() {
@@ -88,6 +98,7 @@ void PlayerBullet::OnTriggerEnter2D(bs::Collider2D& other) {
   _collidedEnemies.emplace_back(&other);
   _collidedWithEnemy = true;
   ++_killedEnemyCounter;
+  if (_round) _round->FlightKill();
   if (_killedEnemyCounter == 2) {
     onDoubleKill.Raise();
   } else if (_killedEnemyCounter >= 3) {

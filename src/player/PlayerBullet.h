@@ -24,6 +24,7 @@ namespace KX {
 class GameManager;
 class LevelManager;
 class PlayerBulletSFX;
+class Round;
 class UIManager;
 struct Level;
 
@@ -46,6 +47,7 @@ class PlayerBullet : public bs::Component {
   void Construct(LevelManager* levelManager, UIManager* uiManager, GameManager* gameManager);
   void Inject(bs::inject::Container& container) override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnTriggerEnter2D(bs::Collider2D& other) override;
   void OnCollisionEnter2D(const bs::Collision2D& collision) override;
 
@@ -78,6 +80,7 @@ class PlayerBullet : public bs::Component {
   std::vector<bs::Ref<bs::Collider2D>> _collidedEnemies;
   const Level* _currentLevel = nullptr;
   LevelManager* _levelManager = nullptr;
+  Round* _round = nullptr;  // the round controller's; told of the flight and its kills
   static inline PlayerBullet* latestFlight_ = nullptr;
   static inline std::array<bs::Vec2, 2> latestContacts_{};
   static inline int latestContactCount_ = 0;

@@ -1,11 +1,8 @@
 #include "player/PlayerController.h"
 
-#include <string>
-
 #include "platform/core/Log.h"
 #include "platform/inject/Container.h"
 #include "platform/render/Animator.h"
-#include "platform/ui/Text.h"
 #include "player/PlayerAim.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerRotateAimManager.h"
@@ -48,8 +45,10 @@ void PlayerController::Shoot() {
   }
   if (_animator) _animator->SetTrigger("SlingshotIdle");
   if (_playerAim) _playerAim->UpdateShootPositionTransform();
-  // Activating the bullet raises OnBulletShot, which counts the HUD down.
+  // Activating the bullet raises OnBulletShot, which takes a bullet of the round.
   bs::GameObject* bullet = _objectPooling ? _objectPooling->ActivatePooledObjectByTag(Tags::PlayerBullet) : nullptr;
+  // No bullet came out: the shot costs one all the same.
+  if (!bullet && _gameManager) _gameManager->round().BulletShot();
   bs::GameObject* muzzle = _shootPosition.get();
   if (bullet && muzzle) {
     bullet->transform().SetPosition(muzzle->transform().position());
@@ -59,11 +58,6 @@ void PlayerController::Shoot() {
       shot->Shoot(_mouseOrTouchPosition, muzzle, static_cast<float>(settings.bulletSpeed));
     }
   }
-  if (!_gameManager) return;
-  // The count stops at 0; the label keeps the HUD's "X n" form.
-  _gameManager->SetCurrentLevelBullets(_gameManager->CurrentLevelBullets() - 1);
-  if (_uiManager && _uiManager->_bulletTxt)
-    _uiManager->_bulletTxt->text = "X " + std::to_string(_gameManager->CurrentLevelBullets());
 }
 
 }  // namespace KX

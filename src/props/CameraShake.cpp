@@ -12,6 +12,7 @@
 #include "player/PlayerBullet.h"
 #include "props/Boulder.h"
 #include "props/TNTBarrel.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 
@@ -56,7 +57,7 @@ void CameraShake::Blast(bs::Vec3 at) {
 }
 
 void CameraShake::Vibrate() {
-  if (bs::PlainPrefs::GetInt("Shake") == 1) return;
+  if (bs::PlainPrefs::GetInt(SaveKeys::Shake) == 1) return;
   bs::Device::Vibrate();
 }
 

@@ -4,20 +4,22 @@
 #include <span>
 #include <string_view>
 
+#include "enemies/CharacterDialogue.h"
 #include "platform/app/ReplayReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/SecurePrefs.h"
+#include "platform/ui/Text.h"
 #include "player/AimingLine.h"
 #include "player/PlayerBullet.h"
 #include "player/PlayerController.h"
 #include "round/CoinManager.h"
-#include "round/EnemyManager.h"
 #include "round/GameManager.h"
+#include "round/Round.h"
 #include "round/StarManager.h"
-#include "round/UIManager.h"
 #include "shared/CharacterBase.h"
+#include "shared/SaveKeys.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -27,24 +29,15 @@ using nlohmann::ordered_json;
 
 // The active scene first, then the one kept across loads, where an object
 // marked to survive takes its components along.
-template <class T>
-const T* Find() {
-  for (const bs::Scene* scene : bs::SceneManager::LoadedScenes())
-    if (const T* found = scene->FindObjectOfType<T>(true)) return found;
-  return nullptr;
-}
-
 const bs::GameObject* FindObject(std::string_view name) {
   for (const bs::Scene* scene : bs::SceneManager::LoadedScenes())
     if (const bs::GameObject* found = scene->FindObject(name, true)) return found;
   return nullptr;
 }
 
-bool Open(const bs::Ref<bs::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
-
-const char* Result(const UIManager* hud) {
-  if (hud && (Open(hud->_winPanel) || Open(hud->_endingPanel))) return "won";
-  if (hud && Open(hud->_gameOverPanel)) return "lost";
+const char* Result(const Round* round) {
+  if (round && round->won()) return "won";
+  if (round && round->lost()) return "lost";
   return "playing";
 }
 
@@ -58,7 +51,7 @@ ordered_json Points(std::span<const bs::Vec2> points) {
 
 // The last guide drawn while aiming; null before the first.
 ordered_json AimGuide() {
-  const auto* line = Find<AimingLine>();
+  const auto* line = bs::SceneManager::FindInLoadedScenes<AimingLine>();
   if (!line || line->path().points().empty()) return nullptr;
   return {{"guide", line->guide() == AimingLine::Guide::Bounce ? "bounce" : "line"},
           {"points", Points(line->path().points())},
@@ -66,7 +59,7 @@ ordered_json AimGuide() {
 }
 
 ordered_json Player() {
-  const auto* shooter = Find<PlayerController>();
+  const auto* shooter = bs::SceneManager::FindInLoadedScenes<PlayerController>();
   if (!shooter || !shooter->_shootPosition) return nullptr;
   return Point(shooter->_shootPosition->transform().position());
 }
@@ -82,6 +75,10 @@ ordered_json Enemies() {
     ordered_json entry = {{"name", enemy.name()}};
     entry.update(Point(child->position()));
     entry["dead"] = character && character->_characterIsDead;
+    // The sentence the looks' random source picked, while its bubble is up.
+    if (const auto* dialogue = enemy.GetComponent<CharacterDialogue>();
+        dialogue && dialogue->_dialoguePanel && dialogue->_dialoguePanel->activeInHierarchy())
+      entry["says"] = dialogue->_dialogueText ? dialogue->_dialogueText->text : "";
     list.push_back(std::move(entry));
   }
   return list;
@@ -90,19 +87,18 @@ ordered_json Enemies() {
 }  // namespace
 
 void AddReplayReport(ordered_json& report) {
-  const auto* hud = Find<UIManager>();
-  const auto* stars = Find<StarManager>();
-  const auto* coins = Find<CoinManager>();
-  const auto* round = Find<GameManager>();
-  const auto* enemies = Find<EnemyManager>();
+  const auto* stars = bs::SceneManager::FindInLoadedScenes<StarManager>();
+  const auto* coins = bs::SceneManager::FindInLoadedScenes<CoinManager>();
+  const auto* controller = bs::SceneManager::FindInLoadedScenes<GameManager>();
+  const Round* round = controller ? &controller->round() : nullptr;
 
-  report["result"] = Result(hud);
+  report["result"] = Result(round);
   report["stars"] = stars ? stars->lastStars() : 0;
   report["accuracy"] = bs::ReportNumber(stars ? stars->lastAccuracy() : 0.0f);
   report["roundCoins"] = coins ? coins->_currentLevelCoin : 0;
-  report["coinBalance"] = bs::SecurePrefs::GetInt("Coin", 0);
-  report["bulletsLeft"] = round ? round->CurrentLevelBullets() : 0;
-  report["enemiesLeft"] = enemies ? enemies->_currentLevelEnemyQuantity : 0;
+  report["coinBalance"] = bs::SecurePrefs::GetInt(SaveKeys::Coin, 0);
+  report["bulletsLeft"] = round ? round->bulletsLeft() : 0;
+  report["enemiesLeft"] = round ? round->enemiesLeft() : 0;
   report["player"] = Player();
   report["enemies"] = Enemies();
   report["aimGuide"] = AimGuide();

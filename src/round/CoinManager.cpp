@@ -10,6 +10,7 @@
 #include "round/CoinRewardUI.h"
 #include "round/LevelManager.h"
 #include "round/UIManager.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 
@@ -32,7 +33,7 @@ void CoinManager::OnDisable() {
 
 void CoinManager::DisplayCoin() {
   if (_uiManager && _uiManager->_totalCoinWinPanelTxt)
-    _uiManager->_totalCoinWinPanelTxt->text = std::to_string(bs::SecurePrefs::GetInt("Coin"));
+    _uiManager->_totalCoinWinPanelTxt->text = std::to_string(bs::SecurePrefs::GetInt(SaveKeys::Coin));
 }
 
 void CoinManager::GainedCoinUI() {
@@ -45,8 +46,8 @@ int CoinManager::SaturatingAdd(long long a, long long b) {
 }
 
 void CoinManager::CreditBalance(int coins, int times) {
-  bs::SecurePrefs::SetInt("Coin",
-                          SaturatingAdd(bs::SecurePrefs::GetInt("Coin"), static_cast<long long>(coins) * times));
+  bs::SecurePrefs::SetInt(
+      SaveKeys::Coin, SaturatingAdd(bs::SecurePrefs::GetInt(SaveKeys::Coin), static_cast<long long>(coins) * times));
   bs::SecurePrefs::Save();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/inject/Container.h"
+#include "round/GameManager.h"
 #include "round/LevelManager.h"
 #include "round/UIManager.h"
 #include "shared/Tags.h"
@@ -15,17 +16,26 @@ void EnemyManager::Constructor(LevelManager* levelManager, UIManager* uiManager)
   _uiManager = uiManager;
 }
 
-void EnemyManager::Inject(bs::inject::Container& container) { container.Call(this, &EnemyManager::Constructor); }
+void EnemyManager::Inject(bs::inject::Container& container) {
+  container.Call(this, &EnemyManager::Constructor);
+  if (auto* controller = container.Resolve<GameManager>()) _round = &controller->round();
+}
+
+int EnemyManager::_currentLevelEnemyQuantity() const { return _round ? _round->enemiesLeft() : 0; }
+
+void EnemyManager::EnemyDied() {
+  if (_round) _round->EnemyDied();
+}
 
 void EnemyManager::Start() {
   bs::GameObject* parent = bs::GameObject::Find(Names::AllEnemy);
   _allEnemiesParent = parent;
   if (!parent) {
     bs::Log::Error("no scene object named \"AllEnemy\": the level has no enemies to count");
-    _currentLevelEnemyQuantity = 0;
+    if (_round) _round->CountIn(0);
     return;
   }
-  _currentLevelEnemyQuantity = parent->transform().childCount();
+  if (_round) _round->CountIn(parent->transform().childCount());
 }
 
 void EnemyManager::OnEnable() { EnemyBase::enemyDead.Subscribe<&EnemyManager::EnemyDied>(this); }
@@ -34,10 +44,9 @@ void EnemyManager::OnDisable() { EnemyBase::enemyDead.Unsubscribe<&EnemyManager:
 
 bs::Routine EnemyManager::IECheckEnemies() {
   co_await bs::Wait::NextFrame();
-  if (dyingEnemies_ > 0) --dyingEnemies_;
-  // The game-over wait checks a won round once more: the count stops at none.
-  if (_currentLevelEnemyQuantity > 0) _currentLevelEnemyQuantity -= 1;
-  if (_currentLevelEnemyQuantity <= 0 && _levelManager) _levelManager->LevelComplete();
+  if (!_round) co_return;
+  _round->CountOut();
+  if (_round->enemiesLeft() <= 0 && _levelManager) _levelManager->LevelComplete();
 }
 
 void EnemyManager::CheckAllEnemiesDefeated() { StartRoutine(IECheckEnemies()); }

@@ -11,19 +11,19 @@ class Container;
 namespace KX {
 
 class LevelManager;
+class Round;
 class UIManager;
 
-// Counts the level's enemies (the children of "AllEnemy") and counts them out
-// as they die; the last one completes the level.
+// Counts the level's enemies (the children of "AllEnemy") into the round and
+// counts them out as they die; the last one completes the level.
 class EnemyManager : public bs::Component {
  public:
-  static inline bs::Event<> onBulletRanOut{"onBulletRanOut"};  // declared for the level data; never raised
+  // Raised by nothing and heard by nothing: the HUD ends a round out of
+  // bullets. Kept as one of the round's named events.
+  static inline bs::Event<> onBulletRanOut{"onBulletRanOut"};
 
-  int _currentLevelEnemyQuantity = 0;  // enemies not yet counted out
-
-  // Enemies that have died and wait for their count-out; the round is not
-  // decided while any does.
-  int dyingEnemies() const { return dyingEnemies_; }
+  // Enemies not yet counted out, as the round has them.
+  int _currentLevelEnemyQuantity() const;
 
   void Constructor(LevelManager* levelManager, UIManager* uiManager);
   void Inject(bs::inject::Container& container) override;
@@ -38,9 +38,9 @@ class EnemyManager : public bs::Component {
   bs::Ref<bs::GameObject> _allEnemiesParent;
   LevelManager* _levelManager = nullptr;
   UIManager* _uiManager = nullptr;
-  int dyingEnemies_ = 0;
+  Round* _round = nullptr;  // the round controller's
 
-  void EnemyDied() { ++dyingEnemies_; }
+  void EnemyDied();
 };
 
 }  // namespace KX

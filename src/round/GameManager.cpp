@@ -32,6 +32,7 @@
 #include "services/AdmobOpenApp.h"
 #include "services/AdmobRewardedVideo.h"
 #include "services/GameAnalyticsManager.h"
+#include "shared/SaveKeys.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -60,11 +61,6 @@ void EnablePulse(bs::GameObject* skipButton) {
 }
 
 }  // namespace
-
-void GameManager::SetCurrentLevelBullets(int bullets) {
-  if (bullets < 0) return;
-  _currentLevelBullets = bullets;
-}
 
 void GameManager::Construct(AdmobRewardedVideo* rewardedVideo, AdmobInterstitial* interstitialAd,
                             AdmobOpenApp* admobOpenApp, UIManager* uiManager, MenuManager*,
@@ -103,7 +99,6 @@ void GameManager::OnEnable() {
   PlayerInput::OnTouchEnd.Subscribe<&GameManager::PlayerOnTouchEnd>(this);
   PlayerBullet::onDoubleKill.Subscribe<&GameManager::DoubleKillParticle>(this);
   PlayerBase::onPlayerKilled.Subscribe<&GameManager::PlayerKilled>(this);
-  LevelManager::OnLevelCompleted.Subscribe<&GameManager::RoundWon>(this);
   SimpleBarrel::onSimpleBarrelDestoryed.Subscribe<&GameManager::SimpleBarrelDestory>(this);
   _sceneRefreshed = false;
   AdmobRewardedVideo::OnRewarded.Subscribe<&GameManager::GiveUserReward>(this);
@@ -114,7 +109,6 @@ void GameManager::OnDisable() {
   PlayerInput::OnTouchEnd.Unsubscribe<&GameManager::PlayerOnTouchEnd>(this);
   PlayerBullet::onDoubleKill.Unsubscribe<&GameManager::DoubleKillParticle>(this);
   PlayerBase::onPlayerKilled.Unsubscribe<&GameManager::PlayerKilled>(this);
-  LevelManager::OnLevelCompleted.Unsubscribe<&GameManager::RoundWon>(this);
   SimpleBarrel::onSimpleBarrelDestoryed.Unsubscribe<&GameManager::SimpleBarrelDestory>(this);
   AdmobRewardedVideo::OnRewarded.Unsubscribe<&GameManager::GiveUserReward>(this);
 }
@@ -142,23 +136,22 @@ void GameManager::DoubleKillParticle() {
 }
 
 void GameManager::PlayerKilled() {
-  if (gameOver_ || roundWon_) return;
-  // Input stops at once: the knocked-out hero aims no more.
-  gameOver_ = true;
+  // Lost at once, so that input stops: the knocked-out hero aims no more.
+  if (!round_.Lose(RoundEnd::PlayerKilled)) return;
   StartRoutine(LoseAfterDeath());
 }
 
 bs::Routine GameManager::LoseAfterDeath() {
   co_await bs::Wait::Seconds(1.5f);  // the death animation plays out first
-  LoseRound("Hit by the frog!");     // the shooting enemy is the only one that shoots back
+  LoseRound(RoundEnd::PlayerKilled);
 }
 
-void GameManager::LoseRound(const std::string& reason) {
+void GameManager::LoseRound(RoundEnd why) {
   if (lossShown_) return;
+  if (!round_.Lose(why) && !round_.lost()) return;  // won already
   lossShown_ = true;
   CheckForAds();
-  gameOver_ = true;
-  if (_uiManager) _uiManager->GameOverUI(reason);
+  if (_uiManager) _uiManager->GameOverUI(std::string(RoundEndText(round_.why())));
 }
 
 bs::Routine GameManager::PlayDoubleKill(bs::Vec3 at) {
@@ -174,46 +167,39 @@ void GameManager::SimpleBarrelDestory(bs::Vec3 position) {
 }
 
 bool GameManager::ABarrelWasWasted() const {
-  for (const SimpleBarrel* barrel : gameObject().scene().FindObjectsOfType<SimpleBarrel>()) {
-    const auto* hinge = barrel->GetComponent<bs::HingeJoint2D>();
-    const auto* body = barrel->GetComponent<bs::Rigidbody2D>();
-    if (!hinge || hinge->enabled() || !body || barrel->barrelCollided()) continue;
+  return gameObject().scene().FindObjectOfType<SimpleBarrel>([](const SimpleBarrel& barrel) {
+    const auto* hinge = barrel.GetComponent<bs::HingeJoint2D>();
+    const auto* body = barrel.GetComponent<bs::Rigidbody2D>();
+    if (!hinge || hinge->enabled() || !body || barrel.barrelCollided()) return false;
     // Resting: asleep, or held still (a sticky wall or a shelf makes it static).
-    if (!body->IsAwake() || body->bodyType() != bs::RigidbodyType2D::Dynamic) return true;
-  }
-  return false;
+    return !body->IsAwake() || body->bodyType() != bs::RigidbodyType2D::Dynamic;
+  }) != nullptr;
 }
 
 void GameManager::Update() {
-  if (restartSuggested_ || gameOver_ || roundWon_) return;
+  if (restartSuggested_ || round_.outcome() != RoundOutcome::Playing) return;
   // Twice a second is often enough for a hint, and keeps the look cheap.
   sinceLook_ += bs::Time::DeltaTime();
   if (sinceLook_ < 0.5f) return;
   sinceLook_ = 0;
-  if (!_enemyManager || _enemyManager->_currentLevelEnemyQuantity <= 0 || !ABarrelWasWasted()) return;
+  if (round_.enemiesLeft() <= 0 || !ABarrelWasWasted()) return;
   restartSuggested_ = true;
   bs::Log::Info("a dropped barrel came to rest without a kill: the restart button pulses");
   EnablePulse(_uiManager ? _uiManager->_restartButton.get() : nullptr);
 }
 
 bool GameManager::KillerStillMoving() const {
-  for (bs::Rigidbody2D* body : gameObject().scene().FindObjectsOfType<bs::Rigidbody2D>()) {
-    if (body->bodyType() != bs::RigidbodyType2D::Dynamic || !body->IsAwake()) continue;
-    const bs::GameObject& o = body->gameObject();
+  return gameObject().scene().FindObjectOfType<bs::Rigidbody2D>([](const bs::Rigidbody2D& body) {
+    if (body.bodyType() != bs::RigidbodyType2D::Dynamic || !body.IsAwake()) return false;
+    const bs::GameObject& o = body.gameObject();
     // A barrel still on its rope swings where it always has: only a prop set
     // loose can bring a new kill.
-    if (const auto* hinge = o.GetComponent<bs::HingeJoint2D>(); hinge && hinge->enabled()) continue;
+    if (const auto* hinge = o.GetComponent<bs::HingeJoint2D>(); hinge && hinge->enabled()) return false;
     if (o.CompareTag(Tags::TNT)) return true;
     for (std::string_view tag : Tags::KillOnTouch)
       if (tag != Tags::PlayerBullet && o.CompareTag(tag)) return true;
-  }
-  return false;
-}
-
-bool GameManager::RoundStillInPlay() const {
-  const bool bulletInFlight = _objectPooling && _objectPooling->AnyInUseWithTag(Tags::PlayerBullet);
-  const bool enemyDying = _enemyManager && _enemyManager->dyingEnemies() > 0;
-  return bulletInFlight || enemyDying;
+    return false;
+  }) != nullptr;
 }
 
 bs::Routine GameManager::IEGameOver() {
@@ -224,26 +210,27 @@ bs::Routine GameManager::IEGameOver() {
   // still rolling or falling may kill too, until it rests; a pendulum never
   // rests, so props are waited for only so long after the last shot.
   co_await bs::Wait::Until([this, lastShot] {
-    if (RoundStillInPlay()) return false;
+    if (round_.StillInPlay()) return false;
     return bs::Time::GameTime() - lastShot >= kPropWaitCap || !KillerStillMoving();
   });
-  if (gameOver_) co_return;  // lost already: the player was shot
-  if (_enemyManager && _enemyManager->_currentLevelEnemyQuantity <= 0) {
+  if (round_.lost()) co_return;  // lost already: the player was shot
+  if (_enemyManager && round_.OutcomeWithoutMoreShots() == RoundOutcome::Won) {
+    // Won through the roster's count-out, which completes the level (once).
     _enemyManager->StartRoutine(_enemyManager->IECheckEnemies());
     co_return;
   }
-  LoseRound("Out of bullets!");
+  LoseRound(RoundEnd::OutOfBullets);
 }
 
 void GameManager::CheckForAds() {
-  int c = bs::PlainPrefs::GetInt("PlayedCounter");
+  int c = bs::PlainPrefs::GetInt(SaveKeys::PlayedCounter);
   bs::Log::Info(">>>>>>>>>>>> " + std::to_string(c));
   if (c >= 3) {
     if (_openApp) _openApp->ShowAppOpenAd();
   } else {
-    bs::PlainPrefs::SetInt("PlayedCounter", c + 1);
+    bs::PlainPrefs::SetInt(SaveKeys::PlayedCounter, c + 1);
   }
-  c = bs::PlainPrefs::GetInt("PlayedCounter");
+  c = bs::PlainPrefs::GetInt(SaveKeys::PlayedCounter);
   if (c >= 4 && _interstitialAd) _interstitialAd->ShowInterstitialAd();
 }
 
@@ -309,8 +296,8 @@ void GameManager::ResetScene() {
   try {
     ReloadActiveScene();
     // A stored count can be anything: at the largest it stays there.
-    const int played = bs::PlainPrefs::GetInt("PlayedCounter");
-    bs::PlainPrefs::SetInt("PlayedCounter", played < std::numeric_limits<int>::max() ? played + 1 : played);
+    const int played = bs::PlainPrefs::GetInt(SaveKeys::PlayedCounter);
+    bs::PlainPrefs::SetInt(SaveKeys::PlayedCounter, played < std::numeric_limits<int>::max() ? played + 1 : played);
     bs::PlainPrefs::Save();
     SendDesignEvent(ActiveSceneName() + " Restarted");
   } catch (const std::exception& e) {

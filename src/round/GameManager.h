@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/routine/Routine.h"
+#include "round/Round.h"
 
 namespace bs::inject {
 class Container;
@@ -23,17 +24,21 @@ class EnemyManager;
 class AimingLine;
 class CoinManager;
 
-// The round controller: the round's bullets and game-over flag, the lost
-// round and its advertisement rule, and the buttons of the win and game-over
-// panels (next level, restart, retry, skip, coins for a video).
+// The round controller: it holds the level's Round (whose bullets and
+// outcome are its properties), loses the round when the bullets are out or
+// the hero is shot, runs the advertisement rule of a lost round, and serves
+// the buttons of the win and game-over panels (next level, restart, retry,
+// skip, coins for a video).
 class GameManager : public bs::Component {
  public:
   const bs::ObjectTemplate* _doubleKill = nullptr;  // effect shown for a double kill
   bs::Ref<bs::GameObject> _doubleCoinsButton;       // win panel's coins-for-a-video button; goes once paid
 
-  int CurrentLevelBullets() const { return _currentLevelBullets; }
-  void SetCurrentLevelBullets(int bullets);
-  bool _gameOver() const { return gameOver_; }
+  Round& round() { return round_; }
+  const Round& round() const { return round_; }
+  int CurrentLevelBullets() const { return round_.bulletsLeft(); }
+  void SetCurrentLevelBullets(int bullets) { round_.SetBullets(bullets); }
+  bool _gameOver() const { return round_.lost(); }
   int failCounter() const { return _failCounter; }
 
   void Construct(AdmobRewardedVideo* rewardedVideo, AdmobInterstitial* interstitialAd, AdmobOpenApp* admobOpenApp,
@@ -55,9 +60,6 @@ class GameManager : public bs::Component {
   void ResetScene();
   void ResetFailedScene();
   void GiveUserReward();
-  // A bullet of the player still flies, or a killed enemy is still to be
-  // counted out: the round's outcome is not known yet.
-  bool RoundStillInPlay() const;
   // A barrel let down from its rope has come to rest without smashing on an
   // enemy: what it was hung there for can no longer happen this round.
   bool ABarrelWasWasted() const;
@@ -72,10 +74,10 @@ class GameManager : public bs::Component {
   void PlayerOnTouchEnd();
   void DoubleKillParticle();
   void PlayerKilled();
-  void RoundWon() { roundWon_ = true; }
   bs::Routine LoseAfterDeath();
-  // Shows the lost round once, whichever way it was lost.
-  void LoseRound(const std::string& reason);
+  // Loses the round (unless it was decided before) and shows the loss once,
+  // whichever way it was lost.
+  void LoseRound(RoundEnd why);
   void SimpleBarrelDestory(bs::Vec3 position);
   bs::Routine PlayDoubleKill(bs::Vec3 at);
   // Half the view less half the callout, in world units.
@@ -83,10 +85,8 @@ class GameManager : public bs::Component {
   bs::Routine LoadNextSceneAsync();
   void ReloadActiveScene();
 
-  int _currentLevelBullets = 0;
-  bool gameOver_ = false;
+  Round round_;
   bool lossShown_ = false;
-  bool roundWon_ = false;
   bool restartSuggested_ = false;
   float sinceLook_ = 0;  // s since the props were last looked at
   int _failCounter = 0;

@@ -7,16 +7,13 @@
 #include "platform/inject/Container.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SaveTogether.h"
-#include "platform/ui/Text.h"
 #include "round/GameManager.h"
 #include "round/LevelAssets.h"
 #include "round/LevelProgress.h"
 #include "round/UIManager.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
-namespace {
-constexpr const char* kIndexKey = "CurrentLevelIndex";
-}
 
 void LevelManager::Constructor(UIManager* uiManager, GameManager* gameManager) {
   _uiManager = uiManager;
@@ -35,7 +32,7 @@ void LevelManager::AddAllScenesToArray() {
     if (const auto* library = bs::content::ActiveContent())
       _levelAssets = LoadLevelAssets(*library);
     else
-      bs::Log::Error("no content is open: the level has no Level assets");
+      bs::Log::Error("no content is open: the level has no settings");
   }
   // Settled from the saved index before this scene rewrites it.
   LevelProgress::HighestLevelReached();
@@ -44,15 +41,15 @@ void LevelManager::AddAllScenesToArray() {
 
 int LevelManager::LoadCurrentLevelIndex() {
   if (auto number = LevelNumberOf(bs::SceneManager::GetActiveScene().name())) _currentLevelIndex = *number;
-  if (!bs::PlainPrefs::HasKey(kIndexKey))
-    bs::PlainPrefs::SetInt(kIndexKey, 0);
-  else if (bs::PlainPrefs::GetInt(kIndexKey) >= 0)
-    bs::PlainPrefs::SetInt(kIndexKey, _currentLevelIndex);
-  return bs::PlainPrefs::GetInt(kIndexKey);
+  if (!bs::PlainPrefs::HasKey(SaveKeys::CurrentLevelIndex))
+    bs::PlainPrefs::SetInt(SaveKeys::CurrentLevelIndex, 0);
+  else if (bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex) >= 0)
+    bs::PlainPrefs::SetInt(SaveKeys::CurrentLevelIndex, _currentLevelIndex);
+  return bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex);
 }
 
 void LevelManager::SaveCurrentLevelNumber(int levelIndex) {
-  bs::PlainPrefs::SetInt(kIndexKey, levelIndex);
+  bs::PlainPrefs::SetInt(SaveKeys::CurrentLevelIndex, levelIndex);
   bs::PlainPrefs::Save();
 }
 
@@ -62,12 +59,14 @@ const Level* LevelManager::FindAsset(int levelNumber) const {
   return nullptr;
 }
 
+bool LevelManager::completed() const { return _gameManager && _gameManager->round().won(); }
+
 int LevelManager::RunningLevelNumber() const {
   return LevelNumberOf(bs::SceneManager::GetActiveScene().name()).value_or(_currentLevelIndex);
 }
 
 const Level* LevelManager::CurrentLevelAsset() {
-  int stored = bs::PlainPrefs::GetInt(kIndexKey);
+  int stored = bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex);
   if (stored < 0 || stored > 1000) {
     stored = 1;
     SaveCurrentLevelNumber(stored);
@@ -77,28 +76,22 @@ const Level* LevelManager::CurrentLevelAsset() {
   const std::string& scene = bs::SceneManager::GetActiveScene().name();
   const bs::content::MapScene* map = bs::content::PlayedMapFor(scene);
   int number = LevelNumberOf(scene).value_or(stored);
-  // A map without a number is no level of the campaign, whatever the saves say.
-  const Level* asset = map && !map->levelNumber ? nullptr : FindAsset(number);
+  if (map && mapLevel_.name.empty()) {
+    // A played map is its own level, whatever the content's map of its number sets.
+    if (const auto* library = bs::content::ActiveContent()) mapLevel_ = LevelFromMap(*library, map->file, Level{});
+    mapLevel_.name = map->sceneName;
+  }
+  const Level* asset = map ? &mapLevel_ : FindAsset(number);
   if (!asset) {
-    if (map) {
-      // A draft map is tried with the plain defaults rather than another level's numbers.
-      if (mapDefaults_.name.empty()) {
-        mapDefaults_.name = map->sceneName;
-        bs::Log::Warning("the map " + map->file.filename().string() +
-                         (map->levelNumber ? " has no Level asset numbered " + std::to_string(*map->levelNumber)
-                                           : std::string(" has no level number in its name")) +
-                         ": it plays with the default Level settings");
-      }
-      asset = &mapDefaults_;
-    } else if (_levelAssets.empty()) {
-      bs::Log::Error("no Level assets: level " + std::to_string(number) + " has no configuration");
+    if (_levelAssets.empty()) {
+      bs::Log::Error("no levels: level " + std::to_string(number) + " has no map");
       return nullptr;
     } else {
       // The nearest level below, else the first: a playable round beats none.
       asset = &_levelAssets.front();
       for (const Level& level : _levelAssets)
         if (LevelNumberOf(level.name).value_or(0) <= number) asset = &level;
-      bs::Log::Error("no Level asset for level " + std::to_string(number) + "; using " + asset->name);
+      bs::Log::Error("no map of level " + std::to_string(number) + "; using " + asset->name);
     }
   }
   // Every manager asks for the asset, many times a round: said once a scene.
@@ -108,22 +101,22 @@ const Level* LevelManager::CurrentLevelAsset() {
 }
 
 void LevelManager::SettingPrimarySetting() {
-  if (!FindAsset(RunningLevelNumber()) && !bs::content::PlayedMapFor(bs::SceneManager::GetActiveScene().name())) return;
+  // The asset every other reader gets, a stand-in included: the round's
+  // count is the only one, and without a budget the round could never end.
   const Level* level = CurrentLevelAsset();
+  if (!level) return;
+  // The HUD's label follows the round's count.
   if (_gameManager) _gameManager->SetCurrentLevelBullets(level->playerSettings.bulletQuantity);
-  if (_uiManager && _uiManager->_bulletTxt)
-    _uiManager->_bulletTxt->text = "X " + std::to_string(level->playerSettings.bulletQuantity);
 }
 
 void LevelManager::LevelComplete() {
   // A round is won once: a late count-out after the win must not pay coins
   // and report stars a second time.
-  if (completed_) return;
-  if (_gameManager && _gameManager->_gameOver()) {
-    bs::Log::Warning("the round is already lost; the late count-out does not win it");
+  if (!_gameManager || !_gameManager->round().Win()) {
+    if (_gameManager && _gameManager->round().lost())
+      bs::Log::Warning("the round is already lost; the late count-out does not win it");
     return;
   }
-  completed_ = true;
   // The round's outcome (the way on, the stars, the coins) reaches the disk
   // whole or not at all, though it lies in both stores.
   bs::SaveTogether together;

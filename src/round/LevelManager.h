@@ -16,7 +16,7 @@ namespace KX {
 class UIManager;
 class GameManager;
 
-// Loads the Level assets, works out the level number from the scene name,
+// Reads the levels' settings from their maps, works out the level number from the scene name,
 // keeps the saved level index, hands out the current level's asset and runs
 // the level-complete sequence.
 class LevelManager : public bs::Component {
@@ -42,7 +42,7 @@ class LevelManager : public bs::Component {
   void SetLevelAssets(std::vector<Level> assets);
   // Whether the level of this number has an asset.
   const Level* FindAsset(int levelNumber) const;
-  bool completed() const { return completed_; }
+  bool completed() const;
   // The number of the level being played: the scene's, else the last worked out.
   int RunningLevelNumber() const;
 
@@ -53,9 +53,8 @@ class LevelManager : public bs::Component {
   std::vector<Level> _levelAssets;
   UIManager* _uiManager = nullptr;
   GameManager* _gameManager = nullptr;
-  Level mapDefaults_;  // a map played on its own without an asset of its number
+  Level mapLevel_;  // a map played on its own (--map), once read
   bool assetNamed_ = false;
-  bool completed_ = false;  // a round completes once
   bool assetsGiven_ = false;
 };
 

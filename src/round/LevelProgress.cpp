@@ -4,20 +4,18 @@
 #include <string>
 
 #include "platform/prefs/PlainPrefs.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 namespace {
 
-constexpr const char* kIndexKey = "CurrentLevelIndex";
 constexpr int kHighestLevelNumber = 1000;  // as far as a saved level index may go
-
-std::string StarsKey(int levelNumber) { return "BestStars_" + std::to_string(levelNumber); }
 
 }  // namespace
 
 int LevelProgress::HighestLevelReached() {
   if (!bs::PlainPrefs::HasKey(kHighestKey)) {
-    const int index = bs::PlainPrefs::GetInt(kIndexKey);
+    const int index = bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex);
     bs::PlainPrefs::SetInt(kHighestKey, std::clamp(index, 1, kHighestLevelNumber));
     bs::PlainPrefs::Save();
   }
@@ -31,12 +29,12 @@ void LevelProgress::RecordReached(int levelNumber) {
 }
 
 int LevelProgress::BestStars(int levelNumber) {
-  return std::clamp(bs::PlainPrefs::GetInt(StarsKey(levelNumber)), 0, 3);
+  return std::clamp(bs::PlainPrefs::GetInt(SaveKeys::BestStars(levelNumber)), 0, 3);
 }
 
 void LevelProgress::RecordStars(int levelNumber, int stars) {
   if (stars <= BestStars(levelNumber)) return;
-  bs::PlainPrefs::SetInt(StarsKey(levelNumber), std::min(stars, 3));
+  bs::PlainPrefs::SetInt(SaveKeys::BestStars(levelNumber), std::min(stars, 3));
   bs::PlainPrefs::Save();
 }
 

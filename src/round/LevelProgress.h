@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string_view>
+
+#include "shared/SaveKeys.h"
+
 namespace KX {
 
 // How far the player has come, kept beside the saved level index: that index
@@ -7,7 +11,7 @@ namespace KX {
 // the highest level reached and each level's best stars only ever go up.
 class LevelProgress {
  public:
-  static constexpr const char* kHighestKey = "HighestLevelReached";
+  static constexpr std::string_view kHighestKey = SaveKeys::HighestLevelReached;
 
   // At least 1. A store from before this key takes it from the saved level
   // index, so it must be asked before a level scene rewrites that index.

@@ -33,7 +33,7 @@ using bs::content::RegisterComponent;
 using bs::content::TypeBuilder;
 
 void RegisterRoundComponents() {
-  bs::content::RegisterConfigAsset<Level>("Level");
+  DeclareLevelSettings();
   RegisterComponent<GameManager>("GameManager", [](TypeBuilder<GameManager>& d) {
     d.Field("_doubleKill", &GameManager::_doubleKill)
         .Field("_doubleCoinsButton", &GameManager::_doubleCoinsButton)

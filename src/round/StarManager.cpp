@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerBullet.h"
 #include "round/EnemyManager.h"
+#include "round/GameManager.h"
 #include "round/LevelManager.h"
 #include "round/LevelProgress.h"
 #include "round/UIManager.h"
@@ -27,10 +28,14 @@ void StarManager::Constructor(UIManager* uiManager, LevelManager* levelManager, 
   _enemyManager = enemyManager;
 }
 
-void StarManager::Inject(bs::inject::Container& container) { container.Call(this, &StarManager::Constructor); }
+void StarManager::Inject(bs::inject::Container& container) {
+  container.Call(this, &StarManager::Constructor);
+  if (auto* controller = container.Resolve<GameManager>()) _round = &controller->round();
+}
+
+float StarManager::_missedCounter() const { return _round ? static_cast<float>(_round->misses()) : 0.0f; }
 
 void StarManager::OnEnable() {
-  _missedCounter = 0;
   _totalEnemiesKilled = 0;
   _lastStars = 0;
   _lastAccuracy = 0;
@@ -45,7 +50,9 @@ void StarManager::OnDisable() {
   LevelManager::OnLevelCompleted.Unsubscribe<&StarManager::OnCalculateStars>(this);
 }
 
-void StarManager::IncrementMissedBullets() { _missedCounter += 1; }
+void StarManager::IncrementMissedBullets() {
+  if (_round) _round->Missed();
+}
 
 void StarManager::IncrementEnemiesKilled() {
   _totalEnemiesKilled += 1;
@@ -71,11 +78,11 @@ int StarManager::StarsFor(float accuracy) {
 
 float StarManager::AccuracyCalculator() {
   const Level* level = _levelManager ? _levelManager->CurrentLevelAsset() : nullptr;
-  return Accuracy(level ? level->playerSettings.bulletQuantity : 0, _missedCounter);
+  return Accuracy(level ? level->playerSettings.bulletQuantity : 0, _missedCounter());
 }
 
 void StarManager::OnCalculateStars() {
-  int remaining = _enemyManager ? _enemyManager->_currentLevelEnemyQuantity : 0;
+  int remaining = _enemyManager ? _enemyManager->_currentLevelEnemyQuantity() : 0;
   // Of the enemies the round had: the killed and those left. A won round has
   // none left, and a share of nothing would be infinite.
   const float enemies = _totalEnemiesKilled + static_cast<float>(std::max(remaining, 0));
@@ -101,7 +108,7 @@ void StarManager::UpdateStarsUI(int numberOfStars) {
       if (auto* image = star->GetComponent<bs::Image>()) image->color = {0, 0, 0, 1};
   }
   if (bs::Text* misses = _uiManager->_missesTxt.get()) {
-    const int n = static_cast<int>(_missedCounter);
+    const int n = static_cast<int>(_missedCounter());
     misses->text = n == 0 ? "No misses!" : n == 1 ? "1 miss" : std::to_string(n) + " misses";
   }
   StartRoutine(PopStars(numberOfStars));

@@ -13,19 +13,21 @@ namespace KX {
 class UIManager;
 class LevelManager;
 class EnemyManager;
+class Round;
 
 // Rates a won level with one to three stars by its accuracy: the misses
 // measured against the level's bullet budget.
 class StarManager : public bs::Component {
  public:
-  float _missedCounter = 0;  // whole numbers held in floats
-  float _totalEnemiesKilled = 0;
+  float _totalEnemiesKilled = 0;  // a whole number held in a float
   bs::AudioClipPtr _starPopClip;  // played as each earned star pops in
   float _firstStarDelay = 0.5f;   // s after the win: the panel is open by then
   float _starInterval = 0.35f;    // s between two stars
 
   void Constructor(UIManager* uiManager, LevelManager* levelManager, EnemyManager* enemyManager);
   void Inject(bs::inject::Container& container) override;
+  // The round's misses, as the float the rating is computed in.
+  float _missedCounter() const;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -51,6 +53,7 @@ class StarManager : public bs::Component {
   UIManager* _uiManager = nullptr;
   LevelManager* _levelManager = nullptr;
   EnemyManager* _enemyManager = nullptr;
+  Round* _round = nullptr;  // the round controller's
   int _lastStars = 0;
   float _lastAccuracy = 0;
 };

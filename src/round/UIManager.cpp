@@ -1,7 +1,5 @@
 #include "round/UIManager.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/inject/Container.h"
@@ -11,7 +9,9 @@
 #include "player/PlayerInput.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
+#include "round/Round.h"
 #include "services/GameAnalyticsManager.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 
@@ -19,6 +19,7 @@ void UIManager::Constructor(LevelManager* levelManager, PlayerInput* playerInput
   _levelManager = levelManager;
   _playerInput = playerInput;
   _gameManager = gameManager;
+  _round = gameManager ? &gameManager->round() : nullptr;
 }
 
 void UIManager::Inject(bs::inject::Container& container) { container.Call(this, &UIManager::Constructor); }
@@ -38,34 +39,44 @@ void UIManager::Start() {
 void UIManager::OnEnable() {
   Invoke([this] { InitWithInvoke(); }, 1.0f);
   PlayerBullet::OnBulletShot.Subscribe<&UIManager::UpdateBulletQty>(this);
+  if (!_round) return;
+  bulletsWatch_ = _round->bulletsChanged.Subscribe([this](const BulletsChanged& e) { ShowBullets(e.left); });
+  outWatch_ = _round->outOfBullets.Subscribe([this](const KX::OutOfBullets&) {
+    if (_counterSetUp)
+      OutOfBullets();
+    else
+      _outBeforeSetUp = true;
+  });
 }
 
-void UIManager::OnDisable() { PlayerBullet::OnBulletShot.Unsubscribe<&UIManager::UpdateBulletQty>(this); }
+void UIManager::OnDisable() {
+  PlayerBullet::OnBulletShot.Unsubscribe<&UIManager::UpdateBulletQty>(this);
+  if (!_round) return;
+  _round->bulletsChanged.Unsubscribe(bulletsWatch_);
+  _round->outOfBullets.Unsubscribe(outWatch_);
+}
+
+int UIManager::bulletUICounter() const { return _counterSetUp && _round ? _round->bulletsLeft() : 0; }
+
+void UIManager::ShowBullets(int left) {
+  if (_bulletTxt) _bulletTxt->text = "X " + std::to_string(left);
+}
 
 void UIManager::InitWithInvoke() {
   if (_leveNumberCompleteTXT && _levelManager)
     _leveNumberCompleteTXT->text = "Level " + std::to_string(_levelManager->_currentLevelIndex) + " Complete!";
-  if (_totalCoinWinPanelTxt) _totalCoinWinPanelTxt->text = std::to_string(bs::SecurePrefs::GetInt("Coin"));
-  const Level* level = _levelManager ? _levelManager->CurrentLevelAsset() : nullptr;
-  // Shots fired before this set-up still count: left out, the count would
-  // never reach 0 and the round would never end.
-  _bulletUICounter = std::max(0, (level ? level->playerSettings.bulletQuantity : 0) - _shotsBeforeSetUp);
+  if (_totalCoinWinPanelTxt) _totalCoinWinPanelTxt->text = std::to_string(bs::SecurePrefs::GetInt(SaveKeys::Coin));
+  // Shots fired before this set-up have counted: the round holds them.
   _counterSetUp = true;
-  if (_bulletTxt) _bulletTxt->text = "X " + std::to_string(_bulletUICounter);
-  if (_shotsBeforeSetUp > 0 && _bulletUICounter == 0) OutOfBullets();
+  ShowBullets(bulletUICounter());
+  if (_outBeforeSetUp) OutOfBullets();
   if (_leveNumberInGameTXT && _levelManager)
     _leveNumberInGameTXT->text = "Level " + std::to_string(_levelManager->LoadCurrentLevelIndex());
 }
 
+// The bullet's activation is the shot; the round's count stops at 0.
 void UIManager::UpdateBulletQty() {
-  if (!_counterSetUp) {
-    ++_shotsBeforeSetUp;
-    return;
-  }
-  if (_bulletUICounter == 0) return;
-  _bulletUICounter -= 1;
-  if (_bulletTxt) _bulletTxt->text = "X " + std::to_string(_bulletUICounter);
-  if (_bulletUICounter == 0) OutOfBullets();
+  if (_round) _round->BulletShot();
 }
 
 void UIManager::OutOfBullets() {

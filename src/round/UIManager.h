@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,13 @@ namespace KX {
 class LevelManager;
 class PlayerInput;
 class GameManager;
+class Round;
 
 // The HUD of a level scene: bullet counter, level label, the win, game-over
-// and no-ads panels and the skip button. It keeps its own count of bullets
-// left and starts the round controller's game-over routine at 0. Other parts
-// of the round write into its labels and switch its panels directly.
+// and no-ads panels and the skip button. Each shot takes a bullet of the
+// round; the label follows the round's count, and when the round is out of
+// bullets the HUD stops the shots and starts the round controller's
+// game-over routine. Other parts of the round switch its panels directly.
 class UIManager : public bs::Component {
  public:
   bs::Ref<bs::Text> _totalCoinWinPanelTxt;   // coin balance on the win panel
@@ -46,7 +49,8 @@ class UIManager : public bs::Component {
   // 960 view, the smallest a title of the panels is set in.
   static constexpr int kTitleMinFontSize = 40;
 
-  int bulletUICounter() const { return _bulletUICounter; }
+  // The round's bullets left, from the delayed set-up on; 0 before it.
+  int bulletUICounter() const;
 
   void Constructor(LevelManager* levelManager, PlayerInput* playerInput, GameManager* gameManager);
   void Inject(bs::inject::Container& container) override;
@@ -67,13 +71,15 @@ class UIManager : public bs::Component {
  private:
   void InitWithInvoke();
   void OutOfBullets();
+  void ShowBullets(int left);
 
   LevelManager* _levelManager = nullptr;
   PlayerInput* _playerInput = nullptr;
   GameManager* _gameManager = nullptr;
-  int _bulletUICounter = 0;
-  bool _counterSetUp = false;  // by the delayed set-up
-  int _shotsBeforeSetUp = 0;
+  Round* _round = nullptr;  // the round controller's
+  std::uint64_t bulletsWatch_ = 0, outWatch_ = 0;
+  bool _counterSetUp = false;    // by the delayed set-up
+  bool _outBeforeSetUp = false;  // the last bullet went before it: the round ends at the set-up
 };
 
 }  // namespace KX

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/services/Ads.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 
@@ -45,7 +46,7 @@ void AdmobInterstitial::ShowInterstitialAd() {
   }
   bs::Log::Info("Showing interstitial ad.");
   _interstitialAd->Show();
-  bs::PlainPrefs::SetInt("PlayedCounter", 0);
+  bs::PlainPrefs::SetInt(SaveKeys::PlayedCounter, 0);
   bs::PlainPrefs::Save();
 }
 

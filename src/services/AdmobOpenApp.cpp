@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/services/Ads.h"
+#include "shared/SaveKeys.h"
 
 namespace KX {
 
@@ -52,7 +53,7 @@ void AdmobOpenApp::HoldAd(std::shared_ptr<bs::ads::AppOpenAd> ad) {
   held.OnAdFullScreenContentOpened = [] { bs::Log::Info("App open ad full screen content opened."); };
   held.OnAdFullScreenContentClosed = [] {
     bs::Log::Info("App open ad full screen content closed.");
-    bs::PlainPrefs::SetInt("PlayedCounter", 0);
+    bs::PlainPrefs::SetInt(SaveKeys::PlayedCounter, 0);
   };
   held.OnAdFullScreenContentFailed = [](bs::ads::AdError error) {
     bs::Log::Error("App open ad failed to open full screen content with error: " + error.ToString());
@@ -66,7 +67,7 @@ void AdmobOpenApp::ShowAppOpenAd() {
     return;
   }
   _appOpenAd->Show();
-  bs::PlainPrefs::SetInt("PlayedCounter", 0);
+  bs::PlainPrefs::SetInt(SaveKeys::PlayedCounter, 0);
   bs::PlainPrefs::Save();
 }
 

@@ -28,10 +28,10 @@ struct MiscSettings {
   const bs::Sprite* background = nullptr;  // drawn instead of the level base's background; none: that one
 };
 
-// The configuration asset of one level, loaded from
-// resources/Configs/LevelConfigs and read-only at run time.
+// The settings of one level, read from its map's properties (see
+// DeclareLevelSettings) and read-only at run time.
 struct Level {
-  std::string name;  // the asset's name, "Level" + its number
+  std::string name;  // the level's scene name, "Level" + its number
   PlayerSettings playerSettings;
   EnemySettings enemySettings;
   MiscSettings miscSettings;

@@ -42,7 +42,6 @@ inline constexpr std::string_view Ground = "Ground";            // floor for bou
 
 namespace KX::Names {
 
-inline constexpr std::string_view AllEnemy = "AllEnemy";       // parent of the level's enemies
-inline constexpr std::string_view WoodenBeam = "Wooden Beam";  // in a name: a bounce surface
+inline constexpr std::string_view AllEnemy = "AllEnemy";  // parent of the level's enemies
 
 }  // namespace KX::Names

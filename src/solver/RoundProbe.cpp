@@ -22,13 +22,6 @@
 namespace KX {
 namespace {
 
-template <class T>
-T* Find() {
-  for (const bs::Scene* scene : bs::SceneManager::LoadedScenes())
-    if (T* found = scene->FindObjectOfType<T>(true)) return found;
-  return nullptr;
-}
-
 // An enemy gone, or no character any more, counts as dead.
 bool Dead(const bs::GameObject* enemy) {
   const auto* character = enemy ? enemy->GetComponent<CharacterBase>() : nullptr;
@@ -48,11 +41,11 @@ struct Hash {
 }  // namespace
 
 RoundProbe::RoundProbe() {
-  round_ = Find<GameManager>();
-  enemies_ = Find<EnemyManager>();
-  stars_ = Find<StarManager>();
-  input_ = Find<PlayerInput>();
-  shooter_ = Find<PlayerController>();
+  round_ = bs::SceneManager::FindInLoadedScenes<GameManager>();
+  enemies_ = bs::SceneManager::FindInLoadedScenes<EnemyManager>();
+  stars_ = bs::SceneManager::FindInLoadedScenes<StarManager>();
+  input_ = bs::SceneManager::FindInLoadedScenes<PlayerInput>();
+  shooter_ = bs::SceneManager::FindInLoadedScenes<PlayerController>();
   for (const bs::Scene* scene : bs::SceneManager::LoadedScenes())
     if (bs::GameObject* all = scene->FindObject(Names::AllEnemy, true)) {
       for (bs::Transform* child : all->transform().children()) enemyObjects_.emplace_back(&child->gameObject());
@@ -63,26 +56,27 @@ RoundProbe::RoundProbe() {
 }
 
 RoundState RoundProbe::Read() const {
+  const Round& round = round_->round();
   RoundState s;
   s.stars = stars_->lastStars();
-  s.won = s.stars > 0;
-  s.lost = round_->_gameOver();
-  s.bulletsLeft = round_->CurrentLevelBullets();
-  s.missed = static_cast<int>(stars_->_missedCounter);
+  s.won = round.won();
+  s.lost = round.lost();
+  s.bulletsLeft = round.bulletsLeft();
+  s.missed = round.misses();
   for (std::size_t i = 0; i < enemyObjects_.size(); ++i)
     if (Dead(enemyObjects_[i].get())) s.dead |= std::uint64_t{1} << i;
   // The player may shoot once the last shot has played out: its bullet gone
   // and every enemy it killed counted out.
   const MenuManager* menu = MenuManager::Instance();
   s.mayShoot = !s.won && !s.lost && menu && menu->_gameStarted() && input_->_canShoot && s.bulletsLeft > 0 &&
-               enemies_->_currentLevelEnemyQuantity > 0 && !round_->RoundStillInPlay();
+               round.enemiesLeft() > 0 && !round.StillInPlay();
   return s;
 }
 
 int RoundProbe::bulletBudget() const {
-  LevelManager* level = Find<LevelManager>();
+  LevelManager* level = bs::SceneManager::FindInLoadedScenes<LevelManager>();
   const Level* asset = level ? level->CurrentLevelAsset() : nullptr;
-  return asset ? asset->playerSettings.bulletQuantity : round_->CurrentLevelBullets();
+  return asset ? asset->playerSettings.bulletQuantity : round_->round().bulletsLeft();
 }
 
 std::optional<bs::Vec2> RoundProbe::muzzle() const {

@@ -21,8 +21,8 @@ class StarManager;
 
 // Where a level's round stands between two frames, as the solver sees it.
 struct RoundState {
-  bool won = false;   // rated: the stars are known
-  bool lost = false;  // the game-over panel's turn
+  bool won = false;  // the round's outcome, as the HUD and the replay's report have it
+  bool lost = false;
   bool mayShoot = false;
   int stars = 0;
   int bulletsLeft = 0;

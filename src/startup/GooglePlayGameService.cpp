@@ -8,13 +8,12 @@
 #include "platform/services/GameServices.h"
 #include "platform/ui/Text.h"
 #include "services/GameAnalyticsManager.h"
+#include "shared/SaveKeys.h"
 #include "startup/LoadingManager.h"
 #include "startup/LoadingUIManager.h"
 
 namespace KX {
 namespace {
-
-constexpr const char* kIdKey = "Id";
 
 void SendDesignEvent(const std::string& id) {
   if (auto* analytics = GameAnalyticsManager::Instance()) analytics->SendDesignEvent(id);
@@ -32,7 +31,7 @@ void GooglePlayGameService::Inject(bs::inject::Container& container) {
 }
 
 void GooglePlayGameService::CheckID() {
-  if (!bs::PlainPrefs::HasKey(kIdKey)) {
+  if (!bs::PlainPrefs::HasKey(SaveKeys::Id)) {
     LoginAsGuest();
     return;
   }
@@ -44,7 +43,7 @@ void GooglePlayGameService::CheckID() {
 void GooglePlayGameService::LoginAsGuest() {
   bs::Log::Info("Login as guest");
   const std::string& id = bs::Device::UniqueIdentifier();
-  bs::PlainPrefs::SetString(kIdKey, id);
+  bs::PlainPrefs::SetString(SaveKeys::Id, id);
   SendDesignEvent("Login As Guest " + id);
   if (_loadingManager) _loadingManager->LoadScene();
 }
@@ -62,7 +61,7 @@ void GooglePlayGameService::ProcessAuthentication(bs::SignInStatus status) {
     return;
   }
   const std::string& id = bs::GameServices::PlayerId();
-  bs::PlainPrefs::SetString(kIdKey, id);
+  bs::PlainPrefs::SetString(SaveKeys::Id, id);
   if (_uiLoading && _uiLoading->_loadingText) _uiLoading->_loadingText->text = "Signed In successfully....";
   SendDesignEvent("GPGS Login : " + id);
 }

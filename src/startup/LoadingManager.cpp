@@ -12,14 +12,13 @@
 #include "round/LevelAssets.h"
 #include "round/LevelProgress.h"
 #include "services/GameAnalyticsManager.h"
+#include "shared/SaveKeys.h"
 #include "startup/GooglePlayGameService.h"
 #include "startup/LoadingUIManager.h"
 #include "startup/VersionChecker.h"
 
 namespace KX {
 namespace {
-
-constexpr const char* kIndexKey = "CurrentLevelIndex";
 
 // The highest level of the build list not above `wanted`, else the lowest one.
 std::optional<int> ExistingLevelFor(int wanted) {
@@ -51,8 +50,8 @@ int LoadingManager::LevelToOpen() {
     bs::Log::Warning("saved level " + std::to_string(reached) + " has no scene; opening Level " +
                      std::to_string(*existing) + " instead and keeping level " + std::to_string(reached) +
                      " as the highest reached");
-    if (bs::PlainPrefs::GetInt(kIndexKey) > *existing) {
-      bs::PlainPrefs::SetInt(kIndexKey, *existing);
+    if (bs::PlainPrefs::GetInt(SaveKeys::CurrentLevelIndex) > *existing) {
+      bs::PlainPrefs::SetInt(SaveKeys::CurrentLevelIndex, *existing);
       bs::PlainPrefs::Save();
     }
   }
@@ -77,8 +76,8 @@ void LoadingManager::LoadScene() {
 bs::Routine LoadingManager::LoadNextSceneAnyCase() {
   co_await bs::Wait::Seconds(3);
   if (_uiLoading && _uiLoading->_loadingText) _uiLoading->_loadingText->text = "Loading....";
-  if (_versionChecker && _versionChecker->isLoadingData()) co_await bs::Wait::Seconds(2);
-  if (_versionChecker && _versionChecker->isLoadingData()) LoadScene();
+  co_await bs::Wait::Seconds(2);
+  LoadScene();
 }
 
 void LoadingManager::UpdateAnalytics() {

@@ -11,6 +11,7 @@
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "shared/SaveKeys.h"
 #include "startup/VersionChecker.h"
 
 namespace KX {
@@ -22,7 +23,7 @@ void LoadingUIManager::Inject(bs::inject::Container& container) {
 void LoadingUIManager::Awake() {
   if (bs::GameObject* panel = _updatePanel.get()) panel->SetActive(false);
   if (bs::Text* line = _loadingText.get()) line->text = "Loading...";
-  if (bs::GameObject* music = _music.get(); music && bs::PlainPrefs::GetInt("MuteAmbient") == 1)
+  if (bs::GameObject* music = _music.get(); music && bs::PlainPrefs::GetInt(SaveKeys::MuteAmbient) == 1)
     music->SetActive(false);
   Fill(0);
 }

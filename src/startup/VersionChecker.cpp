@@ -160,7 +160,6 @@ void VersionChecker::FallBack(const std::string& why) {
 }
 
 bs::Routine VersionChecker::CheckVersion() {
-  _isLoadingData = true;
   const std::string form = bs::net::HttpRequest::FormField("pkname", _pkname);
   if (_loadingUIManager && _loadingUIManager->_loadingText) _loadingUIManager->_loadingText->text = "Loading....";
   request_ = bs::net::HttpRequest::PostForm(serverUrl, form, http);

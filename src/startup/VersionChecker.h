@@ -48,7 +48,6 @@ class VersionChecker : public bs::Component {
 
   bs::Routine CheckVersion();
 
-  bool isLoadingData() const { return _isLoadingData; }
   const std::string& updateLink() const { return _updateLink; }
   const std::string& mandatoryStatus() const { return _mandatoryStatus; }
   std::int32_t serverVersion() const { return _serverVersion; }
@@ -57,7 +56,6 @@ class VersionChecker : public bs::Component {
   // The network-failure path: the level loads a few seconds later.
   void FallBack(const std::string& why);
 
-  bool _isLoadingData = false;
   std::string _pkname;
   std::string _updateLink;
   std::string _mandatoryStatus;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,31 +74,36 @@ TEST(MapPlayTest, TiledsExportOfAMapWithItsTemplatesDetachedPlaysTheSame) {
   }
 }
 
-TEST(MapPlayTest, AMapWithoutALevelAssetPlaysWithTheDefaultsAndSaysSo) {
+// A map played on its own is its level: the settings it sets, or the
+// defaults, whatever its name and whatever the content's map of its number sets.
+TEST(MapPlayTest, AMapPlaysTheSettingsItSetsWhateverItsName) {
   struct Case {
     const char* file;
     const char* scene;
-    const char* warning;
+    std::optional<int> bullets;  // the map's bullets property; none: the default
+    int bulletsLeft;
   };
   const std::vector<Case> cases = {
-      {"draft.tmj", "draft.tmj", "the map draft.tmj has no level number in its name"},
-      {"level_99.tmj", "Level 99", "the map level_99.tmj has no Level asset numbered 99"},
+      {"draft.tmj", "draft.tmj", 5, 5},
+      {"level_99.tmj", "Level 99", 7, 7},
+      {"level_2.tmj", "Level 2", 6, 6},  // not the content's Level 2's
+      {"level_3.tmj", "Level 3", std::nullopt, 10},
   };
   test::ReplayHarness h;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const fs::path map = h.folder() / c.file;
-    fs::copy_file(LevelMap(1), map, fs::copy_options::overwrite_existing);
+    auto level = nlohmann::json::parse(test::DesignerContent::Read(LevelMap(1)));
+    auto& properties = level["properties"];
+    for (auto p = properties.begin(); p != properties.end();)
+      p = (*p)["name"] == "bullets" ? properties.erase(p) : p + 1;
+    if (c.bullets) properties.push_back({{"name", "bullets"}, {"type", "int"}, {"value", *c.bullets}});
+    const fs::path map = h.Write(c.file, level.dump(1));
     auto run = h.Run({"--map", map.string(), "--seconds", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.report["scene"], c.scene);
-    EXPECT_EQ(run.report["bulletsLeft"], 10) << "the default Level settings, not the saved level's";
+    EXPECT_EQ(run.report["bulletsLeft"], c.bulletsLeft);
     EXPECT_EQ(run.report["enemiesLeft"], 2);
-    std::vector<std::string> warnings;
-    for (const auto& line : run.report["log"])
-      if (line["level"] != "log") warnings.push_back(line["text"]);
-    ASSERT_EQ(warnings.size(), 1u) << run.reportText;
-    EXPECT_EQ(warnings[0], std::string(c.warning) + ": it plays with the default Level settings");
+    for (const auto& line : run.report["log"]) EXPECT_EQ(line["level"], "log") << line["text"];
   }
 }
 

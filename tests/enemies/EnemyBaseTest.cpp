@@ -85,7 +85,7 @@ TEST_F(EnemyScene, EveryEnabledEnemyPlaysItsDeathClipAtADeathBeforeTheHitSound) 
   KX::EnemyBase::enemyDead.Unsubscribe(watch);
 
   std::vector<std::string> clips;
-  for (auto& s : Played()) clips.push_back(s.clip);
+  for (auto& s : Played()) clips.emplace_back(s.clip);
   EXPECT_THAT(clips, ElementsAre("death", "death", "death", "hit"));
   EXPECT_TRUE(aliveWhenAnnounced);
 }
@@ -155,7 +155,7 @@ TEST_F(EnemyScene, ARemovedEnemyLeavesAGhostAndIsCountedOut) {
   auto e = AddEnemy("Enemy", {2, 3});
   AddEnemy("Other", {-3, 0});
   Begin();
-  ASSERT_EQ(roster->_currentLevelEnemyQuantity, 2);
+  ASSERT_EQ(roster->_currentLevelEnemyQuantity(), 2);
   bs::GameObject* ghost = pool->pools.front().second.front().get();
 
   e.enemy->Die();
@@ -169,9 +169,9 @@ TEST_F(EnemyScene, ARemovedEnemyLeavesAGhostAndIsCountedOut) {
   EXPECT_FALSE(e.object->activeSelf());
   EXPECT_TRUE(ghost->activeSelf());
   EXPECT_EQ(ghost->transform().position(), (bs::Vec3{2, 3, 0}));
-  EXPECT_EQ(roster->_currentLevelEnemyQuantity, 2);
+  EXPECT_EQ(roster->_currentLevelEnemyQuantity(), 2);
   Steps(1);
-  EXPECT_EQ(roster->_currentLevelEnemyQuantity, 1);  // a frame after the removal
+  EXPECT_EQ(roster->_currentLevelEnemyQuantity(), 1);  // a frame after the removal
 
   KX::PlayerBullet::onBulletMissed.Raise();  // no longer listening
   EXPECT_THAT(TakeTriggers(*e.animator), IsEmpty());
@@ -188,7 +188,7 @@ TEST_F(EnemyScene, WithoutAFreeGhostTheEnemyIsStillRemovedAndCountedOut) {
   EXPECT_TRUE(log.Contains(bs::LogLevel::Warning, "No available inactive object found for tag: Enemy Ghost"));
   EXPECT_FALSE(first.object->activeSelf());
   EXPECT_FALSE(second.object->activeSelf());
-  EXPECT_EQ(roster->_currentLevelEnemyQuantity, 0);
+  EXPECT_EQ(roster->_currentLevelEnemyQuantity(), 0);
 }
 
 }  // namespace

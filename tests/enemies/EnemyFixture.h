@@ -30,8 +30,10 @@
 #include "player/PlayerBullet.h"
 #include "round/CoinManager.h"
 #include "round/EnemyManager.h"
+#include "round/GameManager.h"
 #include "round/LevelManager.h"
 #include "round/ObjectPooling.h"
+#include "round/UIManager.h"
 
 namespace enemies_test {
 
@@ -106,10 +108,16 @@ struct EnemyScene : ::testing::Test {
     pool->poolItems = {{&ghostTemplate, 1, false}, {&bulletTemplate, 1, true}};
     roster = &scene.CreateObject("EnemyManager", &managers.transform()).AddComponent<KX::EnemyManager>();
     coins = &scene.CreateObject("CoinManager", &managers.transform()).AddComponent<KX::CoinManager>();
-    // Asked for by the enemies' injection only; it never wakes.
-    auto& level = scene.CreateObject("LevelManager", &managers.transform());
-    level.SetActive(false);
-    level.AddComponent<KX::LevelManager>();
+    // Asked for by the injection only; they never wake. The round
+    // controller holds the round the roster counts in.
+    auto asleep = [&](const char* name) -> bs::GameObject& {
+      auto& o = scene.CreateObject(name, &managers.transform());
+      o.SetActive(false);
+      return o;
+    };
+    asleep("LevelManager").AddComponent<KX::LevelManager>();
+    asleep("GameManager").AddComponent<KX::GameManager>();
+    asleep("HUD").AddComponent<KX::UIManager>();
     allEnemy = &scene.CreateObject("AllEnemy");
 
     bs::inject::Container& c = scene.container();
@@ -117,7 +125,10 @@ struct EnemyScene : ::testing::Test {
     c.Bind<KX::EnemyManager>().FromScene();
     c.Bind<KX::CoinManager>().FromScene();
     c.Bind<KX::LevelManager>().FromScene();
+    c.Bind<KX::GameManager>().FromScene();
+    c.Bind<KX::UIManager>().FromScene();
     pool->Inject(c);
+    roster->Inject(c);
   }
   ~EnemyScene() override { KX::EnemyBase::enemyDead.Unsubscribe(deathWatch); }
 

@@ -150,7 +150,7 @@ TEST_F(ShooterScene, ItIsInjectedAsAnEnemyAndAsAShooter) {
   EXPECT_EQ(coins->_currentLevelCoin, 2);
   Run(1.6);
   EXPECT_TRUE(pool->pools.front().second.front()->activeSelf());  // the enemy's pool: a ghost
-  EXPECT_EQ(roster->_currentLevelEnemyQuantity, 0);
+  EXPECT_EQ(roster->_currentLevelEnemyQuantity(), 0);
 }
 
 TEST_F(ShooterScene, AnEmptyPoolSkipsTheShot) {

@@ -92,7 +92,7 @@ struct SoundFixture : ::testing::Test {
   // The clips played so far, by name.
   std::vector<std::string> Played() {
     std::vector<std::string> names;
-    for (const bs::PlayedSound& p : audio.silent()->played()) names.push_back(p.clip);
+    for (const bs::PlayedSound& p : audio.silent()->played()) names.emplace_back(p.clip);
     return names;
   }
 };

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
+#include "platform/content/ContentLibrary.h"
 #include "platform/net/HttpsTestServer.h"
 #include "replay/ReplayHarness.h"
 #include "startup/StartupContent.h"
@@ -345,11 +347,17 @@ std::string ShippedSolution(int level) {
   return test::ReadText(std::string(BANKSHOT_CONTENT_DIR) + "/solutions/level" + std::to_string(level) + ".json");
 }
 
+// The levels of the game's content, as its build list plays them.
+std::vector<bs::content::LevelFile> Levels() {
+  bs::content::Diagnostics d;
+  auto library = bs::content::ContentLibrary::Open(BANKSHOT_CONTENT_DIR, d);
+  return library ? library->levels() : std::vector<bs::content::LevelFile>{};
+}
+
 // The number of the last level of the build list.
 int LastLevel() {
-  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/project.json");
-  const std::string last = nlohmann::json::parse(in)["scenes"].back();
-  return std::stoi(last.substr(last.rfind(' ') + 1));
+  const auto levels = Levels();
+  return levels.empty() ? 0 : levels.back().number;
 }
 
 TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
@@ -433,11 +441,23 @@ TEST_F(LevelReplayTest, TheRestartButtonStartsTheLevelOverAndCountsARestart) {
   EXPECT_EQ(Prefs(saves)["PlayedCounter"], 1);
 }
 
-TEST_F(LevelReplayTest, TheSameInputAndSeedGiveTheSameReport) {
-  auto a = harness.Replay("Level 3", test::StoredInput("level3-double"), 4, {"--seed", "7"});
-  auto b = harness.Replay("Level 3", test::StoredInput("level3-double"), 4, {"--seed", "7"});
-  ASSERT_FALSE(a.reportText.empty());
+// A run the seed shows in: after each miss the enemies taunt the player with
+// a sentence drawn from the random source. The same input and seed give the
+// same report byte for byte; other seeds give other taunts.
+TEST_F(LevelReplayTest, TheSameInputAndSeedGiveTheSameReportAndOtherSeedsOtherTaunts) {
+  const std::string input = test::StoredInput("level1-lose");
+  auto a = harness.Replay("Level 1", input, 2.5, {"--seed", "7"});
+  auto b = harness.Replay("Level 1", input, 2.5, {"--seed", "7"});
+  ASSERT_EQ(a.exitCode, 0) << a.errors;
+  ASSERT_TRUE(a.report["enemies"][0].contains("says")) << a.reportText;
   EXPECT_EQ(a.reportText, b.reportText);
+  std::set<std::string> taunts;
+  for (const char* seed : {"1", "2", "3"}) {
+    auto run = harness.Replay("Level 1", input, 2.5, {"--seed", seed});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    taunts.insert(run.report["enemies"].dump());
+  }
+  EXPECT_EQ(taunts.size(), 3u) << "the seed changed nothing the player sees";
 }
 
 // From Level 12 on, a level's designed solution is the one replay input
@@ -450,13 +470,10 @@ TEST_F(LevelReplayTest, EveryLaterLevelIsWonWithThreeStarsByItsDesignedSolution)
     const int level = std::stoi(name.substr(5, name.find('-') - 5));
     if (level >= 12) designed[level].push_back(entry.path());
   }
-  // The levels of the build list: a run of levels made apart from the others may stand
-  // in it with a gap before it, and is proven all the same.
-  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/project.json");
-  const nlohmann::json project = nlohmann::json::parse(in);
+  // Every level from Level 12 on, as the maps number them.
   std::vector<int> levels;
-  for (const std::string scene : project["scenes"])
-    if (scene.rfind("Level ", 0) == 0 && std::stoi(scene.substr(6)) >= 12) levels.push_back(std::stoi(scene.substr(6)));
+  for (const bs::content::LevelFile& level : Levels())
+    if (level.number >= 12) levels.push_back(level.number);
   EXPECT_EQ(designed.size(), levels.size()) << "a designed solution for a level not in the build list";
   for (const int level : levels) {
     SCOPED_TRACE("Level " + std::to_string(level));

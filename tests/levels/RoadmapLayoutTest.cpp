@@ -27,13 +27,18 @@ TEST(RoadmapLayoutTest, ALockStaysOffTheStarsAndButtonsOfTheOtherLevels) {
   bs::Scene scene{"Level 1", 1};
   {
     bs::Scene::ConstructionScope scope(scene);
-    ASSERT_TRUE(library->BuildSceneFile(scene, library->SceneFile("Level 1"), d));
+    ASSERT_TRUE(library->BuildScene(scene, d));
     scope.Abandon();
   }
-  const bs::GameObject* roadmap = scene.FindObject("Roadmap", true);
+  // Opened, the roadmap lays out the build list's levels.
+  engine.scenes().SetBuildList(library->buildList());
+  bs::GameObject* roadmap = scene.FindObject("Roadmap", true);
   ASSERT_TRUE(roadmap);
+  roadmap->SetActive(true);
+  const bs::GameObject* pages = scene.FindObject("Pages", true);
+  ASSERT_TRUE(pages);
   int buttons = 0;
-  for (const bs::Transform* page : roadmap->transform().children()) {
+  for (const bs::Transform* page : pages->transform().children()) {
     std::vector<const bs::GameObject*> levels;
     for (const bs::Transform* b : page->children())
       if (b->gameObject().name().find_first_not_of("0123456789") == std::string::npos)

@@ -92,7 +92,7 @@ std::string MissCaseName(const ::testing::TestParamInfo<MissCase>& p) { return p
 INSTANTIATE_TEST_SUITE_P(Flights, MissTableTest, ::testing::ValuesIn(kMissCases), MissCaseName);
 
 // With a limit of q, q bounces are survived and bounce q + 1 ends the flight;
-// a name with "Wooden Beam" and the layer "BouncyLayer" both make a bounce surface.
+// the layer "BouncyLayer" makes a bounce surface.
 struct RicochetTest : ::testing::TestWithParam<int>, test::PlayerLevel {};
 
 TEST_P(RicochetTest, TheBounceAfterTheLimitEndsTheFlight) {
@@ -101,7 +101,7 @@ TEST_P(RicochetTest, TheBounceAfterTheLimitEndsTheFlight) {
   level.playerSettings.bulletSpeed = 20;
   Open();
   StartPlay();
-  auto& left = Block("Wooden Beam (3)", {-0.75f, 0}, {0.5f, 4}).AddComponent<test::BulletProbe>();
+  auto& left = Block("Beam", {-0.75f, 0}, {0.5f, 4}, "Untagged", "BouncyLayer").AddComponent<test::BulletProbe>();
   auto& right = Block("Wall", {0.75f, 0}, {0.5f, 4}, "Untagged", "BouncyLayer").AddComponent<test::BulletProbe>();
   test::ShotEvents events;
   Fire({1, 0});
@@ -123,8 +123,32 @@ TEST_P(RicochetTest, TheBounceAfterTheLimitEndsTheFlight) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, RicochetTest, ::testing::Values(30, 0));
 
-TEST_F(BulletTest, BordersWallsAreNeitherCountedNorShown) {
-  level.playerSettings.ricochetQuantity = 0;
+// A level whose bullets may not bounce once: any surface that counts ends
+// the flight at its first contact. Set before the level opens, which is
+// when the bullet's level reads it.
+struct NoRicochetTest : ::testing::Test, test::PlayerLevel {
+  void SetUp() override {
+    level.playerSettings.ricochetQuantity = 0;
+    Open();
+    StartPlay();
+  }
+};
+
+// What an object is called is the designer's choice: a beam's name on
+// another layer makes no bounce surface.
+TEST_F(NoRicochetTest, ANameIsNoBounceSurface) {
+  auto& left = Block("Wooden Beam (3)", {-0.75f, 0}, {0.5f, 4}).AddComponent<test::BulletProbe>();
+  auto& right = Block("Wooden Beam", {0.75f, 0}, {0.5f, 4}).AddComponent<test::BulletProbe>();
+  test::ShotEvents events;
+  Fire({1, 0});
+  bs::GameObject* bullet = flyingBullet();
+  Seconds(2);
+  EXPECT_GE(left.contacts + right.contacts, 8);
+  EXPECT_TRUE(bullet->activeSelf()) << "a bounce was counted against the limit of 0";
+  EXPECT_EQ(events.missed, 0);
+}
+
+TEST_F(NoRicochetTest, BordersWallsAreNeitherCountedNorShown) {
   auto& left = Block("Border L", {-0.75f, 0}, {0.5f, 4}, "Untagged", "Borders").AddComponent<test::BulletProbe>();
   auto& right = Block("Border R", {0.75f, 0}, {0.5f, 4}, "Untagged", "Borders").AddComponent<test::BulletProbe>();
   test::ShotEvents events;

@@ -44,6 +44,7 @@ TEST_F(ShooterTest, EachShotCostsOneBulletOfTheRoundAndTheLabelKeepsItsForm) {
   EXPECT_TRUE(log.Contains(bs::LogLevel::Warning, "No available inactive object found for tag: Player Bullet"));
   EXPECT_EQ(events.shot, 1);
   EXPECT_EQ(gameManager().CurrentLevelBullets(), 8);
+  EXPECT_EQ(hud().bulletUICounter(), 8) << "the HUD counts the round's bullets, not its own";
   EXPECT_EQ(label(), "X 8");
 
   gameManager().SetCurrentLevelBullets(0);

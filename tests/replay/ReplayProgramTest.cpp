@@ -19,9 +19,13 @@ constexpr const char* kOneShot = R"({"actions": [
   {"at": 1.5, "shoot": {"x": 2.5, "y": -1.0}, "hold": 0.3}
 ]})";
 
-int LevelBudget(const std::string& level) {
-  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/resources/Configs/LevelConfigs/" + level + ".json");
-  return nlohmann::json::parse(in)["playerSettings"]["bulletQuantity"].get<int>();
+// The bullets a level's map gives a round.
+int LevelBudget(int level) {
+  std::ifstream in(std::string(BANKSHOT_CONTENT_DIR) + "/levels/level_" + std::to_string(level) + ".tmj");
+  const nlohmann::json map = nlohmann::json::parse(in);
+  for (const auto& property : map["properties"])
+    if (property["name"] == "bullets") return property["value"].get<int>();
+  return 10;
 }
 
 TEST(ReplayProgramTest, BadInputFilesExitWithStatus2AndSayWhatIsWrong) {
@@ -159,7 +163,7 @@ TEST(ReplayProgramTest, AReplayOnLevel1ReportsEveryFieldAndTheShot) {
   EXPECT_EQ(r["accuracy"], 0);
   EXPECT_EQ(r["coinBalance"], 0);  // fresh saves
   EXPECT_TRUE(r["roundCoins"].is_number_integer());
-  EXPECT_EQ(r["bulletsLeft"], LevelBudget("Level 1") - 1);
+  EXPECT_EQ(r["bulletsLeft"], LevelBudget(1) - 1);
   ASSERT_TRUE(r["player"].is_object());
   EXPECT_TRUE(r["player"]["x"].is_number() && r["player"]["y"].is_number());
 

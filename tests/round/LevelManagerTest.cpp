@@ -103,32 +103,50 @@ TEST(LevelAssetsTest, NamesReduceToNumbers) {
     EXPECT_EQ(KX::LevelNumberOf(c.name), c.number) << c.name;
 }
 
-TEST(LevelAssetsTest, FolderLoadsSortedByNumberAndReportsBadAssets) {
-  auto dir = std::filesystem::temp_directory_path() / "bankshot-level-assets";
+// A level's map sets what it changes; what it leaves out, or gets wrong
+// (said once), keeps the default.
+TEST(LevelAssetsTest, EachLevelTakesTheSettingsItsMapSets) {
+  KX::DeclareLevelSettings();
+  auto dir = std::filesystem::temp_directory_path() / "bankshot-level-maps";
   std::filesystem::remove_all(dir);
-  bs::content::ContentLibrary library(dir, {});
-  auto folder = dir / KX::LevelAssetFolder(library);
-  std::filesystem::create_directories(folder);
-  auto write = [&](const std::string& name, const std::string& body) {
-    std::ofstream(folder / (name + ".json")) << body;
+  std::filesystem::create_directories(dir / "levels");
+  auto map = [&](const std::string& file, const std::string& properties) {
+    std::ofstream(dir / "levels" / file) << R"({"type": "map", "width": 18, "height": 32, "tilewidth": 60,
+      "tileheight": 60, "layers": [], "properties": [)" +
+                                                properties + "]}";
   };
-  write("Level 10", R"({"playerSettings": {"bulletQuantity": 4}})");
-  write("Level 2", R"({"playerSettings": {"bulletQuantity": 2, "ricochetQuantity": 0}})");
-  write("Level 1", R"({})");
-  write("Level two", R"({})");
-  write("Level 5", R"({"playerSettings": {"bulletQuantity": "many"}})");
+  map("level_1.tmj", R"({"name": "bullets", "type": "int", "value": 4},
+                        {"name": "ricochets", "type": "int", "value": 0},
+                        {"name": "bulletSpeed", "type": "int", "value": 7},
+                        {"name": "enemyShootInterval", "type": "float", "value": 1.5})");
+  map("level_2.tmj", "");
+  map("level_3.tmj", R"({"name": "bullets", "type": "string", "value": "many"},
+                        {"name": "ricochets", "type": "int", "value": 12})");
+  map("level_10.tmj", R"({"name": "bullets", "type": "int", "value": 2})");
+  bs::content::ContentLibrary library(dir, {});
+  bs::content::Diagnostics opening;
+  library.IndexLevels(opening);
   std::vector<std::string> problems;
   bs::LogCapture log;
   auto levels = KX::LoadLevelAssets(library, &problems);
+  std::filesystem::remove_all(dir);
   std::vector<std::string> names;
   for (auto& l : levels) names.push_back(l.name);
-  EXPECT_THAT(names, ::testing::ElementsAre("Level 1", "Level 2", "Level 5", "Level 10"));
-  EXPECT_EQ(levels[0].playerSettings.bulletQuantity, 10);  // defaults fill what the asset leaves out
-  EXPECT_EQ(levels[1].playerSettings.ricochetQuantity, 0);
-  EXPECT_EQ(levels[2].playerSettings.bulletQuantity, 10);  // a field of the wrong type keeps its default
-  EXPECT_EQ(problems.size(), 2u);
-  EXPECT_EQ(log.Count(bs::LogLevel::Error), 2);
-  std::filesystem::remove_all(dir);
+  ASSERT_THAT(names, ::testing::ElementsAre("Level 1", "Level 2", "Level 3", "Level 10"));
+  const KX::PlayerSettings defaults;
+  EXPECT_EQ(levels[0].playerSettings.bulletQuantity, 4);
+  EXPECT_EQ(levels[0].playerSettings.ricochetQuantity, 0);
+  EXPECT_EQ(levels[0].playerSettings.bulletSpeed, 7);
+  EXPECT_FLOAT_EQ(levels[0].enemySettings.shooterShootingInterval, 1.5f);
+  EXPECT_EQ(levels[1].playerSettings.bulletQuantity, defaults.bulletQuantity);
+  EXPECT_EQ(levels[1].playerSettings.bulletSpeed, defaults.bulletSpeed);
+  EXPECT_EQ(levels[2].playerSettings.bulletQuantity, defaults.bulletQuantity);
+  EXPECT_EQ(levels[2].playerSettings.ricochetQuantity, 12);
+  EXPECT_EQ(levels[3].playerSettings.bulletQuantity, 2);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_THAT(problems[0], ::testing::HasSubstr("levels/level_3.tmj: /properties/bullets: bullets (the bullets of a "
+                                                "round) is a whole number from 1 to 99, found \"many\""));
+  EXPECT_EQ(log.Count(bs::LogLevel::Error), 1);
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ namespace test {
 
 // A small level scene built in code: every manager of a level, a HUD with its
 // labels and panels, a menu overlay, and `enemies` children under "AllEnemy".
-// Saves go to a fresh data folder per test.
+// Saves go to a fresh data folder per test. For what the managers do in a
+// scene (panels, labels, stores, timings); the rules of a round itself are
+// held on the Round alone (RoundTest.cpp).
 struct RoundFixture : ::testing::Test {
   SavesFolder saves{"round-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
   const std::filesystem::path& dataDir = saves.path();

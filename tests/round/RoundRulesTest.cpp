@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "enemies/EnemyBase.h"
 #include "platform/audio/AudioSource.h"
@@ -15,9 +16,11 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/TweenSystem.h"
+#include "player/PlayerBase.h"
 #include "player/PlayerBullet.h"
 #include "props/BarrelSFX.h"
 #include "props/SimpleBarrel.h"
+#include "replay/ReplayReport.h"
 #include "round/LevelProgress.h"
 #include "round/RoundFixture.h"
 
@@ -32,13 +35,13 @@ TEST_F(RoundFixture, ThreeDeathsInOneFrameCountOutOnceEachWithOneCompletion) {
   AddLevelScene("Level 1");
   Open("Level 1");
   auto& roster = Find<KX::EnemyManager>();
-  EXPECT_EQ(roster._currentLevelEnemyQuantity, 3);
+  EXPECT_EQ(roster._currentLevelEnemyQuantity(), 3);
   int completions = 0;
   auto id = KX::LevelManager::OnLevelCompleted.Subscribe(std::function<void()>([&] { ++completions; }));
   for (int i = 0; i < 3; ++i) roster.CheckAllEnemiesDefeated();
-  EXPECT_EQ(roster._currentLevelEnemyQuantity, 3);  // each count-out waits one frame
+  EXPECT_EQ(roster._currentLevelEnemyQuantity(), 3);  // each count-out waits one frame
   engine.RunFrame(1 / 60.f);
-  EXPECT_EQ(roster._currentLevelEnemyQuantity, 0);
+  EXPECT_EQ(roster._currentLevelEnemyQuantity(), 0);
   EXPECT_EQ(completions, 1);
   KX::LevelManager::OnLevelCompleted.Unsubscribe(id);
 }
@@ -236,21 +239,25 @@ TEST_F(RoundFixture, TheLastShotKillingTheLastEnemyIsNoLoss) {
   EXPECT_FALSE(hud._gameOverPanel->activeSelf());
   EXPECT_TRUE(hud._winPanel->activeSelf());
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 2);                      // the round's coins credited once
-  EXPECT_EQ(Find<KX::EnemyManager>()._currentLevelEnemyQuantity, 0);  // counted out once, not below nothing
+  EXPECT_EQ(bs::SecurePrefs::GetInt("Coin"), 2);                        // the round's coins credited once
+  EXPECT_EQ(Find<KX::EnemyManager>()._currentLevelEnemyQuantity(), 0);  // counted out once, not below nothing
   KX::LevelManager::OnLevelCompleted.Unsubscribe(id);
 }
 
+// The rule itself is held on the Round alone; here the round controller's
+// wait is seen to ask it, with a real flight.
 TEST_F(RoundFixture, TheRoundIsDecidedOnlyOnceNoBulletFliesAndNoEnemyIsDying) {
   enemies = 2;
   AddLevelScene("Level 1");
   Open("Level 1");
   Seconds(1.0);
   auto& hud = Hud();
-  auto& pool = Find<KX::ObjectPooling>();
-  auto& bullet = bs::SceneManager::GetActiveScene().CreateObject("Bullet");
-  bullet.SetTag("Player Bullet");
-  pool.pools.push_back({nullptr, {&bullet}});
+  auto& scene = bs::SceneManager::GetActiveScene();
+  auto& bullet = scene.CreateObject("Bullet");
+  bullet.SetActive(false);
+  bullet.AddComponent<KX::PlayerBullet>();
+  scene.container().InjectObject(bullet);
+  bullet.SetActive(true);  // its flight begins
   hud.StartRoutine(Find<KX::GameManager>().IEGameOver());
 
   Seconds(3.5);  // past the wait, the bullet still flying
@@ -269,6 +276,34 @@ TEST_F(RoundFixture, TheRoundIsDecidedOnlyOnceNoBulletFliesAndNoEnemyIsDying) {
   Seconds(0.5);
   EXPECT_FALSE(hud._winPanel->activeSelf());
   EXPECT_FALSE(Find<KX::LevelManager>().completed());
+}
+
+// The report reads the round, as the solver's probe and the HUD do: decided
+// at the win's count-out or the hero's death, not when a panel opens later.
+TEST_F(RoundFixture, TheReportSaysTheOutcomeFromTheMomentTheRoundIsDecided) {
+  struct Case {
+    const char* name;
+    std::function<void(RoundFixture&)> decide;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"nothing yet", [](RoundFixture&) {}, "playing"},
+      {"the last count-out", [](RoundFixture& f) { f.Find<KX::LevelManager>().LevelComplete(); }, "won"},
+      {"the hero shot", [](RoundFixture&) { KX::PlayerBase::onPlayerKilled.Raise(); }, "lost"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("Level 1");
+    c.decide(*this);
+    std::vector<std::string> results;
+    for (double wait : {0.0, 2.0}) {  // at once, and once the panels are open
+      Seconds(wait);
+      nlohmann::ordered_json report;
+      KX::AddReplayReport(report);
+      results.push_back(report["result"]);
+    }
+    EXPECT_THAT(results, ElementsAre(c.result, c.result));
+  }
 }
 
 // A prop set moving by the last shot may still kill: the outcome waits for

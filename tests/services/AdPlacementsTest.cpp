@@ -137,6 +137,25 @@ TEST_F(AdPlacementsTest, AnAppOpenShowSetsTheCounterToZeroSavedAndAgainOnClose) 
   EXPECT_EQ(SavedPlayedCounter(), 2);  // the close does not save
 }
 
+// One full-screen ad at a time: an ad asked for while another is up fails
+// with its error line, and the one up stays until it is closed.
+TEST_F(AdPlacementsTest, AnAdAskedForWhileAnotherIsUpFailsAndTheFirstStays) {
+  OpenLoaded("Level 1");
+  bs::LogCapture log;
+  Find<KX::AdmobInterstitial>().ShowInterstitialAd();
+  ASSERT_TRUE(Screens().open());
+  Find<KX::AdmobOpenApp>().ShowAppOpenAd();
+  engine.RunFrame(1 / 60.f);
+  EXPECT_EQ(Lines(log, LogLevel::Error,
+                  "App open ad failed to open full screen content with error: Code: 1, Message: The ad cannot be "
+                  "shown: no ad screen is open."),
+            1);
+  EXPECT_EQ(Lines(log, LogLevel::Log, "App open ad full screen content opened."), 0);
+  EXPECT_TRUE(Screens().open());
+  CloseAfter(1.1);
+  EXPECT_FALSE(Screens().showing());
+}
+
 TEST_F(AdPlacementsTest, AnAppOpenShowWithNothingLoadedIsSilent) {
   LocalAds::Get().OverrideFill(AdFill::NoFill);
   OpenLoaded("Level 1");

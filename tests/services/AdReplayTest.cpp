@@ -85,6 +85,25 @@ TEST_F(AdReplayTest, LostRoundsBringTheAppOpenAdAndAfterARestartTheInterstitialB
   EXPECT_EQ(again.reportText, run.reportText);
 }
 
+// The frog's hit loses the round while the player's last bullet, shot flat
+// along the floor, still bounces on for seconds: the app-open ad that the
+// loss brings (its counter stands at 3) waits for that bullet to end.
+TEST_F(AdReplayTest, AnAdThatALossBringsWhileTheBulletStillFliesOpensOnlyOnceItHasEnded) {
+  const auto saves = harness.folder() / "saves";
+  std::filesystem::create_directories(saves);
+  std::ofstream(saves / "prefs.json") << R"({"PlayedCounter": 3, "CurrentLevelIndex": 3})";
+  auto run = harness.Replay("Level 3", R"({"actions": [
+      {"at": 0.3, "tap": "Start Button"},
+      {"at": 18.0, "shoot": {"x": 1.0, "y": -3.45}}]})",
+                            24, {"--data-dir", saves.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const double lost = run.firstEvent("onPlayerKilled") + 1.5, ended = run.firstEvent("onBulletMissed");
+  ASSERT_GT(lost, 18.2);
+  ASSERT_GT(ended, lost + 0.5) << "the bullet must still fly when the round is lost";
+  EXPECT_THAT(LogTexts(run.report, "Ad screen opened: "), ElementsAre("Ad screen opened: app open"));
+  ExpectNoAdOverPlay(run.report, true);
+}
+
 TEST_F(AdReplayTest, WinningLevel1AndWatchingTheVideoToItsEndPaysTheCoinsTwiceMore) {
   auto run = harness.Replay("Level 1", test::StoredInput("ads-level1-win-double-coins"), 14);
   ASSERT_EQ(run.exitCode, 0) << run.errors;

@@ -70,9 +70,10 @@ TEST_F(SolverProgramTest, TheSameSearchFindsTheSameSolution) {
 TEST_F(SolverProgramTest, AllSolvesEveryLevelOfTheBuildListAndFailsWhenOneIsNotProven) {
   const auto content = harness.folder() / "content";
   std::filesystem::copy(BANKSHOT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-  auto project = nlohmann::json::parse(ReadText(content / "project.json"));
-  project["scenes"] = {"Loading", "Level 1", "Level 2"};
-  std::ofstream(content / "project.json") << project.dump(2);
+  // The build list is the maps: two maps leave two levels.
+  for (const auto& map : std::filesystem::directory_iterator(content / "levels"))
+    if (map.path().filename() != "level_1.tmj" && map.path().filename() != "level_2.tmj")
+      std::filesystem::remove(map.path());
 
   const auto out = harness.folder() / "solutions", chart = harness.folder() / "chart.png";
   auto run = harness.RunAsGiven({"solve", "--all", "--content", content.string(), "--out", out.string(), "--chart",
@@ -154,13 +155,11 @@ double ShareIn(const std::string& output, const std::string& line) {
 // A copy of the content where the fixture map plays as a level of two bullets.
 std::filesystem::path TwoBulletLevel(const test::ReplayHarness& harness, const std::string& map) {
   const auto content = harness.folder() / "content";
-  if (!std::filesystem::exists(content)) {
+  if (!std::filesystem::exists(content))
     std::filesystem::copy(BANKSHOT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-    std::ofstream(content / "resources" / "Configs" / "LevelConfigs" / "Level 98.json")
-        << R"({"playerSettings": {"bulletQuantity": 2}})";
-  }
-  std::filesystem::copy_file(std::string(BANKSHOT_TEST_FIXTURES) + "/maps/" + map + ".tmj",
-                             content / "levels" / "level_98.tmj", std::filesystem::copy_options::overwrite_existing);
+  auto level = nlohmann::json::parse(ReadText(std::string(BANKSHOT_TEST_FIXTURES) + "/maps/" + map + ".tmj"));
+  level["properties"].push_back({{"name", "bullets"}, {"type", "int"}, {"value", 2}});
+  std::ofstream(content / "levels" / "level_98.tmj") << level.dump(1);
   return content;
 }
 

@@ -236,6 +236,8 @@ TEST_F(VersionCheckerTest, TheProgressBarMovesWhileTheStartUpWaitsAndOnlyForward
   }
   launch.ui().ShowProgress(0.5f);
   EXPECT_FLOAT_EQ(launch.ui().shownProgress(), 0.75f);
+  launch.ui().ShowProgress(0.2f);  // a load that reports less than before
+  EXPECT_FLOAT_EQ(launch.ui().shownProgress(), 0.75f);
 }
 
 // A reply could forge log lines or drive a terminal.
@@ -290,6 +292,24 @@ TEST_F(VersionCheckerTest, AMandatoryStatusThatIsNotAnIntegerLeavesTheUpdateOpti
   EXPECT_TRUE(log.Contains(bs::LogLevel::Warning, "is not an integer"));
 }
 
+// The server's flag is an integer as text: 1 alone locks the player out of
+// the game until they update; any other value leaves a way on.
+TEST_F(VersionCheckerTest, OnlyTheStatusOneMakesTheUpdateMandatory) {
+  struct Case {
+    const char* status;
+    bool cancelShown;
+  };
+  for (const Case& c :
+       {Case{"0", true}, Case{"1", false}, Case{"2", true}, Case{"-1", true}, Case{"10", true}, Case{"", true}}) {
+    SCOPED_TRACE(std::string("status \"") + c.status + "\"");
+    server.SetReply({200, ReplyOf(4, kLink, c.status)});
+    auto launch = Launch(server.url());
+    launch.RunUntil(0.2);
+    ASSERT_TRUE(launch.ui()._updatePanel->activeSelf());
+    EXPECT_EQ(launch.ui()._cancelButton->activeSelf(), c.cancelShown);
+  }
+}
+
 TEST(VersionResponseTest, ReadsTheFourKeysAndRefusesWrongTypes) {
   auto full = KX::VersionResponse::FromJson(
       R"({"server_version": 12, "message": "m", "download_link": "https://x/", "mandatory_status": "1", "extra": [1]})");
@@ -303,8 +323,9 @@ TEST(VersionResponseTest, ReadsTheFourKeysAndRefusesWrongTypes) {
   EXPECT_EQ(empty->server_version, 0);
   EXPECT_TRUE(empty->download_link.empty());
   EXPECT_EQ(KX::VersionResponse::FromJson(R"({"mandatory_status": 1})")->mandatory_status, "1");
-  for (const char* bad : {"", "[]", "null", R"({"server_version": "12"})", R"({"server_version": 3000000000})",
-                          R"({"download_link": 5})", R"({"mandatory_status": true})"})
+  for (const char* bad :
+       {"", "[]", "null", R"({"server_version": "12"})", R"({"server_version": 3000000000})",
+        R"({"server_version": -3000000000})", R"({"download_link": 5})", R"({"mandatory_status": true})"})
     EXPECT_FALSE(KX::VersionResponse::FromJson(bad)) << bad;
 }
 
@@ -326,6 +347,8 @@ TEST(VersionCheckerSettingsTest, TheSettingsFileIsReadWholeOrNotAtAll) {
       {R"({"serverUrl": "http://u.example/mandatory-update.php"})", false},
       {R"({"myketPrefix": "file:///tmp/"})", false},
       {R"({"timeoutSeconds": 0})", false},
+      {R"({"timeoutSeconds": 120.5})", false},
+      {R"({"connectTimeoutSeconds": 1200})", false},
       {R"({"market": "Myket"})", false},
       {R"({"currentVersion": 7, "maxReplyBytes": -1})", false},
       {R"({"currentVersion": 7, "maxReplyBytes": 1048577})", false},
@@ -357,6 +380,14 @@ TEST(VersionCheckerSettingsTest, TheSettingsFileIsReadWholeOrNotAtAll) {
       EXPECT_EQ(checker.http.maxReplyBytes, builtIn.http.maxReplyBytes);
     }
   }
+  // The longest time-outs and the largest reply allowed are taken as they are.
+  std::ofstream(dir / "version_check.json")
+      << R"({"connectTimeoutSeconds": 120, "timeoutSeconds": 120, "maxReplyBytes": 1048576})";
+  KX::VersionChecker longest;
+  longest.ReadSettings(dir / "version_check.json");
+  EXPECT_DOUBLE_EQ(longest.http.connectTimeoutSeconds, 120);
+  EXPECT_DOUBLE_EQ(longest.http.timeoutSeconds, 120);
+  EXPECT_EQ(longest.http.maxReplyBytes, 1048576u);
   std::filesystem::remove_all(dir);
   // The game's own file reads cleanly.
   KX::VersionChecker checker;

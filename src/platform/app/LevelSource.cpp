@@ -57,7 +57,11 @@ std::optional<PreparedLevel> PrepareLevel(SceneManager& scenes, const content::C
     Log::Error("unknown scene '" + level.sceneName + "'");
     return std::nullopt;
   }
-  level.sceneFile = library.SceneFile(level.sceneName);
+  // A level is its map: that is the file a watch follows.
+  if (const content::LevelFile* map = library.LevelOfScene(level.sceneName))
+    level.map = map->map;
+  else
+    level.sceneFile = library.SceneFile(level.sceneName);
   level.build = [&library](Scene& scene, content::Diagnostics& problems) {
     return library.BuildScene(scene, problems);
   };

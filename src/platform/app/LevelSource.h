@@ -30,8 +30,8 @@ struct LevelSource {
 // reload builds it afresh the same way.
 struct PreparedLevel {
   std::string sceneName;
-  std::filesystem::path sceneFile;  // the scene's file; empty for a map
-  std::filesystem::path map;        // the map played on its own; empty for a scene
+  std::filesystem::path sceneFile;  // the scene's file; empty for a map or a level
+  std::filesystem::path map;        // the map played, on its own or as its level; empty for other scenes
   std::function<bool(Scene&, content::Diagnostics&)> build;
 };
 

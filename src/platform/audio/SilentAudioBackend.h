@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
@@ -11,8 +13,8 @@ namespace bs {
 
 // One sound a run asked for.
 struct PlayedSound {
-  std::string clip;     // the clip's name
-  double gameTime = 0;  // scaled seconds when it started
+  std::string_view clip;  // the clip's name, kept by the backend
+  double gameTime = 0;    // scaled seconds when it started
   std::int64_t frame = 0;
   bool oneShot = false;
   bool loop = false;
@@ -23,6 +25,7 @@ struct PlayedSound {
 // counts a sound as playing for its clip's length of unscaled time.
 class SilentAudioBackend final : public AudioBackend {
  public:
+  SilentAudioBackend();
   const char* name() const override { return "silent"; }
   VoiceId Play(const AudioClip& clip, float volume, bool loop, bool oneShot) override;
   void Stop(VoiceId voice) override;
@@ -37,11 +40,18 @@ class SilentAudioBackend final : public AudioBackend {
   struct Voice {
     double endsAt;  // unscaled seconds; never for a loop
     bool loop;
-    std::string clip;  // its name
+    std::string_view clip;  // its name
   };
-  // By id: every source asks after its voice each frame, so with thousands
-  // of sources a search of a list would cost their number squared.
-  std::unordered_map<VoiceId, Voice> voices_;
+  // Each clip's name once, so a sound played does not copy its name onto the
+  // heap (node-based: the views stay valid).
+  std::string_view Interned(const std::string& name);
+
+  std::unordered_set<std::string> names_;
+  // By id, in the order they were started (ids only grow, so it stays
+  // sorted): every source asks after its voice each frame, so with thousands
+  // of sources a search of a list would cost their number squared; a vector
+  // kept reserved, unlike a map's nodes, takes nothing from the heap per sound.
+  std::vector<std::pair<VoiceId, Voice>> voices_;
   std::vector<PlayedSound> played_;
   VoiceId next_ = 1;
 };

@@ -25,7 +25,7 @@ bool InstallContent(Engine& engine) {
   diagnostics.LogAll();
   if (!library) return false;
   ApplyTagsAndLayers(library->project());
-  engine.scenes().SetBuildList(library->project().scenes);
+  engine.scenes().SetBuildList(library->buildList());
   const ContentLibrary* content = library.get();
   engine.scenes().SetDefaultBuilder([content](Scene& scene, std::string& error) {
     Diagnostics problems;

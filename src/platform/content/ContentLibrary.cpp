@@ -4,6 +4,7 @@
 #include <exception>
 #include <system_error>
 
+#include "platform/content/MapScene.h"
 #include "platform/content/detail/Loader.h"
 #include "platform/content/detail/MapReader.h"
 #include "platform/content/detail/SceneReader.h"
@@ -39,6 +40,7 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Open(const std::filesystem::path
   if (!project) return nullptr;
   auto library = std::make_unique<ContentLibrary>(contentDir, std::move(*project));
   library->IndexTemplates(diagnostics);
+  library->IndexLevels(diagnostics);
   return library;
 }
 
@@ -73,6 +75,51 @@ void ContentLibrary::AddTemplate(std::string name, const std::filesystem::path& 
   templates_[std::move(name)] = std::move(tmpl);
 }
 
+void ContentLibrary::IndexLevels(Diagnostics& diagnostics) {
+  levels_.clear();
+  const std::filesystem::path dir = contentDir_ / project_.levelsDir;
+  std::string error;
+  auto listed = AssetReader::List(dir, false, error);
+  if (!listed) {
+    if (error != AssetReader::kNoFolder) diagnostics.Error(DisplayName(dir), "", "cannot list the levels: " + error);
+    return;
+  }
+  std::sort(listed->begin(), listed->end());
+  for (const auto& map : *listed) {
+    const auto number = MapLevelNumber(map);
+    if (map.extension() != ".tmj" || !number) continue;
+    if (const LevelFile* other = FindLevel(*number)) {
+      diagnostics.Error(
+          DisplayName(map), "",
+          "a second map of level " + std::to_string(*number) + " (the other is " + DisplayName(other->map) + ")");
+      continue;
+    }
+    levels_.push_back({*number, MapSceneName(map), map});
+  }
+  std::stable_sort(levels_.begin(), levels_.end(), [](auto& a, auto& b) { return a.number < b.number; });
+}
+
+const LevelFile* ContentLibrary::FindLevel(int number) const {
+  for (const LevelFile& level : levels_)
+    if (level.number == number) return &level;
+  return nullptr;
+}
+
+const LevelFile* ContentLibrary::LevelOfScene(std::string_view sceneName) const {
+  for (const LevelFile& level : levels_)
+    if (level.sceneName == sceneName) return &level;
+  return nullptr;
+}
+
+std::vector<std::string> ContentLibrary::buildList() const {
+  std::vector<std::string> list;
+  // A level the project also lists plays once, in its place among the levels.
+  for (const std::string& name : project_.scenes)
+    if (!LevelOfScene(name)) list.push_back(name);
+  for (const LevelFile& level : levels_) list.push_back(level.sceneName);
+  return list;
+}
+
 const FileTemplate* ContentLibrary::FindTemplate(std::string_view name) const {
   auto it = templates_.find(name);
   return it == templates_.end() ? nullptr : it->second.get();
@@ -93,6 +140,7 @@ std::string ContentLibrary::DisplayName(const std::filesystem::path& file) const
 }
 
 bool ContentLibrary::BuildScene(Scene& scene, Diagnostics& diagnostics) const {
+  if (const LevelFile* level = LevelOfScene(scene.name())) return BuildMapScene(scene, level->map, diagnostics);
   return BuildSceneFile(scene, SceneFile(scene.name()), diagnostics);
 }
 
@@ -142,6 +190,20 @@ bool ContentLibrary::BuildMapText(Scene& scene, std::string_view text, const std
     loader.ResolveFrom(0);
     return diagnostics.count() == before;
   });
+}
+
+MapSettingValues ContentLibrary::ReadMapSettings(const std::filesystem::path& map, Diagnostics& diagnostics) const {
+  std::string shown = DisplayName(map);
+  auto json = detail::ReadJsonFile(map, shown, diagnostics);
+  if (!json) return {};
+  MapSettingValues values;
+  Guarded(diagnostics, shown, [&] {
+    Scene scratch("map settings", -1);
+    detail::Loader loader(*this, scratch, diagnostics);
+    values = detail::MapReader(loader).ReadSettings(*json, map);
+    return true;
+  });
+  return values;
 }
 
 }  // namespace bs::content

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/content/AnimationFiles.h"
+#include "platform/content/BuildList.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ConfigAssets.h"
 #include "platform/content/Content.h"
@@ -67,6 +68,7 @@ class Validator {
     }
     Scenes();
     LevelOrder();
+    LevelList();
     Maps();
     ConfigAssets();
     Sprites();
@@ -84,12 +86,21 @@ class Validator {
   std::string Shown(const fs::path& p) const { return library_.DisplayName(p); }
 
   void Scenes() {
-    const auto& list = library_.project().scenes;
+    const auto list = library_.buildList();
     for (std::size_t i = 0; i < list.size(); ++i) {
+      if (const content::LevelFile* level = library_.LevelOfScene(list[i])) {
+        InScratchScene(list[i], static_cast<int>(i), [&](Scene& s) {
+          if (library_.BuildMapScene(s, level->map, d_)) Enemies(s, level->map);
+          Checks(s, Shown(level->map));
+        });
+        ++scenes;
+        usedMaps_.insert(level->map.lexically_normal());
+        continue;
+      }
       fs::path file = library_.SceneFile(list[i]);
       std::error_code ec;
       if (!fs::is_regular_file(file, ec)) {
-        d_.Error("project.json", "/scenes/" + std::to_string(i),
+        d_.Error("project.json", "/scenes/" + std::to_string(Listed(list[i])),
                  "no scene file " + Shown(file) + " for '" + list[i] + "'");
         continue;
       }
@@ -104,6 +115,31 @@ class Validator {
           json && json->is_object() && json->contains("map") && (*json)["map"].is_string())
         usedMaps_.insert((library_.contentDir() / (*json)["map"].get<std::string>()).lexically_normal());
     }
+    // What a level's map makes unnecessary and would only mislead.
+    for (const content::LevelFile& level : library_.levels()) {
+      std::error_code ec;
+      if (fs::is_regular_file(library_.SceneFile(level.sceneName), ec))
+        d_.Error(Shown(library_.SceneFile(level.sceneName)), "",
+                 "'" + level.sceneName + "' is built from its map " + Shown(level.map) + ": remove this scene file");
+      if (std::size_t at = Listed(level.sceneName); at < library_.project().scenes.size())
+        d_.Error("project.json", "/scenes/" + std::to_string(at),
+                 "'" + level.sceneName + "' is played from its map " + Shown(level.map) +
+                     " in number order: remove it from the scenes");
+    }
+  }
+
+  // A problem of a scene, said at what puts it in the build list: its map, or its line of the project file.
+  void SayAt(const std::string& scene, const std::string& message) {
+    if (const content::LevelFile* level = library_.LevelOfScene(scene))
+      d_.Error(Shown(level->map), "", message);
+    else
+      d_.Error("project.json", "/scenes/" + std::to_string(Listed(scene)), message);
+  }
+
+  // Where the project file lists a scene; past the end when it does not.
+  std::size_t Listed(const std::string& name) const {
+    const auto& listed = library_.project().scenes;
+    return static_cast<std::size_t>(std::find(listed.begin(), listed.end(), name) - listed.begin());
   }
 
   // The round is won when the roster, the children of "AllEnemy", is empty:
@@ -194,18 +230,56 @@ class Validator {
 
   static constexpr const char* kEnemyParent = "AllEnemy";
   static constexpr const char* kPlayerTag = "Player";
+  static constexpr const char* kSolutionsDir = "solutions";
 
   // Winning a level opens the next scene of the list, so "Level N + 1" has
   // to follow "Level N" directly.
   void LevelOrder() {
-    const auto& list = library_.project().scenes;
+    const auto list = library_.buildList();
     for (std::size_t i = 0; i < list.size(); ++i) {
       auto n = content::ReduceAssetName(list[i], "Level");
       if (!n || *n == std::numeric_limits<int>::max()) continue;
       for (std::size_t j = 0; j < list.size(); ++j)
         if (j != i + 1 && content::ReduceAssetName(list[j], "Level") == *n + 1)
-          d_.Error("project.json", "/scenes/" + std::to_string(j),
-                   "'" + list[j] + "' must come right after '" + list[i] + "': a won level opens the next scene");
+          SayAt(list[j], "'" + list[j] + "' must come right after '" + list[i] + "': a won level opens the next scene");
+    }
+  }
+
+  // The roadmap gives each level of the build list its button, opening
+  // "Level N" by that name, and a lost round hints the first shot of the
+  // level's stored solution: so the levels are named "Level N", numbered 1, 2,
+  // 3... in order without a gap, each with its solutions/levelN.json.
+  void LevelList() {
+    const auto list = library_.buildList();
+    const auto levels = content::LevelsOfBuildList(list);
+    bool counted = true;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+      const content::ListedLevel& level = levels[k];
+      // A level from a map is said at its map; one the project lists, at its line.
+      const content::LevelFile* map = library_.LevelOfScene(list[level.index]);
+      const std::string file = map ? Shown(map->map) : "project.json";
+      const std::string at = map ? "" : "/scenes/" + std::to_string(level.index);
+      const std::string name = "Level " + std::to_string(level.number);
+      if (list[level.index] != name)
+        d_.Error(file, at,
+                 "'" + list[level.index] + "' is to be named '" + name + "': the roadmap opens a level by that name");
+      if (counted && level.number != static_cast<int>(k) + 1) {
+        counted = false;  // one break in the count, said once
+        d_.Error(file, at,
+                 k == 0 ? "'" + list[level.index] + "' is the first level: the levels are numbered from 1"
+                        : "'" + list[level.index] + "' follows '" + list[levels[k - 1].index] +
+                              "': the levels are numbered 1, 2, 3... without a gap, as the roadmap shows them");
+      }
+      const fs::path solution =
+          library_.contentDir() / kSolutionsDir / ("level" + std::to_string(level.number) + ".json");
+      std::error_code ec;
+      if (!fs::is_regular_file(solution, ec))
+        d_.Error(file, at,
+                 "'" + list[level.index] + "' has no stored solution " + Shown(solution) +
+                     " (its hint; `bankshot solve` writes one)");
+      else if (auto json = content::detail::ReadJsonFile(solution, Shown(solution), d_);
+               json && !(json->is_object() && json->contains("actions") && (*json)["actions"].is_array()))
+        d_.Error(Shown(solution), "", "a stored solution is a replay input: an object with an \"actions\" list");
     }
   }
 
@@ -225,16 +299,15 @@ class Validator {
       auto files =
           content::ListConfigAssets(library_.contentDir() / folder.folder, folder.numberedBy, folder.folder, d_);
       if (folder.perLevelScene) {
-        const auto& list = library_.project().scenes;
+        const auto list = library_.buildList();
         // Level scene N is configured by the asset numbered N.
         for (std::size_t i = 0; i < list.size(); ++i) {
           auto n = content::ReduceAssetName(list[i], folder.numberedBy);
           if (!n) continue;
           bool found = std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.number == *n; });
           if (!found)
-            d_.Error("project.json", "/scenes/" + std::to_string(i),
-                     "'" + list[i] + "' has no " + folder.type + " asset numbered " + std::to_string(*n) + " in " +
-                         folder.folder);
+            SayAt(list[i], "'" + list[i] + "' has no " + folder.type + " asset numbered " + std::to_string(*n) +
+                               " in " + folder.folder);
         }
       }
       const content::ConfigAssetType* type = content::ConfigAssetTypes::Find(folder.type);

@@ -54,6 +54,16 @@ class Scene {
     }
     return nullptr;
   }
+  // The first live T that `match` accepts: nothing is gathered, so a look
+  // made every few frames takes nothing from the heap.
+  template <class T, class Match>
+  T* FindObjectOfType(Match&& match, bool includeInactive = false) const {
+    for (Component* c : components_) {
+      if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
+      if (auto* t = dynamic_cast<T*>(c); t && match(*t)) return t;
+    }
+    return nullptr;
+  }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
@@ -107,7 +117,6 @@ class Scene {
 
  private:
   void EndConstruction();
-  void DestroyNow(GameObject& object);
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
   void Unlink(GameObject& object);
 

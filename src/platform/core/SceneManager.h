@@ -73,6 +73,14 @@ class SceneManager {
   static int BuildIndexOf(std::string_view name);
   // The active scene first, then the one kept across loads.
   static std::vector<Scene*> LoadedScenes();
+  // The first component of the type in the loaded scenes, in that order,
+  // inactive objects included: for tools that read a running game.
+  template <class T>
+  static T* FindInLoadedScenes() {
+    for (const Scene* scene : LoadedScenes())
+      if (T* found = scene->FindObjectOfType<T>(true)) return found;
+    return nullptr;
+  }
   static void DontDestroyOnLoad(GameObject& object);
 
  private:

@@ -103,7 +103,7 @@ std::shared_ptr<HttpRequest> HttpRequest::PostForm(const std::string& url, const
   request->state_ = std::make_shared<State>();
   request->finished_ = request->state_->finished.get_future();
   request->waitLimitSeconds_ = settings.timeoutSeconds + settings.connectTimeoutSeconds + 1;
-  std::thread(&HttpRequest::Run, request->state_, url, form, settings).detach();
+  request->worker_ = std::thread(&HttpRequest::Run, request->state_, url, form, settings);
   return request;
 }
 
@@ -162,6 +162,7 @@ bool HttpRequest::isDone() {
   const auto wait =
       WaitWhenPolled() ? std::chrono::duration<double>(waitLimitSeconds_) : std::chrono::duration<double>(0);
   if (finished_.wait_for(wait) != std::future_status::ready) return false;
+  worker_.join();  // it has answered: only its exit is left
   done_ = true;
   result_ = state_->result;
   responseCode_ = state_->responseCode;

@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace bs::net {
 
@@ -51,6 +52,10 @@ class HttpRequest {
 
   HttpRequest(const HttpRequest&) = delete;
   HttpRequest& operator=(const HttpRequest&) = delete;
+  // A request let go of on its way finishes on its own.
+  ~HttpRequest() {
+    if (worker_.joinable()) worker_.detach();
+  }
 
   bool isDone();
   HttpResult result() { return isDone() ? result_ : HttpResult::InProgress; }
@@ -67,6 +72,9 @@ class HttpRequest {
 
   std::shared_ptr<State> state_;
   std::future<void> finished_;
+  // Joined once it has answered: a thread that had only answered could still
+  // be freeing its TLS library's state when the program ends.
+  std::thread worker_;
   double waitLimitSeconds_ = 0;
   bool done_ = false;
   HttpResult result_ = HttpResult::InProgress;

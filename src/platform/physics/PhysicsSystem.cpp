@@ -3,6 +3,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
+#include <box2d/b2_timer.h>
 #include <box2d/b2_world.h>
 
 #include <algorithm>
@@ -66,7 +67,6 @@ class PhysicsSystem::WorldCallbacks final : public b2ContactFilter, public b2Des
 
 PhysicsSystem::PhysicsSystem(PhysicsSettings settings)
     : settings_(settings),
-      world_(std::make_unique<b2World>(b2Vec2{settings.gravity.x, settings.gravity.y})),
       contacts_(std::make_unique<ContactQueue>()),
       callbacks_(std::make_unique<WorldCallbacks>(*this)),
       debugView_(std::make_unique<PhysicsDebugView>()) {
@@ -75,9 +75,7 @@ PhysicsSystem::PhysicsSystem(PhysicsSettings settings)
     std::abort();
   }
   current = this;
-  world_->SetContactListener(contacts_.get());
-  world_->SetContactFilter(callbacks_.get());
-  world_->SetDestructionListener(callbacks_.get());
+  StartWorld();
   links_.reserve(256);
   colliders_.reserve(256);
 }
@@ -96,6 +94,29 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 PhysicsSystem* PhysicsSystem::Current() { return current; }
+
+void PhysicsSystem::StartWorld() {
+  if (world_) {
+    world_->SetContactListener(nullptr);
+    world_->SetDestructionListener(nullptr);
+  }
+  world_ = std::make_unique<b2World>(b2Vec2{settings_.gravity.x, settings_.gravity.y});
+  world_->SetContactListener(contacts_.get());
+  world_->SetContactFilter(callbacks_.get());
+  world_->SetDestructionListener(callbacks_.get());
+  ground_ = nullptr;
+  used_ = false;
+}
+
+b2World& PhysicsSystem::world() {
+  // Box2D keeps what its bodies left behind (its broad phase's tree among
+  // it): a level loaded again in the same run, a restart, would play a hair
+  // apart from its first load, and a chain of falls and blasts far apart.
+  if (used_ && links_.empty() && colliders_.empty() && joints_.empty() && jointRequests_.empty() &&
+      world_->GetBodyCount() == (ground_ ? 1 : 0) && !world_->IsLocked())
+    StartWorld();
+  return *world_;
+}
 
 int PhysicsSystem::bodyCount() const { return world_->GetBodyCount(); }
 
@@ -129,11 +150,20 @@ b2Body& PhysicsSystem::groundBody() {
   return *ground_;
 }
 
-void PhysicsSystem::Register(BodyLink& link) { AddTo(links_, link); }
+void PhysicsSystem::Register(BodyLink& link) {
+  AddTo(links_, link);
+  used_ = true;
+}
 void PhysicsSystem::Unregister(BodyLink& link) { RemoveFrom(links_, link); }
-void PhysicsSystem::Register(Collider2D& collider) { AddTo(colliders_, collider); }
+void PhysicsSystem::Register(Collider2D& collider) {
+  AddTo(colliders_, collider);
+  used_ = true;
+}
 void PhysicsSystem::Unregister(Collider2D& collider) { RemoveFrom(colliders_, collider); }
-void PhysicsSystem::Register(HingeJoint2D& joint) { AddTo(joints_, joint); }
+void PhysicsSystem::Register(HingeJoint2D& joint) {
+  AddTo(joints_, joint);
+  used_ = true;
+}
 
 void PhysicsSystem::Unregister(HingeJoint2D& joint) {
   RemoveFrom(joints_, joint);
@@ -167,3 +197,14 @@ void PhysicsSystem::FixedStep(float step) {
 }
 
 }  // namespace bs
+
+#if !defined(__EMSCRIPTEN__)
+// Box2D times every step for its profile, which nothing here reads: a system
+// clock call per phase and per island, a quarter of a bare step. Debian's
+// shared Box2D calls its timer through the dynamic linker, so these
+// definitions take the place of its own. (The browser's Box2D is built into
+// the program and keeps its own.)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+#endif

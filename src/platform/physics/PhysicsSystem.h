@@ -50,8 +50,9 @@ class PhysicsSystem final : public EngineSystem {
   // Bodies in the world, the one anchoring world-pinned joints included.
   int bodyCount() const;
 
-  // Engine side, for the physics components.
-  b2World& world() { return *world_; }
+  // Engine side, for the physics components. A world that every body has
+  // left starts over before it is used again, as it was on the first load.
+  b2World& world();
   // True (after logging what was refused) while the world is stepping.
   bool Locked(const char* what) const;
   // A static body at the origin, for joints anchored to the world.
@@ -70,6 +71,7 @@ class PhysicsSystem final : public EngineSystem {
 
   void BuildRequestedJoints();
   void RefilterAll();
+  void StartWorld();
 
   PhysicsSettings settings_;
   std::unique_ptr<b2World> world_;
@@ -77,6 +79,7 @@ class PhysicsSystem final : public EngineSystem {
   std::unique_ptr<WorldCallbacks> callbacks_;
   std::unique_ptr<PhysicsDebugView> debugView_;
   b2Body* ground_ = nullptr;
+  bool used_ = false;  // something has been in the world since it started
   std::vector<BodyLink*> links_;
   std::vector<Collider2D*> colliders_;
   std::vector<HingeJoint2D*> joints_;

@@ -141,8 +141,12 @@ void Painter::Copy(SDL_Texture* texture, const Placement& p, const Vertex& colou
   const bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
   if (software_ && plain && p.angle == 0 && !mirror && CopyOpaque(texture, p.dst)) return;
   FlushClear();
-  if (software_ && p.angle == 0 && !mirror)
-    texture = textures_->ForTint(texture, colour.r, colour.g, colour.b, colour.a);
+  if (software_ && p.angle == 0 && !mirror) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const bool scaled = static_cast<float>(tw) != p.dst.w || static_cast<float>(th) != p.dst.h;
+    texture = textures_->ForTint(texture, colour.r, colour.g, colour.b, colour.a, scaled);
+  }
   SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
   SDL_SetTextureAlphaMod(texture, colour.a);
   // Plain copies are the software renderer's fast path; turned and mirrored

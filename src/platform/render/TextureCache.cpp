@@ -344,11 +344,11 @@ SDL_Texture* TextureCache::Adopt(SDL_Texture* texture, bool opaque) {
 
 bool TextureCache::opaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
 
-SDL_Texture* TextureCache::ForTint(SDL_Texture* texture, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                   std::uint8_t a) {
+SDL_Texture* TextureCache::ForTint(SDL_Texture* texture, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+                                   bool scaled) {
   auto it = tints_.find(texture);
   if (it == tints_.end()) return texture;
-  const int kind = (r != 255 || g != 255 || b != 255 ? 1 : 0) | (a != 255 ? 2 : 0);
+  const int kind = (r != 255 || g != 255 || b != 255 ? 1 : 0) | (a != 255 ? 2 : 0) | (scaled ? 4 : 0);
   Tints& tints = it->second;
   if (tints.first < 0) tints.first = kind;
   if (kind == tints.first) return texture;

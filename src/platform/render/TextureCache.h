@@ -74,11 +74,14 @@ class TextureCache {
   TurnedTexture Turned(SDL_Texture* texture, int w, int h, double degrees, bool mirrored);
 
   // The texture to copy `texture` with when tinted by colour (r, g, b) and
-  // alpha a. The software renderer re-plans a texture's copies, allocating,
-  // whenever its tint starts or stops changing colour or alpha: a texture of
-  // this cache drawn both ways in a frame (a star and its dim backdrop) gets
-  // a twin for the other way. Other textures are given back as they are.
-  SDL_Texture* ForTint(SDL_Texture* texture, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+  // alpha a, and stretched (`scaled`) or not. The software renderer re-plans
+  // a texture's copies, allocating, whenever its tint starts or stops
+  // changing colour or alpha, or its copies start or stop stretching: a
+  // texture of this cache drawn two ways in a frame (a star and its dim
+  // backdrop, a star at its size and one growing in) gets a twin for the
+  // other way. Other textures are given back as they are.
+  SDL_Texture* ForTint(SDL_Texture* texture, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+                       bool scaled = false);
 
   bool exactSizes() const { return software_; }
   // The raster size used for a sprite whose longer side is drawn this many pixels (GPU).
@@ -122,10 +125,10 @@ class TextureCache {
     TurnedTexture turned;
     std::uint64_t used;
   };
-  // Tint kinds: bit 0 changes colour, bit 1 alpha.
+  // Copy kinds: bit 0 changes colour, bit 1 alpha, bit 2 stretches.
   struct Tints {
     int first = -1;  // the kind the texture itself is drawn with
-    SDL_Texture* twins[4] = {};
+    SDL_Texture* twins[8] = {};
   };
   Entry* Find(SpriteTextures& textures, int w, int h, bool mirrored, std::uint32_t tint);
   SDL_Texture* Make(const Sprite& sprite, SpriteTextures& textures, int w, int h, bool mirrored, std::uint32_t tint);

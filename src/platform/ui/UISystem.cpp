@@ -144,18 +144,20 @@ void UISystem::PrepareGlyphs(Canvas& canvas) {
 
 void UISystem::Draw(Painter& painter) {
   LayoutAll();
+  // A world-space canvas belongs to the world (a speech bubble): every screen
+  // canvas goes over it, whatever the orders. Kept in order as they are added
+  // (equal orders in the order they were made): std::stable_sort would take a
+  // buffer from the heap every frame.
+  auto drawnBefore = [](const Canvas* a, const Canvas* b) {
+    if (a->worldSpace != b->worldSpace) return a->worldSpace;
+    return a->sortingOrder < b->sortingOrder;
+  };
   canvases_.clear();
   for (Canvas* c : Canvas::All())
     if (Live(c)) {
-      canvases_.push_back(c);
+      canvases_.insert(std::upper_bound(canvases_.begin(), canvases_.end(), c, drawnBefore), c);
       if (std::find(prepared_.begin(), prepared_.end(), c) == prepared_.end()) PrepareGlyphs(*c);
     }
-  // A world-space canvas belongs to the world (a speech bubble): every screen
-  // canvas goes over it, whatever the orders.
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
-    if (a->worldSpace != b->worldSpace) return a->worldSpace;
-    return a->sortingOrder < b->sortingOrder;
-  });
   // Screen pixels (y up) to drawable pixels (y down).
   const PixelRect& v = Screen::view();
   const Affine2 toDrawable{1, 0, 0, -1, v.x, v.y + v.h};

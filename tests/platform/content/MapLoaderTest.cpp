@@ -3,9 +3,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "ContentFixture.h"
+#include "platform/content/MapSettings.h"
+#include "platform/content/builtin/EngineComponents.h"
 #include "platform/core/ProjectSettings.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 
@@ -144,6 +148,129 @@ TEST_F(MapLoaderTest, TiledTemplateInstancesTakeTheTemplateWithTheirOwnChangesOv
             std::string::npos)
       << problems;
   EXPECT_NE(problems.find("object 5: template: cannot read '../tiled/Missing.tj'"), std::string::npos) << problems;
+}
+
+// What the game declares of a map as a whole is checked against its
+// declaration: each value reaches the scene and the settings as text, each
+// wrong one is said with the property's meaning and left out.
+TEST_F(MapLoaderTest, MapSettingsAreCheckedAgainstTheirDeclaration) {
+  using Kind = bs::content::MapSetting::Kind;
+  bs::content::MapSettings::Declare({"shots", Kind::Int, 1, 9, "shots of a round"});
+  bs::content::MapSettings::Declare({"pace", Kind::Float, 0, 2, "seconds"});
+  bs::content::MapSettings::Declare({"night", Kind::Bool, 0, 0, "whether it is dark"});
+  bs::content::MapSettings::Declare({"backdrop", Kind::File, 0, 0, "a picture"});
+  struct Case {
+    const char* property;  // one map property, as Tiled writes it
+    const char* name;
+    const char* value;  // the text kept; null when refused
+    const char* error;  // what is said when refused
+  };
+  const Case cases[] = {
+      {R"({"name": "shots", "type": "int", "value": 3})", "shots", "3", ""},
+      {R"({"name": "shots", "type": "float", "value": 9.0})", "shots", "9", ""},
+      {R"({"name": "shots", "type": "float", "value": 2.5})", "shots", nullptr,
+       "shots (shots of a round) is a whole number from 1 to 9, found 2.5"},
+      {R"({"name": "shots", "type": "int", "value": 0})", "shots", nullptr, "is a whole number from 1 to 9, found 0"},
+      {R"({"name": "shots", "type": "string", "value": "four"})", "shots", nullptr, "found \"four\""},
+      {R"({"name": "pace", "type": "float", "value": 1.5})", "pace", "1.5", ""},
+      {R"({"name": "pace", "type": "float", "value": -0.1})", "pace", nullptr,
+       "pace (seconds) is a number from 0 to 2, found -0.1"},
+      {R"({"name": "night", "type": "bool", "value": true})", "night", "true", ""},
+      {R"({"name": "night", "type": "int", "value": 1})", "night", nullptr, "is true or false, found 1"},
+      {R"({"name": "backdrop", "type": "file", "value": "../art/crate.svg"})", "backdrop", "art/crate.svg", ""},
+      {R"({"name": "backdrop", "type": "string", "value": "art/crate.svg"})", "backdrop", nullptr,
+       "backdrop (a picture) is a file property (a path relative to the map)"},
+      {R"({"name": "backdrop", "type": "file", "value": "../art/none.svg"})", "backdrop", nullptr,
+       "backdrop (a picture): no file 'art/none.svg'"},
+      {R"({"name": "backdrop", "type": "file", "value": "../../../../../../outside.svg"})", "backdrop", nullptr,
+       "lies outside the content folder"},
+      {R"({"name": "shoots", "type": "int", "value": 3})", "shoots", nullptr,
+       "unknown map property 'shoots' (pixelsPerUnit, originX, originY, timing"},
+  };
+  const fs::path file = test::FixtureContent() / "levels" / "inline.tmj";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.property);
+    const std::string map = std::string(R"({"type": "map", "width": 10, "height": 10, "tilewidth": 32,
+      "tileheight": 32, "layers": [], "properties": [)") +
+                            c.property + "]}";
+    bs::Scene scene("map", 0);
+    bs::content::Diagnostics built;
+    EXPECT_EQ(library->BuildMapText(scene, map, file, built), c.value != nullptr) << Lines(built);
+    const std::string* onScene = scene.MapProperty(c.name);
+    ASSERT_EQ(onScene != nullptr, c.value != nullptr);
+    if (c.value) {
+      EXPECT_EQ(*onScene, c.value);
+      continue;
+    }
+    EXPECT_NE(Lines(built).find(std::string("levels/inline.tmj: /properties/") + c.name + ": "), std::string::npos)
+        << Lines(built);
+    EXPECT_NE(Lines(built).find(c.error), std::string::npos) << Lines(built);
+  }
+  // The settings alone, from a file, as the game reads a level it is not playing.
+  const fs::path dir = fs::temp_directory_path() / ("bankshot-settings-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path saved = dir / "level_4.tmj";
+  std::ofstream(saved) << R"({"type": "map", "width": 1, "height": 1, "tilewidth": 1, "tileheight": 1, "layers": [],
+    "properties": [{"name": "shots", "type": "int", "value": 4}, {"name": "pace", "type": "float", "value": 7},
+                   {"name": "timing", "type": "bool", "value": true}]})";
+  bs::content::Diagnostics read;
+  const auto settings = library->ReadMapSettings(saved, read);
+  fs::remove_all(dir);
+  EXPECT_EQ(settings, (bs::content::MapSettingValues{{"shots", "4"}, {"timing", "true"}}));
+  ASSERT_EQ(read.count(), 1u);
+  EXPECT_NE(Lines(read).find("pace (seconds) is a number from 0 to 2, found 7"), std::string::npos) << Lines(read);
+}
+
+// A sprite is drawn at its object's outline unless the map sets its size,
+// so that resizing an object in Tiled resizes its art.
+TEST_F(MapLoaderTest, ASpriteFollowsItsOutlineUnlessTheMapSetsItsSize) {
+  bs::content::RegisterEngineComponents();
+  const std::string sprite = R"({"name": "SpriteRenderer.sprite", "type": "string", "value": "art/crate.svg"})";
+  struct Case {
+    const char* name;
+    std::string object;  // after id and name
+    bs::Vec2 size;       // zero: the sprite's own
+  };
+  const Case cases[] = {
+      {"Box", R"("x": 0, "y": 0, "width": 200, "height": 50, "properties": [)" + sprite + "]", {2, 0.5f}},
+      {"Turned",
+       R"("x": 0, "y": 0, "width": 200, "height": 50, "rotation": 30, "properties": [)" + sprite +
+           R"(, {"name": "collider", "type": "bool", "value": false}])",
+       {2, 0.5f}},
+      {"Ellipse",
+       R"("x": 0, "y": 0, "width": 80, "height": 80, "ellipse": true, "properties": [)" + sprite + "]",
+       {0.8f, 0.8f}},
+      {"Class",
+       R"("x": 0, "y": 0, "width": 200, "height": 50, "properties": [{"name": "SpriteRenderer",
+         "type": "class", "value": {"sprite": "art/crate.svg", "size": {"x": 1, "y": 1}}}])",
+       {1, 1}},
+      {"Point", R"("x": 0, "y": 0, "point": true, "properties": [)" + sprite + "]", {0, 0}},
+      {"Polygon",
+       R"("x": 0, "y": 0, "polygon": [{"x": 0, "y": 0}, {"x": 90, "y": 0}, {"x": 0, "y": 90}],
+         "properties": [)" +
+           sprite + "]",
+       {0, 0}},
+  };
+  std::string objects;
+  int id = 0;
+  for (const Case& c : cases)
+    objects += std::string(objects.empty() ? "" : ", ") + R"({"id": )" + std::to_string(++id) + R"(, "name": ")" +
+               c.name + R"(", )" + c.object + "}";
+  const std::string map = R"({"type": "map", "width": 10, "height": 10, "tilewidth": 32, "tileheight": 32,
+    "layers": [{"name": "Art", "type": "objectgroup", "objects": [)" +
+                          objects + "]}]}";
+  bs::Scene scene("map", 0);
+  bs::content::Diagnostics d;
+  ASSERT_TRUE(library->BuildMapText(scene, map, test::FixtureContent() / "levels" / "inline.tmj", d)) << Lines(d);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bs::GameObject* object = Find(scene, std::string("Art/") + c.name);
+    ASSERT_TRUE(object);
+    auto* renderer = object->GetComponent<bs::SpriteRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->size.x, c.size.x);
+    EXPECT_EQ(renderer->size.y, c.size.y);
+  }
 }
 
 // A tile object hangs its picture from its point as its tileset's alignment

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "ContentFixture.h"
 #include "platform/core/ProjectSettings.h"
@@ -91,6 +95,39 @@ TEST_F(SceneLoaderTest, IncludesComeFirstAndTheMapJoinsTheScene) {
   std::vector<std::string> roots;
   for (bs::GameObject* o : scene.RootObjects()) roots.push_back(o->name());
   EXPECT_THAT(roots, ::testing::ElementsAre("Managers", "Spawner", "Boss", "Level", "Props"));
+}
+
+// A level is its map: every numbered map of the levels folder, in number
+// order after the project's own scenes, built in the level base.
+TEST_F(SceneLoaderTest, TheLevelsAreTheNumberedMapsEachBuiltInTheLevelBase) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("bankshot-levels-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::copy(test::FixtureContent(), dir, fs::copy_options::recursive);
+  std::ofstream(dir / "project.json") << R"({"tags": ["Muzzi Yellow", "Barrel", "Player"],
+    "layers": {"Default": 0, "UI": 5, "Ground": 8, "Bouncy": 9}, "scenes": ["Sample", "Level 10"],
+    "paths": {"levelBase": "scenes/fragments/Base.fragment.json"}})";
+  for (const char* copy : {"level_2.tmj", "level_10.tmj", "level-2.tmj", "draft.tmj", "level_3.tmx"})
+    fs::copy_file(dir / "levels" / "sample.tmj", dir / "levels" / copy);
+  bs::content::Diagnostics d;
+  auto levels = bs::content::ContentLibrary::Open(dir, d);
+  ASSERT_TRUE(levels);
+  levels->SetColliderMaker(test::MakeTestCollider);
+  std::vector<std::string> maps;
+  for (const auto& level : levels->levels()) maps.push_back(levels->DisplayName(level.map));
+  EXPECT_THAT(maps, ::testing::ElementsAre("levels/level-2.tmj", "levels/level_10.tmj"));
+  EXPECT_THAT(levels->buildList(), ::testing::ElementsAre("Sample", "Level 2", "Level 10"))
+      << "a level the project lists too plays once, in number order";
+  EXPECT_THAT(Lines(d), ::testing::HasSubstr("levels/level_2.tmj: a second map of level 2 (the other is "
+                                             "levels/level-2.tmj)"));
+
+  bs::Scene level("Level 10", 2);
+  bs::content::Diagnostics built;
+  ASSERT_TRUE(levels->BuildScene(level, built)) << Lines(built);
+  std::vector<std::string> roots;
+  for (bs::GameObject* o : level.RootObjects()) roots.push_back(o->name());
+  EXPECT_THAT(roots, ::testing::ElementsAre("Managers", "Level", "Props")) << "the level base, then the map";
+  fs::remove_all(dir);
 }
 
 TEST_F(SceneLoaderTest, TemplatesBuildAtRunTimeWithTheirTag) {

@@ -3,8 +3,10 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "ContentFixture.h"
 #include "GameComponents.h"
@@ -71,29 +73,12 @@ TEST_F(ValidateTest, EveryProblemOfBrokenContentIsListedOnce) {
       "config/version_check.json: version check settings ",
       "config/game_services.json: game services settings ",
       "config/device.json: package settings ",
-      "21 problems in ",
+      // The hints' solutions of the levels.
+      "project.json: /scenes/0: 'Level 1' has no stored solution solutions/level1.json",
+      "project.json: /scenes/3: 'Level 2' has no stored solution solutions/level2.json",
+      "23 problems in ",
   };
   for (const char* line : expected) EXPECT_NE(v.output.find(line), std::string::npos) << line << "\n" << v.output;
-}
-
-TEST_F(ValidateTest, LevelAssetFieldsAreCheckedAgainstTheirType) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("bankshot-validate-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::copy(test::FixtureContent(), dir, std::filesystem::copy_options::recursive);
-  {
-    std::ofstream bad(dir / "resources/Configs/LevelConfigs/Level 3.json");
-    bad << R"({"playerSettings": {"bulletQuantity": 2.5, "bulletSped": 3}})";
-  }
-  Validated v = Validate(dir);
-  std::filesystem::remove_all(dir);
-  EXPECT_EQ(v.status, 1);
-  EXPECT_NE(v.output.find("Level 3.json: /playerSettings/bulletQuantity: the number 2.5 is not a whole number"),
-            std::string::npos)
-      << v.output;
-  EXPECT_NE(v.output.find("Level 3.json: /playerSettings/bulletSped: the record has no field 'bulletSped'"),
-            std::string::npos)
-      << v.output;
 }
 
 // Content that loads but would break the game: each breakage of a copy of
@@ -122,6 +107,13 @@ nlohmann::json* Layer(nlohmann::json& layers, const std::string& name) {
   return nullptr;
 }
 
+// The value of a map object's SpriteRenderer.sprite property.
+nlohmann::json& SpriteOf(nlohmann::json& object) {
+  for (auto& p : object["properties"])
+    if (p["name"] == "SpriteRenderer.sprite") return p["value"];
+  throw std::runtime_error("the object names no sprite");
+}
+
 TEST_F(ValidateTest, ATypesChecksRunOnWhatWasBuiltAndSayWhereItWasWritten) {
   auto dir = std::filesystem::temp_directory_path() /
              ("bankshot-checks-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
@@ -146,6 +138,67 @@ TEST_F(ValidateTest, ATypesChecksRunOnWhatWasBuiltAndSayWhereItWasWritten) {
   EXPECT_EQ(v.output.find("Lock"), std::string::npos) << "a Keeper with its key passes\n" << v.output;
 }
 
+// The levels of the build list as the roadmap and the hints need them: named
+// "Level N", numbered from 1 without a gap, each with its stored solution. On
+// the sample content with the build list and solutions of each case.
+TEST_F(ValidateTest, EveryLevelOfTheBuildListHasItsRoadmapPlaceAndItsSolution) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> levels;  // after the sample scene
+    std::map<int, std::string> solutions;
+    const char* expected;  // empty: valid
+  };
+  const std::string replay = R"({"actions": [{"at": 0.3, "tap": "Start Button"}]})";
+  const Case cases[] = {
+      {"valid", {"Level 1", "Level 2"}, {{1, replay}, {2, replay}}, ""},
+      {"gap",
+       {"Level 1", "Level 3"},
+       {{1, replay}, {3, replay}},
+       "project.json: /scenes/2: 'Level 3' follows 'Level 1': the levels are numbered 1, 2, 3... without a gap"},
+      {"not from 1",
+       {"Level 2", "Level 3"},
+       {{2, replay}, {3, replay}},
+       "project.json: /scenes/1: 'Level 2' is the first level: the levels are numbered from 1"},
+      {"misnamed",
+       {"Level 1", "Level2"},
+       {{1, replay}, {2, replay}},
+       "project.json: /scenes/2: 'Level2' is to be named 'Level 2': the roadmap opens a level by that name"},
+      {"no solution",
+       {"Level 1", "Level 2"},
+       {{1, replay}},
+       "project.json: /scenes/2: 'Level 2' has no stored solution solutions/level2.json"},
+      {"not a replay",
+       {"Level 1"},
+       {{1, "[1, 2]"}},
+       "solutions/level1.json: a stored solution is a replay input: an object with an \"actions\" list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto dir = std::filesystem::temp_directory_path() / ("bankshot-levels-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(test::FixtureContent(), dir, std::filesystem::copy_options::recursive);
+    EditJson(dir / "project.json", [&](nlohmann::json& project) {
+      for (const std::string& level : c.levels) {
+        project["scenes"].push_back(level);
+        std::ofstream(dir / "scenes" / (level + ".scene.json"))
+            << R"({"map": "levels/sample.tmj", "objects": [{"name": "Hero", "tag": "Player"}]})";
+      }
+    });
+    std::filesystem::create_directories(dir / "solutions");
+    for (const auto& [n, text] : c.solutions)
+      std::ofstream(dir / "solutions" / ("level" + std::to_string(n) + ".json")) << text;
+    Validated v = Validate(dir);
+    std::filesystem::remove_all(dir);
+    if (*c.expected) {
+      EXPECT_EQ(v.status, 1);
+      EXPECT_NE(v.output.find(c.expected), std::string::npos) << v.output;
+      EXPECT_NE(v.output.find("1 problem in"), std::string::npos) << v.output;
+    } else {
+      EXPECT_EQ(v.status, 0) << v.output;
+    }
+  }
+}
+
 class ValidateBreakage : public ValidateTest, public ::testing::WithParamInterface<Breakage> {};
 
 TEST_P(ValidateBreakage, IsReported) {
@@ -167,7 +220,7 @@ const Breakage kBreakages[] = {
        EditJson(content / "levels/level_1.tmj",
                 [](auto& map) { (*Layer(map["layers"], "AllEnemy"))["objects"] = nlohmann::json::array(); });
      },
-     "scenes/Level 1.scene.json: AllEnemy: the level has no enemies, so it can never be won"},
+     "levels/level_1.tmj: AllEnemy: the level has no enemies, so it can never be won"},
     {"MapOfNegativeWidth",
      [](const auto& content) { EditJson(content / "levels/level_2.tmj", [](auto& map) { map["width"] = -18; }); },
      "levels/level_2.tmj: /width: must not be negative, found -18"},
@@ -184,16 +237,14 @@ const Breakage kBreakages[] = {
     {"SpriteAboveTheContentFolder",
      [](const auto& content) {
        std::ofstream(content.parent_path() / "outside.svg") << R"(<svg width="10" height="10"></svg>)";
-       EditJson(content / "levels/level_20.tmj", [](auto& map) {
-         map["layers"][0]["layers"][0]["objects"][0]["properties"][1]["value"] = "../../outside.svg";
-       });
+       EditJson(content / "levels/level_20.tmj",
+                [](auto& map) { SpriteOf(map["layers"][0]["layers"][0]["objects"][0]) = "../../outside.svg"; });
      },
      "'Left Wall'/properties/SpriteRenderer.sprite: sprite '../outside.svg' lies outside the content folder"},
     {"SpriteFromTheRoot",
      [](const auto& content) {
-       EditJson(content / "levels/level_20.tmj", [](auto& map) {
-         map["layers"][0]["layers"][0]["objects"][0]["properties"][1]["value"] = "/etc/passwd.svg";
-       });
+       EditJson(content / "levels/level_20.tmj",
+                [](auto& map) { SpriteOf(map["layers"][0]["layers"][0]["objects"][0]) = "/etc/passwd.svg"; });
      },
      "/etc/passwd.svg' lies outside the content folder"},
     // Drawn at its own size it would take gigabytes.
@@ -209,12 +260,47 @@ const Breakage kBreakages[] = {
            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000000" height="10"><rect width="10" height="10"/></svg>)";
      },
      "art/enemy_yellow.svg: it is 1000000 x 10 pixels; a side may be at most 4096"},
+    // A level is its map: what would say otherwise is a problem.
+    {"LevelSceneFileBesideItsMap",
+     [](const auto& content) {
+       std::ofstream(content / "scenes/Level 3.scene.json") << R"({"map": "levels/level_3.tmj"})";
+     },
+     "scenes/Level 3.scene.json: 'Level 3' is built from its map levels/level_3.tmj: remove this scene file"},
+    {"LevelListedInTheProject",
+     [](const auto& content) {
+       EditJson(content / "project.json", [](auto& project) { project["scenes"].push_back("Level 2"); });
+     },
+     "project.json: /scenes/1: 'Level 2' is played from its map levels/level_2.tmj in number order: remove it from "
+     "the scenes"},
+    {"TwoMapsOfOneLevel",
+     [](const auto& content) {
+       std::filesystem::copy_file(content / "levels/level_3.tmj", content / "levels/level-3.tmj");
+     },
+     "levels/level_3.tmj: a second map of level 3 (the other is levels/level-3.tmj)"},
+    // The level's settings, as the game declares them.
+    {"BulletsNotWhole",
+     [](const auto& content) {
+       EditJson(content / "levels/level_3.tmj", [](auto& map) {
+         map["properties"].push_back({{"name", "bullets"}, {"type", "float"}, {"value", 2.5}});
+       });
+     },
+     "levels/level_3.tmj: /properties/bullets: bullets (the bullets of a round) is a whole number from 1 to 99, found "
+     "2.5"},
+    {"BackgroundNotThere",
+     [](const auto& content) {
+       EditJson(content / "levels/level_12.tmj", [](auto& map) {
+         for (auto& p : map["properties"])
+           if (p["name"] == "background") p["value"] = "../art/level/no_background.svg";
+       });
+     },
+     "levels/level_12.tmj: /properties/background: background (the picture drawn behind the level): no file "
+     "'art/level/no_background.svg'"},
     {"LevelWithoutPlayer",
      [](const auto& content) {
        EditJson(content / "levels/level_1.tmj",
                 [](auto& map) { (*Layer(map["layers"], "Player"))["objects"] = nlohmann::json::array(); });
      },
-     "scenes/Level 1.scene.json: the level has no player (an object tagged \"Player\"), so no shot can be made"},
+     "levels/level_1.tmj: the level has no player (an object tagged \"Player\"), so no shot can be made"},
     // Ten thousand of them once took gigabytes to start; a thousand barrels
     // in one spot take minutes for seconds of play.
     {"MapOfTooManyObjects",

@@ -151,6 +151,7 @@ void HttpsTestServer::Answer(int client) {
       }
     } else {
       std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\nContent-Type: application/json\r\n" +
+                        (reply.location.empty() ? "" : "Location: " + reply.location + "\r\n") +
                         "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
                         reply.body;
       for (std::size_t sent = 0; sent < out.size();) {

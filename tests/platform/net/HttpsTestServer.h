@@ -26,7 +26,8 @@ class HttpsTestServer {
   struct Reply {
     int status = 200;
     std::string body;
-    bool hang = false;  // read the request, then never answer
+    bool hang = false;     // read the request, then never answer
+    std::string location;  // sent as the Location header when set
   };
 
   explicit HttpsTestServer(const TestCertificate& certificate);

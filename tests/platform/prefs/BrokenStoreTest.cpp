@@ -33,6 +33,10 @@ std::string FlipByte(std::string good, std::size_t at) {
 }
 std::string TamperedMagic(std::string good) { return FlipByte(std::move(good), 0); }
 std::string TamperedVersion(std::string good) { return FlipByte(std::move(good), 4); }
+std::string VersionZero(std::string good) {
+  good[4] = 0;
+  return good;
+}
 std::string TamperedNonce(std::string good) { return FlipByte(std::move(good), 10); }
 std::string TamperedBody(std::string good) {
   std::size_t middle = good.size() / 2 + 20;
@@ -147,6 +151,8 @@ const BrokenCase kSecureCases[] = {
     {"PlainJson", &kSecure, &Replace<kNested>, "unknown header"},
     {"TamperedMagic", &kSecure, &TamperedMagic, "unknown header"},
     {"TamperedVersion", &kSecure, &TamperedVersion, "earlier build"},
+    // No build wrote it: refused for what it is, not tried the way of an earlier build.
+    {"VersionZero", &kSecure, &VersionZero, "unknown format version 0"},
     {"TamperedNonce", &kSecure, &TamperedNonce, "fails verification"},
     {"TamperedBody", &kSecure, &TamperedBody, "fails verification"},
     {"TamperedTag", &kSecure, &TamperedTag, "fails verification"},

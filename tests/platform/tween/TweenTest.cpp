@@ -90,6 +90,19 @@ TEST_F(TweenTest, DelayedTweenReadsItsStartWhenItStarts) {
   EXPECT_TRUE(h.IsActive());
 }
 
+// The frame a delay ends in is not lost: what is left of it already moves
+// the tween, so long frames end a delayed tween when its time is up.
+TEST_F(TweenTest, ADelayedTweenUsesTheRestOfTheFrameItsDelayEndedIn) {
+  bool done = false;
+  Tween::MoveLocal(box.transform(), {10, 0, 0}, 0.3f).SetEase(Ease::Linear).SetDelay(0.1f).OnComplete([&] {
+    done = true;
+  });
+  engine.RunFrame(0.25f);  // 0.15 s of the tween
+  EXPECT_NEAR(box.transform().localPosition().x, 5, 0.01f);
+  engine.RunFrame(0.25f);  // 0.4 s: past its 0.1 + 0.3 s
+  EXPECT_TRUE(done);
+}
+
 TEST_F(TweenTest, AYoyoPulseGrowsAndShrinksBackAndAnEndlessOneRunsUntilKilled) {
   int completions = 0;
   Tween::Scale(box.transform(), {2, 2, 1}, 0.5f).SetLoops(2, bs::LoopType::Yoyo).OnComplete([&] { ++completions; });

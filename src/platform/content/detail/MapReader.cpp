@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "platform/content/MapShapes.h"
+#include "platform/core/AssetReader.h"
 
 namespace bs::content::detail {
 namespace {
@@ -26,7 +27,15 @@ Vec2 RotatePx(Vec2 v, double degrees) {
   return {static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c)};
 }
 
+constexpr const char* kSprite = "SpriteRenderer";
+
 const char* const kReserved[] = {"tag", "layer", "parent", "collider", "flipX", "z"};
+
+// A bound as a designer would write it: 1, not 1.0.
+std::string Plain(double d) {
+  if (std::trunc(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+  return Json(d).dump();
+}
 
 bool Flag(const Json& owner, const char* key) {
   return owner.contains(key) && owner[key].is_boolean() && owner[key].get<bool>();
@@ -49,25 +58,45 @@ void MapReader::ReadFile(const std::filesystem::path& path, const std::string& f
   Read(*json, path);
 }
 
-void MapReader::Read(const Json& map, const std::filesystem::path& path) {
+bool MapReader::ReadHeader(const Json& map, const std::filesystem::path& path) {
   file_ = loader_.library.DisplayName(path);
   mapDir_ = path.parent_path();
-  if (!map.is_object()) return Error("", "a Tiled map is an object, found " + KindOf(map));
-  if (map.contains("type") && map["type"] != "map")
-    return Error("/type", "not a Tiled map (type " + Show(map["type"]) + ")");
-  if (Text(map, "orientation", "orthogonal") != "orthogonal")
-    return Error("/orientation", "only orthogonal maps are supported, not " + Show(map["orientation"]));
+  if (!map.is_object()) {
+    Error("", "a Tiled map is an object, found " + KindOf(map));
+    return false;
+  }
+  if (map.contains("type") && map["type"] != "map") {
+    Error("/type", "not a Tiled map (type " + Show(map["type"]) + ")");
+    return false;
+  }
+  if (Text(map, "orientation", "orthogonal") != "orthogonal") {
+    Error("/orientation", "only orthogonal maps are supported, not " + Show(map["orientation"]));
+    return false;
+  }
   double width = 0, height = 0, tileWidth = 0, tileHeight = 0;
   bool sized = AllOf({Number(map, "width", width, "", true), Number(map, "height", height, "", true),
                       Number(map, "tilewidth", tileWidth, "", true), Number(map, "tileheight", tileHeight, "", true)});
-  if (!sized) return;
+  if (!sized) return false;
   // A negative size turns the map's origin, and every object with it, off the world.
   for (auto [key, value] :
        {std::pair{"width", width}, {"height", height}, {"tilewidth", tileWidth}, {"tileheight", tileHeight}})
-    if (value < 0) return Error(Child("", key), "must not be negative, found " + Show(map[key]));
+    if (value < 0) {
+      Error(Child("", key), "must not be negative, found " + Show(map[key]));
+      return false;
+    }
   ppu_ = loader_.library.project().pixelsPerUnit;
   origin_ = {static_cast<float>(width * tileWidth / 2), static_cast<float>(height * tileHeight / 2)};
   ReadMapProperties(map);
+  return true;
+}
+
+MapSettingValues MapReader::ReadSettings(const Json& map, const std::filesystem::path& path) {
+  ReadHeader(map, path);
+  return settings_;
+}
+
+void MapReader::Read(const Json& map, const std::filesystem::path& path) {
+  if (!ReadHeader(map, path)) return;
   mapTilesets_ = map.contains("tilesets") && map["tilesets"].is_array() ? &map["tilesets"] : nullptr;
   if (!map.contains("layers") || !map["layers"].is_array()) return Error("/layers", "the map has no layers array");
 
@@ -146,11 +175,59 @@ void MapReader::ReadMapProperties(const Json& map) {
       if (!p.value->is_boolean())
         Error(p.at, "timing is true or false, found " + Show(*p.value));
       else
-        loader_.scene.SetMapProperty(p.name, p.value->get<bool>() ? "true" : "false");
+        Keep(p.name, p.value->get<bool>() ? "true" : "false");
+    } else if (const MapSetting* setting = MapSettings::Find(p.name)) {
+      ReadSetting(*setting, p);
     } else {
-      Error(p.at, "unknown map property " + Quote(p.name) + " (pixelsPerUnit, originX, originY, timing)");
+      std::string known = "pixelsPerUnit, originX, originY, timing";
+      for (const MapSetting& s : MapSettings::All()) known += ", " + s.name;
+      Error(p.at, "unknown map property " + Quote(p.name) + " (" + known + ")");
     }
   }
+}
+
+void MapReader::ReadSetting(const MapSetting& setting, const Property& p) {
+  const Json& v = *p.value;
+  const std::string what = setting.name + " (" + setting.meaning + ")";
+  auto inRange = [&](double d) { return std::isfinite(d) && d >= setting.min && d <= setting.max; };
+  auto range = [&] { return Plain(setting.min) + " to " + Plain(setting.max); };
+  switch (setting.kind) {
+    case MapSetting::Kind::Int: {
+      // Tiled writes 3 for an int property and 3.0 for a float one: both are whole.
+      const bool whole =
+          v.is_number() && std::isfinite(v.get<double>()) && std::trunc(v.get<double>()) == v.get<double>();
+      if (!whole || !inRange(v.get<double>()))
+        return Error(p.at, what + " is a whole number from " + range() + ", found " + Show(v));
+      return Keep(setting.name, std::to_string(static_cast<long long>(v.get<double>())));
+    }
+    case MapSetting::Kind::Float:
+      if (!v.is_number() || !inRange(v.get<double>()))
+        return Error(p.at, what + " is a number from " + range() + ", found " + Show(v));
+      return Keep(setting.name, Json(v.get<double>()).dump());
+    case MapSetting::Kind::Bool:
+      if (!v.is_boolean()) return Error(p.at, what + " is true or false, found " + Show(v));
+      return Keep(setting.name, v.get<bool>() ? "true" : "false");
+    case MapSetting::Kind::File: {
+      if (p.type != "file" || !v.is_string() || v.get<std::string>().empty())
+        return Error(p.at, what + " is a file property (a path relative to the map), found " + Show(v) + " of type " +
+                               Quote(p.type));
+      const std::filesystem::path file = (mapDir_ / v.get<std::string>()).lexically_normal();
+      const std::string name = loader_.library.DisplayName(file);
+      if (!InsideContent(file, setting.name, name, p.at)) return;
+      if (!AssetReader::Exists(file)) return Error(p.at, what + ": no file " + Quote(name));
+      return Keep(setting.name, name);
+    }
+  }
+}
+
+void MapReader::Keep(const std::string& name, std::string text) {
+  loader_.scene.SetMapProperty(name, text);
+  for (auto& [key, value] : settings_)
+    if (key == name) {
+      value = std::move(text);
+      return;
+    }
+  settings_.emplace_back(name, std::move(text));
 }
 
 void MapReader::ReadLayers(const Json& layers, Transform* parent, const std::string& at, int depth) {
@@ -267,8 +344,12 @@ void MapReader::ReadObject(const Json& obj, Transform& layer, const std::string&
   object->transform().SetLocalRotation(static_cast<float>(-rotation));
 
   std::optional<MapShape> shape = ReadShape(obj, size, at);
+  // Reckoned in doubles, as a size typed into the map would be read.
+  std::optional<Json> outline;
+  if (shape && (shape->kind == MapShape::Kind::Box || shape->kind == MapShape::Kind::Circle))
+    outline = Json{{"x", w / ppu_}, {"y", h / ppu_}};
 
-  Finish(obj, *object, shape, at);
+  Finish(obj, *object, shape, outline, at);
 }
 
 std::optional<MapShape> MapReader::ReadShape(const Json& obj, Vec2 size, const std::string& at) {
@@ -318,7 +399,7 @@ std::optional<MapShape> MapReader::ReadShape(const Json& obj, Vec2 size, const s
 }
 
 void MapReader::Finish(const Json& obj, GameObject& object, const std::optional<MapShape>& shape,
-                       const std::string& at) {
+                       const std::optional<Json>& outline, const std::string& at) {
   int parentId = 0;
   bool collider = true;
   auto properties = ReadProperties(obj, at);
@@ -340,9 +421,27 @@ void MapReader::Finish(const Json& obj, GameObject& object, const std::optional<
       Error(at, "cannot make the " + std::string(MapShapeKindName(shape->kind)) + " collider: " + error);
   }
   ApplyProperties(object, properties, false, parentId, collider);
+  // The picture follows the outline, so that resizing the object in Tiled
+  // resizes its art; a size the map sets wins.
+  if (outline && !SetsSpriteSize(properties)) FollowOutline(object, *outline, at);
   if (parentId) placed_.push_back({&object, parentId, at});
   if (obj.contains("visible") && obj["visible"].is_boolean() && !obj["visible"].get<bool>())
     visibility_.emplace_back(&object, false);
+}
+
+bool MapReader::SetsSpriteSize(const std::vector<Property>& properties) {
+  // A size is a vector, which a map writes as a class: only the component's class property can hold it.
+  return std::any_of(properties.begin(), properties.end(), [](const Property& p) {
+    return p.name == kSprite && p.value->is_object() && p.value->contains("size");
+  });
+}
+
+void MapReader::FollowOutline(GameObject& object, const Json& outline, const std::string& at) {
+  const ComponentType* type = ComponentRegistry::Find(kSprite);
+  const Reflection::TypeEntry* reflected = type ? Reflection::FindType(type->name) : nullptr;
+  Component* sprite = reflected ? reflected->find(object) : nullptr;
+  const Field* size = type ? type->FindField("size") : nullptr;
+  if (sprite && size) loader_.ApplyField(*sprite, *type, *size, outline, Scope{}, file_, at);
 }
 
 MapReader::Pivot MapReader::TilePivot(const Json& obj, const Json* tileset, const std::string& at) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/content/MapSettings.h"
 #include "platform/content/detail/Loader.h"
 
 namespace bs::content::detail {
@@ -21,6 +22,9 @@ class MapReader {
   // Reads the map file; `from`/`at` say who asked, for a missing file.
   void ReadFile(const std::filesystem::path& path, const std::string& from, const std::string& at);
   void Read(const Json& map, const std::filesystem::path& path);
+  // Only the map's own properties, checked, without its objects: what the
+  // game reads of a level it is not playing.
+  MapSettingValues ReadSettings(const Json& map, const std::filesystem::path& path);
 
   // Caps on what a map may hold (docs/levels.md): far above any level, far
   // below what would stall a start or exhaust memory.
@@ -45,7 +49,12 @@ class MapReader {
     std::string at;
   };
 
+  // False when the map is no orthogonal Tiled map of a size (reported).
+  bool ReadHeader(const Json& map, const std::filesystem::path& path);
   void ReadMapProperties(const Json& map);
+  void ReadSetting(const MapSetting& setting, const Property& p);
+  // A checked map property: on the scene, and among the settings.
+  void Keep(const std::string& name, std::string text);
   void ReadLayers(const Json& layers, Transform* parent, const std::string& at, int depth);
   void ReadLayer(const Json& layer, Transform* parent, const std::string& at, int depth);
   // `tileset`: the tileset a template's tile comes from (its source absolute);
@@ -59,8 +68,13 @@ class MapReader {
                      const std::string& at);
   // The outline as a collider shape: none for points, tiles and text, or when broken (reported).
   std::optional<MapShape> ReadShape(const Json& object, Vec2 size, const std::string& at);
-  // The collider from the outline, the properties, the parent and the visibility.
-  void Finish(const Json& object, GameObject& made, const std::optional<MapShape>& shape, const std::string& at);
+  // The collider from the outline, the properties, the parent and the
+  // visibility; `outline`, the size of a box or a circle in world units
+  // ({"x", "y"}), sizes the object's sprite.
+  void Finish(const Json& object, GameObject& made, const std::optional<MapShape>& shape,
+              const std::optional<Json>& outline, const std::string& at);
+  static bool SetsSpriteSize(const std::vector<Property>& properties);
+  void FollowOutline(GameObject& object, const Json& outline, const std::string& at);
   // A Tiled template instance as the full object it stands for: the
   // template's object with the instance's keys over it, properties merged by
   // name. Nothing when the template cannot be read (reported).
@@ -83,6 +97,7 @@ class MapReader {
   std::vector<Placed> placed_;
   std::vector<std::pair<Ref<GameObject>, bool>> visibility_;
   std::size_t objectCount_ = 0;
+  MapSettingValues settings_;
   const Json* mapTilesets_ = nullptr;
   std::map<std::filesystem::path, std::optional<Pivot>> pivots_;  // by tileset file
 };
