@@ -19,9 +19,10 @@ class Renumber(unittest.TestCase):
             self.write(f"content/levels/level_{n}.tmj", f"map {n}")
             self.write(f"content/solutions/level{n}.json", f"solution {n}")
             self.write(f"tests/fixtures/replays/level{n}-idea{n}.json", f"replay {n}")
+        self.write("content/tiled/Wall.tj", "{}")
         self.write("content/levels/new/level_a.tmj", "map a")
         self.write("content/levels/new/level_a.solution.json", "solution a")
-        self.write("content/levels/new/level_b.tmj", "map b")
+        self.write("content/levels/new/level_b.tmj", '{"template": "../../tiled/Wall.tj", "name": "../../none"}')
         self.write("content/levels/new/level_b.solution.json", "solution b")
         self.write("tests/levels/SomeTest.cpp", 'Replay("Level 2", "level2-idea2"); Replay("Level 1"); Case{3, 1};')
 
@@ -46,7 +47,7 @@ class Renumber(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stderr)
         cases = [  # file -> what it holds now
             ("content/levels/level_1.tmj", "map 1"), ("content/levels/level_2.tmj", "map a"),
-            ("content/levels/level_3.tmj", "map b"), ("content/levels/level_4.tmj", "map 2"),
+            ("content/levels/level_3.tmj", '{"template": "../tiled/Wall.tj", "name": "../../none"}'), ("content/levels/level_4.tmj", "map 2"),
             ("content/levels/level_5.tmj", "map 3"), ("content/solutions/level2.json", "solution a"),
             ("content/solutions/level4.json", "solution 2"), ("tests/fixtures/replays/level3-b.json", "solution b"),
             ("tests/fixtures/replays/level5-idea3.json", "replay 3"),

@@ -78,6 +78,28 @@ class Mover:
         else:
             os.rename(os.path.join(self.root, src), os.path.join(self.root, dst))
 
+    def move_map(self, src, dst):
+        """Moves a map to another folder, its relative paths (templates, pictures)
+        rewritten to lead from there to the same files."""
+        self.move(src, dst)
+        if self.dry:
+            return
+        old_dir, new_dir = os.path.dirname(os.path.join(self.root, src)), os.path.dirname(os.path.join(self.root, dst))
+        if old_dir == new_dir:
+            return
+        path = os.path.join(self.root, dst)
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+
+        def rebase(m):
+            target = os.path.normpath(os.path.join(old_dir, m.group(1)))
+            return '"' + os.path.relpath(target, new_dir) + '"' if os.path.exists(target) else m.group(0)
+
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(re.sub(r'"(\.\./[^"]*)"', rebase, text))
+        if self.git:
+            subprocess.run(["git", "-C", self.root, "add", dst], check=True)
+
     def copy(self, src, dst):
         print(f"  {src} => {dst}")
         if self.dry:
@@ -194,7 +216,7 @@ def main():
     for path, n in placed:
         idea = re.sub(r"^level_", "", os.path.basename(path)[: -len(".tmj")])
         solution = path[: -len(".tmj")] + ".solution.json"
-        mover.move(path, f"content/levels/level_{n}.tmj")
+        mover.move_map(path, f"content/levels/level_{n}.tmj")
         mover.copy(solution, f"tests/fixtures/replays/level{n}-{idea}.json")
         mover.move(solution, f"content/solutions/level{n}.json")
     print("names rewritten:")
