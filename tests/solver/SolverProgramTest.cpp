@@ -142,8 +142,9 @@ TEST_F(SolverProgramTest, AShotCountsOnlyIfEveryShotAFingerMayMakeOfItWins) {
   }
   // The exact search alone, as before the finger: the narrow slot is proven too.
   const auto exact = harness.folder() / "exact.json";
-  auto run = harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_TEST_FIXTURES) + "/maps/solver-slot-narrow.tmj",
-                                 "--out", exact.string(), "--budget", "120", "--jobs", "4", "--first", "--finger", "0"});
+  auto run =
+      harness.RunAsGiven({"solve", "--map", std::string(BANKSHOT_TEST_FIXTURES) + "/maps/solver-slot-narrow.tmj",
+                          "--out", exact.string(), "--budget", "120", "--jobs", "4", "--first", "--finger", "0"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
 }
 
