@@ -59,13 +59,29 @@ class TiledFilesTest(unittest.TestCase):
         self.assertEqual(self.run_tool()[0], 0)
         self.assertEqual(self.run_tool("--check"), (0, ""))
         obj = self.tiled("Crate.tj")["object"]
-        self.assertEqual((obj["type"], obj["gid"], obj["width"], obj["height"]), ("Crate", 1, 80, 90))
+        self.assertEqual((obj["type"], obj["gid"]), ("Crate", 1))
+        self.assertNotIn("width", obj, "Tiled draws the picture at its own size")
         self.assertEqual(obj["properties"], [{"name": "Crate.push", "type": "float", "value": 800},
                                              {"name": "Crate.count", "type": "int", "value": 2},
                                              {"name": "Crate.on", "type": "bool", "value": True},
                                              {"name": "Crate.way", "type": "string", "value": "Up"}])
         self.assertEqual(self.tiled("props.tsj")["tiles"],
                          [{"id": 0, "image": "../art/props/crate.svg", "imagewidth": 80, "imageheight": 90}])
+
+    def test_a_sprite_drawn_at_another_size_gives_the_object_that_size(self):
+        with open(os.path.join(self.content, "project.json"), "w") as f:
+            json.dump({"pixelsPerUnit": 100}, f)
+        template = {"name": "Rope", "components": [], "tiled": {},
+                    "children": [{"name": "Strand", "components": [
+                        {"type": "SpriteRenderer", "fields": {"sprite": "art/props/anchor.svg", "size": [0.12, 1.5]}}]}]}
+        with open(os.path.join(self.content, "templates", "Rope.template.json"), "w") as f:
+            json.dump(template, f)
+        self.assertEqual(self.run_tool()[0], 0)
+        obj = self.tiled("Rope.tj")["object"]
+        self.assertEqual((obj["width"], obj["height"]), (12, 150))
+        self.assertNotIn("properties", obj)
+        anchor = [t for t in self.tiled("props.tsj")["tiles"] if t["image"].endswith("anchor.svg")]
+        self.assertEqual((anchor[0]["imagewidth"], anchor[0]["imageheight"]), (10, 10), "the tile keeps its picture's size")
 
     def test_check_names_each_drifted_file(self):
         def edit_value():

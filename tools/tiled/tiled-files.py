@@ -17,7 +17,8 @@ and the type Tiled edits each with (int, float, bool or string):
 The values come from the template's own fields, so Tiled shows the game's
 defaults. The picture is the template's first sprite (the root's, then its
 children's in order), drawn at the sprite's size when the template sets one,
-else at the picture's own size."""
+else at the picture's own size (the size is written only then: Tiled draws
+a tile object without one at its picture's size)."""
 import argparse
 import importlib.util
 import json
@@ -133,7 +134,10 @@ def make_files(content, old_tileset):
             continue
         if image not in tiles:
             tiles[image] = {"image": image, "imagewidth": natural[0], "imageheight": natural[1]}
-        obj = {"name": name, "type": name, "image": image, "width": size[0], "height": size[1]}
+        obj = {"name": name, "type": name, "image": image}
+        # Tiled draws a tile object without a size at its picture's size.
+        if size != natural:
+            obj.update(width=size[0], height=size[1])
         if properties:
             obj["properties"] = properties
         templates[name + ".tj"] = obj
