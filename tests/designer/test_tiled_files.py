@@ -113,21 +113,31 @@ class TiledFilesTest(unittest.TestCase):
                 self.assertEqual(self.run_tool()[0], 0, "writing mends it")
                 self.assertEqual(self.run_tool("--check"), (0, ""))
 
-    def test_a_bad_tiled_block_is_refused_by_name(self):
+    def test_a_bad_template_is_refused_by_name_and_nothing_is_written(self):
+        def broken_json():
+            with open(os.path.join(self.content, "templates", "Crate.template.json"), "w") as f:
+                f.write('{"name": "Crate",')
+
+        def fields(properties):
+            return lambda: self.template("Crate", {"push": 800.5}, properties)
+
         cases = [
-            ("no such field", {"Crate.pull": "float"}, "Crate.pull: the template sets no field 'pull'"),
-            ("a fraction as int", {"Crate.push": "int"}, None),
-            ("a number as bool", {"Crate.push": "bool"}, "Crate.push: the template's value 800.5 is not a Tiled bool"),
-            ("an unknown type", {"Crate.push": "double"}, "Crate.push: Tiled has no property type 'double'"),
+            ("no such field", fields({"Crate.pull": "float"}), "Crate.pull: the template sets no field 'pull'"),
+            ("a fraction as int", fields({"Crate.push": "int"}), "the template's value 800.5 is not a Tiled int"),
+            ("a number as bool", fields({"Crate.push": "bool"}), "the template's value 800.5 is not a Tiled bool"),
+            ("an unknown type", fields({"Crate.push": "double"}), "Crate.push: Tiled has no property type 'double'"),
+            ("a missing picture", lambda: self.template("Crate", {}, {}, picture="gone.svg"),
+             "cannot read its picture"),
+            ("not JSON", broken_json, "not valid JSON"),
+            ("properties as a list", fields(["Crate.push"]), '"properties" maps a field to its Tiled type'),
         ]
-        for what, properties, message in cases:
+        for what, spoil, message in cases:
             with self.subTest(what):
-                self.template("Crate", {"push": 800.5}, properties)
+                spoil()
                 status, out = self.run_tool()
                 self.assertEqual(status, 2)
                 self.assertIn("templates/Crate.template.json: ", out)
-                if message:
-                    self.assertIn(message, out)
+                self.assertIn(message, out)
                 self.assertEqual(os.listdir(os.path.join(self.content, "tiled")), [], "nothing written")
 
     def test_a_tile_keeps_its_id_when_a_new_picture_comes(self):

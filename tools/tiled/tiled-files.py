@@ -57,8 +57,11 @@ def first_sprite(obj):
 
 
 def picture_size(path):
-    with open(path, encoding="utf-8") as f:
-        head = f.read(2000)
+    try:
+        with open(path, encoding="utf-8") as f:
+            head = f.read(2000)
+    except OSError as e:
+        raise TemplateError(f"cannot read its picture: {e.strerror}: {path}")
     tag = re.search(r"<svg\b[^>]*>", head)
     sizes = [re.search(r'\b%s="([0-9.]+)(px)?"' % key, tag.group(0)) if tag else None for key in ("width", "height")]
     if not all(sizes):
@@ -91,15 +94,19 @@ def tiled_property(template, name, kind):
     raise TemplateError(f"{name}: the template sets no field {field!r} on a {component} of its root")
 
 
-def load_templates(content):
+def load_templates(content, problems):
     folder = os.path.join(content, "templates")
     found = []
     for file in sorted(os.listdir(folder)):
         if not file.endswith(".template.json"):
             continue
-        with open(os.path.join(folder, file), encoding="utf-8") as f:
-            template = json.load(f)
-        if "tiled" in template:
+        try:
+            with open(os.path.join(folder, file), encoding="utf-8") as f:
+                template = json.load(f)
+        except json.JSONDecodeError as e:
+            problems.append(f"templates/{file}: not valid JSON: {e}")
+            continue
+        if isinstance(template, dict) and "tiled" in template:
             found.append((file, template))
     return found
 
@@ -116,12 +123,14 @@ def make_files(content, old_tileset):
     ids = {t["image"]: t["id"] for t in (old_tileset or {}).get("tiles", [])}
     tiles = {}
     templates = {}
-    for file, template in load_templates(content):
+    for file, template in load_templates(content, problems):
         name = template.get("name", file[: -len(".template.json")])
         try:
             tiled = template["tiled"]
             if not isinstance(tiled, dict) or set(tiled) - {"properties"}:
                 raise TemplateError('"tiled" holds only "properties"')
+            if not isinstance(tiled.get("properties", {}), dict):
+                raise TemplateError('"tiled": "properties" maps a field to its Tiled type')
             sprite = first_sprite(template)
             if not sprite:
                 raise TemplateError("no sprite to show in Tiled")
