@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/inject/Container.h"
+#include "props/PropRegistration.h"
 #include "props/TNTBarrel.h"
 #include "round/ObjectPooling.h"
 
@@ -20,6 +21,12 @@ void AmbientSFX::OnDisable() { TNTBarrel::onTNTExploded.Unsubscribe<&AmbientSFX:
 void AmbientSFX::ExplosionClip(bs::Vec3 placement) {
   if (bs::AudioSource* source = _audioSource.get(); source && _explosionClip) source->PlayOneShot(_explosionClip);
   if (_explosionVfx) ObjectPooling::ShowEffect(_objectPooling, gameObject().scene(), *_explosionVfx, placement);
+}
+
+KX_PROP_REGISTRATION(AmbientSFX) {
+  RegisterComponent<AmbientSFX>("AmbientSFX", [](TypeBuilder<AmbientSFX>& d) {
+    d.Field("_explosionClip", &AmbientSFX::_explosionClip).Field("_explosionVfx", &AmbientSFX::_explosionVfx);
+  });
 }
 
 }  // namespace KX

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "props/PropRegistration.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -20,5 +21,15 @@ void BarrelSFX::PlayRopeSFX() {
 }
 
 void BarrelSFX::PlayWoodSmash() { PlayOnce(_crushBarrel); }
+
+KX_PROP_REGISTRATION(BarrelSFX) {
+  RegisterComponent<BarrelSFX>("BarrelSFX", [](TypeBuilder<BarrelSFX>& d) {
+    d.Field("_audioSource", &BarrelSFX::_audioSource)
+        .Field("_tensionRope", &BarrelSFX::_tensionRope)
+        .Field("_crushBarrel", &BarrelSFX::_crushBarrel)
+        .Method("PlayRopeSFX", &BarrelSFX::PlayRopeSFX)
+        .Method("PlayWoodSmash", &BarrelSFX::PlayWoodSmash);
+  });
+}
 
 }  // namespace KX

@@ -5,7 +5,9 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "props/BaseDescriptions.h"
 #include "props/BoulderVFXSFX.h"
+#include "props/PropRegistration.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -63,6 +65,10 @@ void Boulder::OnTriggerEnter2D(bs::Collider2D& other) {
   DetermineCollisionSide(other);
   Addtorque();
   if (_boulderSFX) _boulderSFX->PlaySound("Bullet");
+}
+
+KX_PROP_REGISTRATION(Boulder) {
+  RegisterComponent<Boulder>("Boulder", [](TypeBuilder<Boulder>& d) { DescribeBoulder(d); });
 }
 
 }  // namespace KX

@@ -4,6 +4,7 @@
 #include "platform/inject/Container.h"
 #include "platform/physics/Collider2D.h"
 #include "props/BoxSFX.h"
+#include "props/PropRegistration.h"
 #include "round/ObjectPooling.h"
 #include "shared/Tags.h"
 
@@ -20,6 +21,10 @@ void BoxingGlove::OnTriggerEnter2D(bs::Collider2D& other) {
   if (_sfx) _sfx->PlayPunch();
   if (bs::GameObject* fx = _objectPooling ? _objectPooling->ActivatePooledObjectByTag(Tags::FxTemporaire) : nullptr)
     fx->transform().SetPosition(enemy.transform().position());
+}
+
+KX_PROP_REGISTRATION(BoxingGlove) {
+  RegisterComponent<BoxingGlove>("BoxingGlove", [](TypeBuilder<BoxingGlove>& d) { d.Injected(); });
 }
 
 }  // namespace KX

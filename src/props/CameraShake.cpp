@@ -11,6 +11,7 @@
 #include "player/PlayerBase.h"
 #include "player/PlayerBullet.h"
 #include "props/Boulder.h"
+#include "props/PropRegistration.h"
 #include "props/TNTBarrel.h"
 #include "shared/SaveKeys.h"
 
@@ -59,6 +60,14 @@ void CameraShake::Blast(bs::Vec3 at) {
 void CameraShake::Vibrate() {
   if (bs::PlainPrefs::GetInt(SaveKeys::Shake) == 1) return;
   bs::Device::Vibrate();
+}
+
+KX_PROP_REGISTRATION(CameraShake) {
+  RegisterComponent<CameraShake>("CameraShake", [](TypeBuilder<CameraShake>& d) {
+    d.Field("shakeDuration", &CameraShake::shakeDuration)
+        .Field("shakeMagnitude", &CameraShake::shakeMagnitude)
+        .Method("TriggerShake", &CameraShake::TriggerShake);
+  });
 }
 
 }  // namespace KX

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "props/PropRegistration.h"
 
 namespace KX {
 namespace {
@@ -24,6 +25,18 @@ void MovingDoor::Update() {
   const float step = speed * bs::Time::DeltaTime();
   transform().SetPosition(distance <= step || distance == 0 ? targetPosition : at + toTarget * (step / distance));
   if ((targetPosition - transform().position()).Length() < kArrived) isMoving = false;
+}
+
+KX_PROP_REGISTRATION(MovingDoor) {
+  DescribeEnum<MovingDoor::MoveDirection>("MoveDirection", {{"Up", MovingDoor::MoveDirection::Up},
+                                                            {"Left", MovingDoor::MoveDirection::Left},
+                                                            {"Right", MovingDoor::MoveDirection::Right}});
+  RegisterComponent<MovingDoor>("MovingDoor", [](TypeBuilder<MovingDoor>& d) {
+    d.Field("moveDirection", &MovingDoor::moveDirection)
+        .Field("moveDistance", &MovingDoor::moveDistance)
+        .Field("speed", &MovingDoor::speed)
+        .Method("OnMove", &MovingDoor::OnMove);
+  });
 }
 
 }  // namespace KX

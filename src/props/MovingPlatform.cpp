@@ -4,6 +4,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "props/BaseDescriptions.h"
+#include "props/PropRegistration.h"
 #include "round/LevelManager.h"
 
 namespace KX {
@@ -47,6 +49,20 @@ void MovingPlatform::Update() {
   const float phase = std::sin((static_cast<float>(bs::Time::GameTime()) - _timeOffset) * _speed);
   transform().SetPosition(
       {_startPosition.x + _horizontalSpeed * phase, _startPosition.y + _verticalSpeed * phase, _startPosition.z});
+}
+
+KX_PROP_REGISTRATION(MovingPlatform) {
+  DescribeEnum<Direction>("Direction", {{"Right", Direction::Right},
+                                        {"Left", Direction::Left},
+                                        {"Up", Direction::Up},
+                                        {"Down", Direction::Down},
+                                        {"None", Direction::None}});
+  RegisterComponent<MovingPlatform>("MovingPlatform", [](TypeBuilder<MovingPlatform>& d) {
+    DescribeMover(d);
+    d.Field("_startDirection", &MovingPlatform::_startDirection)
+        .Field("_horizontalAmplitude", &MovingPlatform::_horizontalAmplitude)
+        .Field("_verticalAmplitude", &MovingPlatform::_verticalAmplitude);
+  });
 }
 
 }  // namespace KX

@@ -4,6 +4,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "props/PropRegistration.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -37,6 +38,21 @@ void PushingButton::OnCollisionEnter2D(const bs::Collision2D& collision) {
     Pushed();
     if (_destroybullet) other.SetActive(false);
   }
+}
+
+KX_PROP_REGISTRATION(PushingButton) {
+  RegisterComponent<PushingButton>("PushingButton", [](TypeBuilder<PushingButton>& d) {
+    d.Field("_unpushedButton", &PushingButton::_unpushedButton)
+        .Field("_pushedButton", &PushingButton::_pushedButton)
+        .Field("pushedEvent", &PushingButton::pushedEvent)
+        .Field("_destroybullet", &PushingButton::_destroybullet)
+        .Method("Pushed", &PushingButton::Pushed)
+        .Method("Unpushed", &PushingButton::Unpushed)
+        .Check([](const PushingButton& button) -> std::string {
+          if (button.GetComponent<bs::BoxCollider2D>()) return "";
+          return "no BoxCollider2D on the button's object: nothing could push it";
+        });
+  });
 }
 
 }  // namespace KX

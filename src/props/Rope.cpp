@@ -8,6 +8,7 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "props/BaseBarrel.h"
+#include "props/PropRegistration.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -55,6 +56,11 @@ void Rope::OnTriggerEnter2D(bs::Collider2D& other) {
     const float below = transform().TransformPoint(_topLocal).y - other.transform().position().y;
     _cutLength = std::clamp(below, kShortestStub, _length);
   }
+}
+
+KX_PROP_REGISTRATION(Rope) {
+  RegisterComponent<Rope>(
+      "Rope", [](TypeBuilder<Rope>& d) { d.Field("onRopeCut", &Rope::onRopeCut).Field("_strand", &Rope::_strand); });
 }
 
 }  // namespace KX

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "props/BoxSFX.h"
 #include "props/BoxingGlove.h"
+#include "props/PropRegistration.h"
 
 namespace KX {
 namespace {
@@ -46,6 +47,29 @@ bs::Routine ShakingBoxingBox::IEPunch() {
   BoxingGlove* glove = gameObject().GetComponentInChildren<BoxingGlove>();
   if (glove && !glove->_enemyPunched)
     if (bs::GameObject* box = _box.get()) box->SetActive(false);
+}
+
+namespace {
+
+// The punch shows _box and counts on a glove in it to reach the enemies.
+std::string CheckGlove(const ShakingBoxingBox& box) {
+  const bs::GameObject* glove = box._box.get();
+  if (!glove) return "_box names no object: the punch has no glove to show";
+  if (!glove->GetComponentInChildren<BoxingGlove>(true))
+    return "_box '" + glove->name() + "' holds no BoxingGlove: the punch would reach no enemy";
+  return "";
+}
+
+}  // namespace
+
+KX_PROP_REGISTRATION(ShakingBoxingBox) {
+  RegisterComponent<ShakingBoxingBox>("ShakingBoxingBox", [](TypeBuilder<ShakingBoxingBox>& d) {
+    d.Field("shakeAmount", &ShakingBoxingBox::shakeAmount)
+        .Field("shakeDuration", &ShakingBoxingBox::shakeDuration)
+        .Field("_box", &ShakingBoxingBox::_box)
+        .Method("OnPunch", &ShakingBoxingBox::OnPunch)
+        .Check(CheckGlove);
+  });
 }
 
 }  // namespace KX

@@ -9,6 +9,8 @@
 #include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "props/BarrelSFX.h"
+#include "props/BaseDescriptions.h"
+#include "props/PropRegistration.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -48,6 +50,13 @@ void SimpleBarrel::SmashOn(const bs::GameObject& other) {
   if (_rb) _rb->SetMass(kSmashedMass);
   if (_barrelSFX) _barrelSFX->PlayWoodSmash();
   _barrelCollided = true;
+}
+
+KX_PROP_REGISTRATION(SimpleBarrel) {
+  RegisterComponent<SimpleBarrel>("SimpleBarrel", [](TypeBuilder<SimpleBarrel>& d) {
+    DescribeBarrel(d);
+    d.Method("OnFallBarrelForButton", &SimpleBarrel::OnFallBarrelForButton);
+  });
 }
 
 }  // namespace KX

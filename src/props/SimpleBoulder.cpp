@@ -4,7 +4,9 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "props/BaseDescriptions.h"
 #include "props/BoulderVFXSFX.h"
+#include "props/PropRegistration.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -25,6 +27,13 @@ void SimpleBoulder::OnTriggerEnter2D(bs::Collider2D& other) {
     Addtorque();
     if (_boulderSFX) _boulderSFX->PlaySound("Bullet");
   }
+}
+
+KX_PROP_REGISTRATION(SimpleBoulder) {
+  RegisterComponent<SimpleBoulder>("SimpleBoulder", [](TypeBuilder<SimpleBoulder>& d) {
+    DescribeBoulder(d);
+    d.Field("_stopMoveEnemyCollision", &SimpleBoulder::_stopMoveEnemyCollision);
+  });
 }
 
 }  // namespace KX

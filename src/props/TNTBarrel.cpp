@@ -9,6 +9,8 @@
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "props/BaseDescriptions.h"
+#include "props/PropRegistration.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -65,6 +67,16 @@ void TNTBarrel::ApplyForce(bs::Collider2D& collider) {
   const float length = std::sqrt(d.x * d.x + d.y * d.y);
   const bs::Vec2 direction = length > 0.00001f ? bs::Vec2{d.x / length, d.y / length} : bs::Vec2{};
   body->AddForce({direction.x * _explosionForce, direction.y * _explosionForce}, bs::ForceMode2D::Impulse);
+}
+
+KX_PROP_REGISTRATION(TNTBarrel) {
+  RegisterComponent<TNTBarrel>("TNTBarrel", [](TypeBuilder<TNTBarrel>& d) {
+    DescribeBarrel(d);
+    d.Field("_TNTExplosionRadius", &TNTBarrel::_TNTExplosionRadius)
+        .Field("_explosionForce", &TNTBarrel::_explosionForce)
+        .Field("_explosion", &TNTBarrel::_explosion)
+        .Method("OnExplode", &TNTBarrel::OnExplode);
+  });
 }
 
 }  // namespace KX

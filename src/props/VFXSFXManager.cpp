@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/inject/Container.h"
 #include "platform/render/Lifetime.h"
+#include "props/PropRegistration.h"
 #include "round/ObjectPooling.h"
 
 namespace KX {
@@ -35,6 +36,28 @@ void VFXSFXManager::PlayEffect(bs::Vec3 position) {
     instance->SetActive(true);
   }
   if (bs::AudioSource* source = audioSource.get(); source && effect.SFX) source->PlayOneShot(effect.SFX);
+}
+
+}  // namespace KX
+
+namespace bs::content {
+
+template <>
+struct RecordDescription<KX::Effect> {
+  static void Describe(TypeBuilder<KX::Effect>& d) {
+    d.Field("VFX", &KX::Effect::VFX)
+        .Field("SFX", &KX::Effect::SFX)
+        .Field("localPosOffset", &KX::Effect::localPosOffset);
+  }
+};
+
+}  // namespace bs::content
+
+namespace KX {
+
+KX_PROP_REGISTRATION(VFXSFXManager) {
+  RegisterComponent<VFXSFXManager>(
+      "VFXSFXManager", [](TypeBuilder<VFXSFXManager>& d) { d.Field("effect", &VFXSFXManager::effect).Injected(); });
 }
 
 }  // namespace KX

@@ -5,7 +5,9 @@
 
 // Every tag, layer and scene-object name the game code compares against, in
 // one place: content/project.json declares the tags and layers, and a name
-// that differs by one letter would otherwise silently never match.
+// that differs by one letter would otherwise silently never match. A test
+// holds the two lists together: every tag here is declared there, and every
+// tag declared there is compared here (or by the engine).
 namespace KX::Tags {
 
 inline constexpr std::string_view PlayerBullet = "Player Bullet";  // also a pool tag

@@ -192,6 +192,22 @@ TEST(ReplayProgramTest, AReplayOnLevel1ReportsEveryFieldAndTheShot) {
   EXPECT_DOUBLE_EQ(run.firstEvent("OnBulletShot"), 1.8);
 }
 
+// The report lists every broadcast event raised, heard or not: a bullet's
+// third kill raises onMultipleKill, which nothing in the game listens to.
+TEST(ReplayProgramTest, TheReportListsAnEventNobodyHears) {
+  test::ReplayHarness h;
+  const std::string map = std::string(BANKSHOT_TEST_FIXTURES) + "/maps/three-in-a-column.tmj";
+  const std::string straightUp = R"({"actions": [
+    {"at": 0.3, "tap": "Start Button"}, {"at": 0.5, "shoot": {"x": 0, "y": -1.5}, "hold": 0.01}]})";
+  auto run = h.Run({"--map", map, "--input", h.Write("input.json", straightUp).string(), "--seconds", "5"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::vector<std::string> events;
+  for (const auto& e : run.report["events"])
+    if (e["name"] != "OnTouchBegin" && e["name"] != "OnTouchEnd") events.push_back(e["name"]);
+  EXPECT_EQ(events, (std::vector<std::string>{"OnBulletShot", "enemyDead", "enemyDead", "onDoubleKill", "enemyDead",
+                                              "onMultipleKill", "OnLevelCompleted"}));
+}
+
 TEST(ReplayProgramTest, TheSameReplayGivesTheSameReportAndLeavesThePlayersSavesAlone) {
   test::ReplayHarness h;
   auto first = h.Replay("Level 1", kOneShot, 3);

@@ -66,11 +66,12 @@ class Event {
     return n;
   }
 
-  // Not raised at all when nobody listens.
+  // Told to the monitor whether anyone listens or not: a replay's report
+  // lists every raise, also of an event only a test or a later level hears.
   void Raise(Args... args) {
+    EventMonitor::Raised(name_);
     if (!HasSubscribers()) return;
     const std::uint64_t began = ++clock_;
-    bool announced = false;  // told to the monitor at the first live handler
     ++depth_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       Entry& e = entries_[i];
@@ -80,10 +81,6 @@ class Event {
       if (IsGone(e)) {
         DropGone(e);
         continue;
-      }
-      if (!announced) {
-        announced = true;
-        EventMonitor::Raised(name_);
       }
       auto call = e.call;
       void* target = e.target;

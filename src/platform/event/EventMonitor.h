@@ -4,8 +4,9 @@
 
 namespace bs {
 
-// Lets tools watch which broadcast events are raised (the headless report
-// lists them). At most one watcher; nothing is recorded without one.
+// Lets tools watch which broadcast events are raised, heard or not (the
+// headless report lists them). At most one watcher; nothing is recorded
+// without one.
 class EventMonitor {
  public:
   using Watcher = std::function<void(const char* eventName)>;

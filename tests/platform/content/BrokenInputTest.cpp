@@ -40,6 +40,9 @@ const BrokenCase kCases[] = {
     {"UnknownField", Source::Scene, SceneWith(R"({"colour": 1})"),
      "Probe has no field 'colour'; its fields are count,"},
     {"UnknownKey", Source::Scene, R"({"objects": [{"nmae": "a"}]})", "/objects/0/nmae: unknown key 'nmae'"},
+    // Only a template's root carries the Tiled files' block.
+    {"TiledBlockOnASceneObject", Source::Scene, R"({"objects": [{"name": "a", "tiled": {}}]})",
+     "/objects/0/tiled: unknown key 'tiled'"},
     {"UnknownEnumValue", Source::Scene, SceneWith(R"({"mode": "Sleep"})"),
      "'Sleep' is not a value of enum Mode (Idle, Patrol, Chase)"},
     {"MissingObject", Source::Scene, SceneWith(R"({"target": "Managers/Nowhere"})"),

@@ -90,14 +90,26 @@ TEST_F(EventTest, AHandlerMayRaiseItsOwnEvent) {
   EXPECT_THAT(journal, ElementsAre("a", "c"));
 }
 
-TEST_F(EventTest, NotRaisedWithoutSubscribers) {
+// The monitor hears each raise once, however many handlers hear it, and also
+// a raise nobody listens to (a replay's report holds every raised event).
+TEST_F(EventTest, TheMonitorHearsEveryRaiseOnceHeardOrNot) {
   std::vector<std::string> raised;
   bs::EventMonitor::SetWatcher([&](const char* name) { raised.push_back(name); });
   event.Raise();
+  EXPECT_THAT(raised, ElementsAre("testEvent")) << "no subscriber";
   event.Subscribe<&Listener::OnRaised>(&a);
+  event.Subscribe<&Listener::OnRaised>(&b);
+  event.Raise();
+  EXPECT_THAT(raised, ElementsAre("testEvent", "testEvent")) << "two subscribers";
+  a.raisesAgain = 1;
+  event.Raise();
+  EXPECT_EQ(raised.size(), 4u) << "a raise from a handler is a raise of its own";
+  event.Unsubscribe<&Listener::OnRaised>(&a);
+  event.Unsubscribe<&Listener::OnRaised>(&b);
   event.Raise();
   bs::EventMonitor::ClearWatcher();
-  EXPECT_THAT(raised, ElementsAre("testEvent"));
+  EXPECT_EQ(raised.size(), 5u) << "all unsubscribed";
+  EXPECT_THAT(journal, ElementsAre("a", "b", "a", "a", "b", "b"));
 }
 
 TEST_F(EventTest, CarriesOneArgumentAndTakesPlainHandlers) {
@@ -158,7 +170,8 @@ TEST_F(ComponentSubscriberTest, ADestroyedSubscriberIsSkippedAndReportedOnce) {
 }
 
 // Often at the dead one's address too: unsubscribing removes the newcomer's own
-// subscription. An event whose subscribers are all gone is not raised.
+// subscription. An event whose subscribers are all gone calls nobody, though
+// its raise is still told.
 TEST_F(ComponentSubscriberTest, ANewcomerUnsubscribesItsOwnSubscriptionOnly) {
   auto& careless = scene.CreateObject("careless").AddComponent<Careless>(event);
   auto& newcomer = Replace(careless);
@@ -167,7 +180,7 @@ TEST_F(ComponentSubscriberTest, ANewcomerUnsubscribesItsOwnSubscriptionOnly) {
   bs::LogCapture log;
   event.Raise();
   EXPECT_EQ(Careless::calls, 0);
-  EXPECT_TRUE(raised.empty());
+  EXPECT_THAT(raised, ElementsAre("testEvent"));
   EXPECT_EQ(log.Count(bs::LogLevel::Error), 1);
 }
 

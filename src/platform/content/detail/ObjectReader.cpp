@@ -33,7 +33,8 @@ GameObject* ObjectReader::Read(const Json& desc, Transform* parent, Scope scope,
   bool instance = desc.contains("template");
   for (auto& [key, value] : desc.items()) {
     bool known = OneOf(key, {"name", "tag", "layer", "active", "transform", "components", "children"}) ||
-                 (instance && OneOf(key, {"template", "overrides"}));
+                 (instance && OneOf(key, {"template", "overrides"})) ||
+                 (templateRoot && depth == 0 && key == "tiled");  // for the Tiled files' tool, not the game
     if (!known)
       loader_.Error(file_, Child(at, key),
                     key == "overrides" ? "only template instances have overrides" : "unknown key '" + key + "'");
