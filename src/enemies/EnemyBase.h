@@ -32,6 +32,7 @@ class EnemyBase : public CharacterBase {
   int _killedEnemyCoinRate = 2;        // coins the round earns per kill
   float _dialogeDisappearTime = 4.5f;  // seconds a reaction bubble stays, on average (4 to 5)
 
+  // The game's injection table hands it the level manager too; it needs none.
   void Construct(LevelManager* levelManager, ObjectPooling* objectPooling, EnemyManager* enemyManager,
                  CoinManager* coin);
   void Inject(bs::inject::Container& container) override;

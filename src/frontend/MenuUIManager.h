@@ -21,6 +21,7 @@ class MenuManager;
 // Fills the menu overlay of a level scene when it starts and serves its buttons.
 class MenuUIManager : public bs::Component {
  public:
+  // The class-wide slot keeps one overlay per scene; the others have it injected.
   static MenuUIManager* Instance() { return instance_.get(); }
 
   bs::Ref<bs::GameObject> _menuUIParent;  // root of the overlay
@@ -43,6 +44,7 @@ class MenuUIManager : public bs::Component {
   static inline bs::Ref<MenuUIManager> instance_;
   UIManager* _uiManager = nullptr;
   LevelManager* _levelManager = nullptr;
+  bs::Ref<MenuManager> _menuManager;
 };
 
 }  // namespace KX

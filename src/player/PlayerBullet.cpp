@@ -149,7 +149,12 @@ void PlayerBullet::BulletPositionForVFX(const bs::Collision2D& collision) {
   if (collision.gameObject->layer() == bs::ProjectSettings::NameToLayer(Layers::Borders)) return;
   if (collision.contacts.empty()) return;
   const bs::Vec2 p = collision.GetContact(0).point;
-  if (auto* effects = gameObject().scene().FindObjectOfType<IEffectPlayer>()) effects->PlayEffect({p.x, p.y, 0});
+  if (!_effectsLooked || (_effects && !_effectsOwner)) {
+    _effectsLooked = true;
+    _effects = gameObject().scene().FindObjectOfType<IEffectPlayer>();
+    _effectsOwner = dynamic_cast<bs::Component*>(_effects);
+  }
+  if (_effects) _effects->PlayEffect({p.x, p.y, 0});
 }
 
 void PlayerBullet::OnBulletMissed() { onBulletMissed.Raise(); }

@@ -22,6 +22,7 @@ class Container;
 namespace KX {
 
 class GameManager;
+class IEffectPlayer;
 class LevelManager;
 class PlayerBulletSFX;
 class Round;
@@ -44,6 +45,8 @@ class PlayerBullet : public bs::Component {
 
   PlayerBullet() { _collidedEnemies.reserve(8); }
 
+  // Keeps the level manager, and of the round controller only its round; the
+  // HUD is asked for, as the game's injection table has it, and not needed.
   void Construct(LevelManager* levelManager, UIManager* uiManager, GameManager* gameManager);
   void Inject(bs::inject::Container& container) override;
   void OnEnable() override;
@@ -81,6 +84,10 @@ class PlayerBullet : public bs::Component {
   const Level* _currentLevel = nullptr;
   LevelManager* _levelManager = nullptr;
   Round* _round = nullptr;  // the round controller's; told of the flight and its kills
+  // The scene's effects manager, looked for at the first contact and kept.
+  IEffectPlayer* _effects = nullptr;
+  bs::Ref<bs::Component> _effectsOwner;
+  bool _effectsLooked = false;
   static inline PlayerBullet* latestFlight_ = nullptr;
   static inline std::array<bs::Vec2, 2> latestContacts_{};
   static inline int latestContactCount_ = 0;

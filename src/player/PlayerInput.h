@@ -10,6 +10,7 @@ class Container;
 namespace KX {
 
 class GameManager;
+class MenuManager;
 class PlayerAim;
 class PlayerController;
 
@@ -45,6 +46,7 @@ class PlayerInput : public bs::Component {
   PlayerController* _playerController = nullptr;  // same object
   PlayerAim* _playerAim = nullptr;                // same object
   GameManager* _gameManager = nullptr;
+  bs::Ref<MenuManager> _menuManager;  // play starts with its start button
 };
 
 }  // namespace KX

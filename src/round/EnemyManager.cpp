@@ -28,6 +28,8 @@ void EnemyManager::EnemyDied() {
 }
 
 void EnemyManager::Start() {
+  // The one search by name in the round: a level's map names its enemies'
+  // parent, which no composition binds. Found once and kept.
   bs::GameObject* parent = bs::GameObject::Find(Names::AllEnemy);
   _allEnemiesParent = parent;
   if (!parent) {

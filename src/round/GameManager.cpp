@@ -9,7 +9,6 @@
 #include "frontend/MenuManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -31,7 +30,8 @@
 #include "services/AdmobInterstitial.h"
 #include "services/AdmobOpenApp.h"
 #include "services/AdmobRewardedVideo.h"
-#include "services/GameAnalyticsManager.h"
+#include "shared/IAnalytics.h"
+#include "shared/IPulse.h"
 #include "shared/SaveKeys.h"
 #include "shared/Tags.h"
 
@@ -50,14 +50,9 @@ CarriedFailures carried;
 
 std::string ActiveSceneName() { return bs::SceneManager::GetActiveScene().name(); }
 
-void SendDesignEvent(const std::string& name) {
-  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->SendDesignEvent(name);
-}
-
 void EnablePulse(bs::GameObject* skipButton) {
   if (!skipButton) return;
-  const auto* type = bs::Reflection::FindType("PunchScaleButton");
-  if (bs::Component* pulse = type ? type->find(*skipButton) : nullptr) pulse->SetEnabled(true);
+  if (IPulse* pulse = skipButton->GetComponent<IPulse>()) pulse->StartPulsing();
 }
 
 }  // namespace
@@ -76,7 +71,14 @@ void GameManager::Construct(AdmobRewardedVideo* rewardedVideo, AdmobInterstitial
   _coinManager = coinManager;
 }
 
-void GameManager::Inject(bs::inject::Container& container) { container.Call(this, &GameManager::Construct); }
+void GameManager::Inject(bs::inject::Container& container) {
+  container.Call(this, &GameManager::Construct);
+  _analytics = container.Resolve<IAnalytics>();
+}
+
+void GameManager::SendDesignEvent(const std::string& name) {
+  if (_analytics) _analytics->SendDesignEvent(name);
+}
 
 void GameManager::Awake() {
   bs::Time::SetTimeScale(1.0f);

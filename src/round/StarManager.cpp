@@ -18,7 +18,7 @@
 #include "round/LevelManager.h"
 #include "round/LevelProgress.h"
 #include "round/UIManager.h"
-#include "services/GameAnalyticsManager.h"
+#include "shared/IAnalytics.h"
 
 namespace KX {
 
@@ -31,6 +31,7 @@ void StarManager::Constructor(UIManager* uiManager, LevelManager* levelManager, 
 void StarManager::Inject(bs::inject::Container& container) {
   container.Call(this, &StarManager::Constructor);
   if (auto* controller = container.Resolve<GameManager>()) _round = &controller->round();
+  _analytics = container.Resolve<IAnalytics>();
 }
 
 float StarManager::_missedCounter() const { return _round ? static_cast<float>(_round->misses()) : 0.0f; }
@@ -94,7 +95,7 @@ void StarManager::OnCalculateStars() {
   _lastStars = stars;
   _lastAccuracy = accuracy;
   if (_levelManager) LevelProgress::RecordStars(_levelManager->RunningLevelNumber(), stars);
-  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->LevelComplete(static_cast<float>(stars), accuracy);
+  if (_analytics) _analytics->LevelComplete(static_cast<float>(stars), accuracy);
   UpdateStarsUI(stars);
 }
 

@@ -10,7 +10,7 @@
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
 #include "round/Round.h"
-#include "services/GameAnalyticsManager.h"
+#include "shared/IAnalytics.h"
 #include "shared/SaveKeys.h"
 
 namespace KX {
@@ -22,7 +22,10 @@ void UIManager::Constructor(LevelManager* levelManager, PlayerInput* playerInput
   _round = gameManager ? &gameManager->round() : nullptr;
 }
 
-void UIManager::Inject(bs::inject::Container& container) { container.Call(this, &UIManager::Constructor); }
+void UIManager::Inject(bs::inject::Container& container) {
+  container.Call(this, &UIManager::Constructor);
+  _analytics = container.Resolve<IAnalytics>();
+}
 
 void UIManager::Awake() {
   if (_winPanel) _winPanel->SetActive(false);
@@ -85,7 +88,7 @@ void UIManager::OutOfBullets() {
 }
 
 void UIManager::GameOverUI(const std::string& reason) {
-  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->LevelFail();
+  if (_analytics) _analytics->LevelFail();
   if (bs::Text* title = _gameOverTitleTxt.get(); title && !reason.empty()) title->text = reason;
   bs::Log::Info("Round lost: " + (reason.empty() ? std::string("no reason known") : reason));
   if (_gameOverPanel) _gameOverPanel->SetActive(true);

@@ -66,11 +66,12 @@ class Container {
     Binding& b = bindings_[std::type_index(typeid(T))];
     b = Binding{};
     b.type_ = &typeid(T);
-    b.find_ = [](Scene& s) -> Component* { return s.FindObjectOfType<T>(true); };
+    // T may be an interface a component implements, hence the casts.
+    b.find_ = [](Scene& s) -> Component* { return dynamic_cast<Component*>(s.FindObjectOfType<T>(true)); };
     b.cast_ = [](GameObject& o) -> Component* {
       std::vector<T*> found;
       o.GetComponentsInChildren(found, true);
-      return found.empty() ? nullptr : found.front();
+      return found.empty() ? nullptr : dynamic_cast<Component*>(found.front());
     };
     order_.push_back(std::type_index(typeid(T)));
     return b;

@@ -133,3 +133,41 @@ TEST_F(ContainerTest, EachSceneComposesItselfAnew) {
 }
 
 }  // namespace
+
+// A collaborator asked for by an interface it implements, so that a lower
+// folder need not know the component's class.
+struct Reporter {
+  virtual ~Reporter() = default;
+};
+struct ReportingComponent : bs::Component, Reporter {};
+
+TEST_F(ContainerTest, AnInterfaceResolvesToTheComponentImplementingIt) {
+  bs::CodeTemplate reporterTemplate{"Reporter", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& {
+                                      auto& o = s.CreateObject("Made Reporter", parent);
+                                      s.CreateObject("Child", &o.transform()).AddComponent<ReportingComponent>();
+                                      return o;
+                                    }};
+  for (bool fromTemplate : {false, true}) {
+    SCOPED_TRACE(fromTemplate ? "from a template" : "from the scene");
+    const std::string name = fromTemplate ? "Made" : "Found";
+    engine.scenes().AddScene(name, [&](bs::Scene& s, std::string&) {
+      struct Binder : bs::inject::Installer {
+        const bs::ObjectTemplate* tmpl = nullptr;
+        void InstallBindings(bs::inject::Container& c) override {
+          if (tmpl)
+            c.Bind<Reporter>().FromNewTemplate(tmpl);
+          else
+            c.Bind<Reporter>().FromScene();
+        }
+      };
+      s.CreateObject("Installer").AddComponent<Binder>().tmpl = fromTemplate ? &reporterTemplate : nullptr;
+      if (!fromTemplate) s.CreateObject("Reporter").AddComponent<ReportingComponent>();
+      return true;
+    });
+    ASSERT_TRUE(engine.scenes().LoadNow(name));
+    bs::Scene& scene = bs::SceneManager::GetActiveScene();
+    Reporter* resolved = scene.container().Resolve<Reporter>();
+    ASSERT_NE(resolved, nullptr);
+    EXPECT_EQ(resolved, static_cast<Reporter*>(scene.FindObjectOfType<ReportingComponent>(true)));
+  }
+}
