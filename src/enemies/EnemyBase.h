@@ -3,6 +3,7 @@
 #include "platform/event/Event.h"
 #include "platform/routine/Routine.h"
 #include "shared/CharacterBase.h"
+#include "shared/PlayEvents.h"
 
 namespace bs {
 class Collider2D;
@@ -26,7 +27,8 @@ class ObjectPooling;
 // Needs a CharacterDialogue and an EnemySFX on its own object.
 class EnemyBase : public CharacterBase {
  public:
-  static inline bs::Event<> enemyDead{"enemyDead"};  // raised at each death, before the enemy counts as dead
+  static inline bs::Event<>& enemyDead =
+      PlayEvents::enemyDead;  // raised at each death, before the enemy counts as dead
 
   int missedShots = 0;                 // misses seen since the last laugh
   int _killedEnemyCoinRate = 2;        // coins the round earns per kill

@@ -9,6 +9,7 @@
 #include "platform/core/Math.h"
 #include "platform/event/Event.h"
 #include "platform/routine/Routine.h"
+#include "shared/PlayEvents.h"
 
 namespace bs {
 class Collider2D;
@@ -35,11 +36,11 @@ struct Level;
 // round what became of the shot through the events below.
 class PlayerBullet : public bs::Component {
  public:
-  static inline bs::Event<> OnBulletShot{"OnBulletShot"};      // at every activation
-  static inline bs::Event<> onBulletMissed{"onBulletMissed"};  // the flight counts as a miss
-  static inline bs::Event<> onSelfShoot{"onSelfShoot"};        // it hit the player character
-  static inline bs::Event<> onDoubleKill{"onDoubleKill"};      // the second enemy of a flight
-  static inline bs::Event<> onMultipleKill{"onMultipleKill"};  // the third and every further one
+  static inline bs::Event<>& OnBulletShot = PlayEvents::OnBulletShot;      // at every activation
+  static inline bs::Event<>& onBulletMissed = PlayEvents::onBulletMissed;  // the flight counts as a miss
+  static inline bs::Event<> onSelfShoot{"onSelfShoot"};                    // it hit the player character
+  static inline bs::Event<>& onDoubleKill = PlayEvents::onDoubleKill;      // the second enemy of a flight
+  static inline bs::Event<> onMultipleKill{"onMultipleKill"};              // the third and every further one
 
   static constexpr float kLifetime = 4.0f;  // seconds of flight before it counts as a miss
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/event/Event.h"
+#include "shared/PlayEvents.h"
 
 namespace bs::inject {
 class Container;
@@ -19,8 +20,8 @@ class PlayerController;
 // the slingshot, which cancels the aim. Only touch 0 is read.
 class PlayerInput : public bs::Component {
  public:
-  static inline bs::Event<> OnTouchBegin{"OnTouchBegin"};
-  static inline bs::Event<> OnTouchEnd{"OnTouchEnd"};  // raised after the shot
+  static inline bs::Event<>& OnTouchBegin = PlayEvents::OnTouchBegin;
+  static inline bs::Event<>& OnTouchEnd = PlayEvents::OnTouchEnd;  // raised after the shot
 
   bool _isTouching = false;  // a touch is being aimed
   bool _canShoot = true;     // input is accepted; the round only ever turns it off

@@ -1,12 +1,12 @@
 #include "round/EnemyManager.h"
 
-#include "enemies/EnemyBase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/inject/Container.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
 #include "round/UIManager.h"
+#include "shared/PlayEvents.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -40,9 +40,9 @@ void EnemyManager::Start() {
   if (_round) _round->CountIn(parent->transform().childCount());
 }
 
-void EnemyManager::OnEnable() { EnemyBase::enemyDead.Subscribe<&EnemyManager::EnemyDied>(this); }
+void EnemyManager::OnEnable() { PlayEvents::enemyDead.Subscribe<&EnemyManager::EnemyDied>(this); }
 
-void EnemyManager::OnDisable() { EnemyBase::enemyDead.Unsubscribe<&EnemyManager::EnemyDied>(this); }
+void EnemyManager::OnDisable() { PlayEvents::enemyDead.Unsubscribe<&EnemyManager::EnemyDied>(this); }
 
 bs::Routine EnemyManager::IECheckEnemies() {
   co_await bs::Wait::NextFrame();

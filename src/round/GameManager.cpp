@@ -18,9 +18,7 @@
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "player/AimingLine.h"
-#include "player/PlayerBase.h"
 #include "player/PlayerBullet.h"
-#include "player/PlayerInput.h"
 #include "props/SimpleBarrel.h"
 #include "round/CoinManager.h"
 #include "round/EnemyManager.h"
@@ -32,6 +30,7 @@
 #include "services/AdmobRewardedVideo.h"
 #include "shared/IAnalytics.h"
 #include "shared/IPulse.h"
+#include "shared/PlayEvents.h"
 #include "shared/SaveKeys.h"
 #include "shared/Tags.h"
 
@@ -97,20 +96,20 @@ void GameManager::Start() {
 }
 
 void GameManager::OnEnable() {
-  PlayerInput::OnTouchBegin.Subscribe<&GameManager::PlayerOnTouchBegin>(this);
-  PlayerInput::OnTouchEnd.Subscribe<&GameManager::PlayerOnTouchEnd>(this);
-  PlayerBullet::onDoubleKill.Subscribe<&GameManager::DoubleKillParticle>(this);
-  PlayerBase::onPlayerKilled.Subscribe<&GameManager::PlayerKilled>(this);
+  PlayEvents::OnTouchBegin.Subscribe<&GameManager::PlayerOnTouchBegin>(this);
+  PlayEvents::OnTouchEnd.Subscribe<&GameManager::PlayerOnTouchEnd>(this);
+  PlayEvents::onDoubleKill.Subscribe<&GameManager::DoubleKillParticle>(this);
+  PlayEvents::onPlayerKilled.Subscribe<&GameManager::PlayerKilled>(this);
   SimpleBarrel::onSimpleBarrelDestoryed.Subscribe<&GameManager::SimpleBarrelDestory>(this);
   _sceneRefreshed = false;
   AdmobRewardedVideo::OnRewarded.Subscribe<&GameManager::GiveUserReward>(this);
 }
 
 void GameManager::OnDisable() {
-  PlayerInput::OnTouchBegin.Unsubscribe<&GameManager::PlayerOnTouchBegin>(this);
-  PlayerInput::OnTouchEnd.Unsubscribe<&GameManager::PlayerOnTouchEnd>(this);
-  PlayerBullet::onDoubleKill.Unsubscribe<&GameManager::DoubleKillParticle>(this);
-  PlayerBase::onPlayerKilled.Unsubscribe<&GameManager::PlayerKilled>(this);
+  PlayEvents::OnTouchBegin.Unsubscribe<&GameManager::PlayerOnTouchBegin>(this);
+  PlayEvents::OnTouchEnd.Unsubscribe<&GameManager::PlayerOnTouchEnd>(this);
+  PlayEvents::onDoubleKill.Unsubscribe<&GameManager::DoubleKillParticle>(this);
+  PlayEvents::onPlayerKilled.Unsubscribe<&GameManager::PlayerKilled>(this);
   SimpleBarrel::onSimpleBarrelDestoryed.Unsubscribe<&GameManager::SimpleBarrelDestory>(this);
   AdmobRewardedVideo::OnRewarded.Unsubscribe<&GameManager::GiveUserReward>(this);
 }

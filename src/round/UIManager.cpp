@@ -5,12 +5,12 @@
 #include "platform/inject/Container.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerBullet.h"
 #include "player/PlayerInput.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
 #include "round/Round.h"
 #include "shared/IAnalytics.h"
+#include "shared/PlayEvents.h"
 #include "shared/SaveKeys.h"
 
 namespace KX {
@@ -41,7 +41,7 @@ void UIManager::Start() {
 
 void UIManager::OnEnable() {
   Invoke([this] { InitWithInvoke(); }, 1.0f);
-  PlayerBullet::OnBulletShot.Subscribe<&UIManager::UpdateBulletQty>(this);
+  PlayEvents::OnBulletShot.Subscribe<&UIManager::UpdateBulletQty>(this);
   if (!_round) return;
   bulletsWatch_ = _round->bulletsChanged.Subscribe([this](const BulletsChanged& e) { ShowBullets(e.left); });
   outWatch_ = _round->outOfBullets.Subscribe([this](const KX::OutOfBullets&) {
@@ -53,7 +53,7 @@ void UIManager::OnEnable() {
 }
 
 void UIManager::OnDisable() {
-  PlayerBullet::OnBulletShot.Unsubscribe<&UIManager::UpdateBulletQty>(this);
+  PlayEvents::OnBulletShot.Unsubscribe<&UIManager::UpdateBulletQty>(this);
   if (!_round) return;
   _round->bulletsChanged.Unsubscribe(bulletsWatch_);
   _round->outOfBullets.Unsubscribe(outWatch_);

@@ -23,26 +23,18 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kLayers = {"round", "frontend", "player", "services", "enemies",
                                           "props", "startup",  "replay", "solver"};
 
-// Includes against the order that are still there, each with what it is for.
-// Each one is an upward call or a subscription to an event declared by the
-// class above; they go as those become events the lower folder declares.
-// Nothing may be added here.
+// Includes against the order that are still there, each with what it is for:
+// an upward call, or a type that an injection method or a scene search needs
+// whole. Nothing may be added here.
 const std::map<std::pair<std::string, std::string>, std::string> kKnownUpward = {
-    {{"round/EnemyManager.cpp", "enemies/EnemyBase.h"}, "subscribes to EnemyBase's enemyDead"},
-    {{"round/StarManager.cpp", "enemies/EnemyBase.h"}, "subscribes to EnemyBase's enemyDead"},
     {{"round/GameManager.cpp", "frontend/MenuManager.h"}, "its injection method asks for the menu manager"},
     {{"round/GameManager.cpp", "player/AimingLine.h"}, "shows and hides the aim line"},
-    {{"round/GameManager.cpp", "player/PlayerBase.h"}, "subscribes to PlayerBase's onPlayerKilled"},
-    {{"round/GameManager.cpp", "player/PlayerBullet.h"}, "subscribes to the bullet's events"},
-    {{"round/GameManager.cpp", "player/PlayerInput.h"}, "subscribes to the touch events, stops the shots"},
+    {{"round/GameManager.cpp", "player/PlayerBullet.h"}, "places the double kill's callout where the bullet is"},
     {{"round/GameManager.cpp", "props/SimpleBarrel.h"}, "waits for a barrel still moving, pulses on a wasted one"},
     {{"round/GameManager.cpp", "services/AdmobInterstitial.h"}, "the advertisement rule shows the ads"},
     {{"round/GameManager.cpp", "services/AdmobOpenApp.h"}, "the advertisement rule shows the ads"},
     {{"round/GameManager.cpp", "services/AdmobRewardedVideo.h"}, "the advertisement rule shows the ads"},
-    {{"round/CoinManager.cpp", "player/PlayerBullet.h"}, "subscribes to the bullet's onDoubleKill"},
-    {{"round/StarManager.cpp", "player/PlayerBullet.h"}, "subscribes to the bullet's onBulletMissed"},
-    {{"round/UIManager.cpp", "player/PlayerBullet.h"}, "subscribes to the bullet's onBulletShot"},
-    {{"round/UIManager.cpp", "player/PlayerInput.h"}, "stops the shots when the bullets run out"},
+    {{"round/UIManager.cpp", "player/PlayerInput.h"}, "its injection method asks for the input; stops the shots"},
     {{"props/PropComponents.cpp", "GameComponents.h"}, "takes its declaration from the root's header"},
 };
 
