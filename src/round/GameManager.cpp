@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/MenuManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

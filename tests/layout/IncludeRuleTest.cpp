@@ -24,17 +24,16 @@ const std::vector<std::string> kLayers = {"round", "frontend", "player", "servic
                                           "props", "startup",  "replay", "solver"};
 
 // Includes against the order that are still there, each with what it is for:
-// an upward call, or a type that an injection method or a scene search needs
-// whole. Nothing may be added here.
+// an upward call, or a type a scene search needs whole (an injection method
+// needs only a declaration). Nothing may be added here.
 const std::map<std::pair<std::string, std::string>, std::string> kKnownUpward = {
-    {{"round/GameManager.cpp", "frontend/MenuManager.h"}, "its injection method asks for the menu manager"},
     {{"round/GameManager.cpp", "player/AimingLine.h"}, "shows and hides the aim line"},
     {{"round/GameManager.cpp", "player/PlayerBullet.h"}, "places the double kill's callout where the bullet is"},
     {{"round/GameManager.cpp", "props/SimpleBarrel.h"}, "waits for a barrel still moving, pulses on a wasted one"},
     {{"round/GameManager.cpp", "services/AdmobInterstitial.h"}, "the advertisement rule shows the ads"},
     {{"round/GameManager.cpp", "services/AdmobOpenApp.h"}, "the advertisement rule shows the ads"},
     {{"round/GameManager.cpp", "services/AdmobRewardedVideo.h"}, "the advertisement rule shows the ads"},
-    {{"round/UIManager.cpp", "player/PlayerInput.h"}, "its injection method asks for the input; stops the shots"},
+    {{"round/UIManager.cpp", "player/PlayerInput.h"}, "stops the shots when the bullets run out"},
     {{"props/PropComponents.cpp", "GameComponents.h"}, "takes its declaration from the root's header"},
 };
 

@@ -171,3 +171,23 @@ TEST_F(ContainerTest, AnInterfaceResolvesToTheComponentImplementingIt) {
     EXPECT_EQ(resolved, static_cast<Reporter*>(scene.FindObjectOfType<ReportingComponent>(true)));
   }
 }
+
+struct NeverBound : bs::Component {};
+struct AsksForTheUnbound : bs::Component {
+  NeverBound* got = nullptr;
+  void Constructor(NeverBound* n) { got = n; }
+  void Inject(bs::inject::Container& c) override { c.Call(this, &AsksForTheUnbound::Constructor); }
+};
+
+TEST_F(ContainerTest, AskingForAnUnboundTypeIsAnErrorNamingIt) {
+  engine.scenes().AddScene("Unbound", [](bs::Scene& s, std::string&) {
+    s.CreateObject("Asker").AddComponent<AsksForTheUnbound>();
+    return true;
+  });
+  bs::LogCapture capture;
+  ASSERT_TRUE(engine.scenes().LoadNow("Unbound"));
+  EXPECT_TRUE(capture.Contains(bs::LogLevel::Error, "no binding for"));
+  EXPECT_TRUE(capture.Contains(bs::LogLevel::Error, "NeverBound"));
+  EXPECT_TRUE(capture.Contains(bs::LogLevel::Error, "'Unbound'"));
+  EXPECT_EQ(bs::GameObject::Find("Asker")->GetComponent<AsksForTheUnbound>()->got, nullptr);
+}
