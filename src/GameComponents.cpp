@@ -1,7 +1,13 @@
 #include "GameComponents.h"
 
 #include "GameInstaller.h"
+#include "enemies/EnemyComponents.h"
+#include "frontend/FrontendComponents.h"
 #include "platform/content/ComponentRegistry.h"
+#include "player/PlayerComponents.h"
+#include "round/RoundComponents.h"
+#include "services/ServiceComponents.h"
+#include "startup/StartupComponents.h"
 
 namespace KX {
 

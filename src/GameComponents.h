@@ -6,12 +6,8 @@ namespace KX {
 // templates and maps can name them. Runs once; later calls do nothing.
 void RegisterGameComponents();
 
-void RegisterRoundComponents();
-void RegisterPlayerComponents();
-void RegisterEnemyComponents();
+// Each folder declares its own in its *Components.h; the props' registration
+// still takes its declaration from here.
 void RegisterPropComponents();
-void RegisterFrontendComponents();
-void RegisterServiceComponents();
-void RegisterStartupComponents();
 
 }  // namespace KX

@@ -17,6 +17,7 @@
 #include "services/AdmobInterstitial.h"
 #include "services/AdmobOpenApp.h"
 #include "services/AdmobRewardedVideo.h"
+#include "services/GameAnalyticsManager.h"
 
 namespace KX {
 
@@ -38,6 +39,7 @@ void GameInstaller::InstallBindings(bs::inject::Container& container) {
   container.Bind<AdmobRewardedVideo>().FromScene();
   container.Bind<AdmobInterstitial>().FromScene();
   container.Bind<AdmobBanner>().FromScene();
+  GameAnalyticsManager::Bind(container);
 }
 
 }  // namespace KX

@@ -3,6 +3,7 @@
 #include "platform/event/Event.h"
 #include "platform/routine/Routine.h"
 #include "shared/CharacterBase.h"
+#include "shared/PlayEvents.h"
 
 namespace bs {
 class Collider2D;
@@ -26,12 +27,14 @@ class ObjectPooling;
 // Needs a CharacterDialogue and an EnemySFX on its own object.
 class EnemyBase : public CharacterBase {
  public:
-  static inline bs::Event<> enemyDead{"enemyDead"};  // raised at each death, before the enemy counts as dead
+  static inline bs::Event<>& enemyDead =
+      PlayEvents::enemyDead;  // raised at each death, before the enemy counts as dead
 
   int missedShots = 0;                 // misses seen since the last laugh
   int _killedEnemyCoinRate = 2;        // coins the round earns per kill
   float _dialogeDisappearTime = 4.5f;  // seconds a reaction bubble stays, on average (4 to 5)
 
+  // The game's injection table hands it the level manager too; it needs none.
   void Construct(LevelManager* levelManager, ObjectPooling* objectPooling, EnemyManager* enemyManager,
                  CoinManager* coin);
   void Inject(bs::inject::Container& container) override;

@@ -1,4 +1,5 @@
-#include "GameComponents.h"
+#include "enemies/EnemyComponents.h"
+
 #include "enemies/Barmaid.h"
 #include "enemies/CharacterDialogue.h"
 #include "enemies/EnemyBase.h"

@@ -14,6 +14,8 @@ namespace KX {
 // It never starts the music itself: its sound player's settings do.
 class AmbientSoundTrack : public bs::Component {
  public:
+  // The class-wide reference to the kept player. The settings read it: they
+  // work in any scene, composed or not, and switch the player that plays.
   static AmbientSoundTrack* instance() { return instance_.get(); }
 
   bs::AudioClipPtr _ambientSoundClip;

@@ -1,4 +1,5 @@
-#include "GameComponents.h"
+#include "frontend/FrontendComponents.h"
+
 #include "frontend/AmbientSoundTrack.h"
 #include "frontend/AudioEvent.h"
 #include "frontend/BackgroundScaler.h"

@@ -9,6 +9,8 @@ namespace KX {
 // scene opens, true 0.1 s after the start button.
 class MenuManager : public bs::Component {
  public:
+  // The class-wide slot keeps one menu manager; the game's objects have it
+  // injected, and only the tools that look into a running level read it.
   static MenuManager* Instance() { return instance_.get(); }
 
   bool _gameStarted() const { return gameStarted_; }

@@ -15,9 +15,10 @@
 
 namespace KX {
 
-void MenuUIManager::Constructor(UIManager* uiManager, LevelManager* levelManager, MenuManager*) {
+void MenuUIManager::Constructor(UIManager* uiManager, LevelManager* levelManager, MenuManager* menuManager) {
   _uiManager = uiManager;
   _levelManager = levelManager;
+  _menuManager = menuManager;
 }
 
 void MenuUIManager::Inject(bs::inject::Container& container) { container.Call(this, &MenuUIManager::Constructor); }
@@ -36,12 +37,12 @@ void MenuUIManager::OnDestroy() {
 
 void MenuUIManager::Start() {
   if (_startButton)
-    _startButton->onClick.AddListener([] {
-      if (MenuManager* menu = MenuManager::Instance()) menu->GameStarted();
+    _startButton->onClick.AddListener([this] {
+      if (MenuManager* menu = _menuManager.get()) menu->GameStarted();
     });
   int index = _levelManager ? _levelManager->LoadCurrentLevelIndex() : 0;
   if (_levelNumberTxt) _levelNumberTxt->text = "Level " + std::to_string(index);
-  MenuManager* menu = MenuManager::Instance();
+  MenuManager* menu = _menuManager.get();
   bool started = menu && menu->_gameStarted();
   if (_menuUIParent) _menuUIParent->SetActive(!started);
   if (_uiManager && _uiManager->_gameUI) _uiManager->_gameUI->SetActive(started);

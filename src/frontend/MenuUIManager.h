@@ -21,8 +21,6 @@ class MenuManager;
 // Fills the menu overlay of a level scene when it starts and serves its buttons.
 class MenuUIManager : public bs::Component {
  public:
-  static MenuUIManager* Instance() { return instance_.get(); }
-
   bs::Ref<bs::GameObject> _menuUIParent;  // root of the overlay
   bs::Ref<bs::Text> _levelNumberTxt;
   bs::Ref<bs::Text> _coinMenuQty;
@@ -40,9 +38,12 @@ class MenuUIManager : public bs::Component {
   void LoadScene(const std::string& scene);
 
  private:
+  // Keeps the first overlay; a later copy removes itself. Nobody reads it:
+  // the shop has the overlay injected.
   static inline bs::Ref<MenuUIManager> instance_;
   UIManager* _uiManager = nullptr;
   LevelManager* _levelManager = nullptr;
+  bs::Ref<MenuManager> _menuManager;
 };
 
 }  // namespace KX

@@ -17,7 +17,10 @@ constexpr const char* kNotEnough = "Not Enough Coin";
 
 void ShopManager::Constructor(ShopUIManager* uiManager) { _shopUIManager = uiManager; }
 
-void ShopManager::Inject(bs::inject::Container& container) { container.Call(this, &ShopManager::Constructor); }
+void ShopManager::Inject(bs::inject::Container& container) {
+  container.Call(this, &ShopManager::Constructor);
+  _menuUIManager = container.Resolve<MenuUIManager>();
+}
 
 void ShopManager::Start() {
   if (_shopUIManager && _shopUIManager->_shopCoinQtyTxt)
@@ -65,7 +68,7 @@ void ShopManager::PurchaseItem() {
     _shopUIManager->UpdateRankStatus(row);
   }
   // The menu's own balance would otherwise show the old sum until the next scene.
-  if (MenuUIManager* menu = MenuUIManager::Instance())
+  if (MenuUIManager* menu = _menuUIManager.get())
     if (bs::Text* label = menu->_coinMenuQty.get()) label->text = std::to_string(newBalance);
 }
 

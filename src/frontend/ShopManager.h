@@ -10,6 +10,7 @@ namespace KX {
 
 class ShopRow;
 class ShopUIManager;
+class MenuUIManager;
 
 // Checks the coin balance against a row's price and carries out a purchase:
 // the price off the balance and the item one rank up, saved together.
@@ -30,6 +31,7 @@ class ShopManager : public bs::Component {
 
  private:
   ShopUIManager* _shopUIManager = nullptr;
+  bs::Ref<MenuUIManager> _menuUIManager;  // its balance shows the new sum at once
   bs::Ref<ShopRow> _currentShopRow;
 };
 

@@ -76,9 +76,12 @@ bool AimHint::LostBefore(const std::string& scene) { return LostScenes().count(s
 
 void AimHint::ForgetLosses() { LostScenes().clear(); }
 
-void AimHint::Construct(GameManager* gameManager) { _gameManager = gameManager; }
+void AimHint::Constructor(GameManager* gameManager, MenuManager* menuManager) {
+  _gameManager = gameManager;
+  _menuManager = menuManager;
+}
 
-void AimHint::Inject(bs::inject::Container& container) { container.Call(this, &AimHint::Construct); }
+void AimHint::Inject(bs::inject::Container& container) { container.Call(this, &AimHint::Constructor); }
 
 void AimHint::Awake() { loadedAt_ = bs::Time::GameTime(); }
 
@@ -109,7 +112,7 @@ void AimHint::Update() {
     Hide();
     return;
   }
-  const MenuManager* menu = MenuManager::Instance();
+  const MenuManager* menu = _menuManager.get();
   if (!shown_ && shot_ && menu && menu->_gameStarted() && LostBefore(SceneName())) {
     shown_ = true;
     Show();

@@ -18,6 +18,7 @@ namespace KX {
 
 class AimingLineDots;
 class GameManager;
+class MenuManager;
 
 // The hint: once a round of a level has been lost, every later round of it
 // opens with the first shot of the level's stored solution drawn from the
@@ -46,7 +47,7 @@ class AimHint : public bs::Component {
   float length = 6.0f;       // world units, as the aim line; the straight line's
   float reach = 40.0f;       // world units, the longest leg of the path
 
-  void Construct(GameManager* gameManager);
+  void Constructor(GameManager* gameManager, MenuManager* menuManager);
   void Inject(bs::inject::Container& container) override;
   void Awake() override;
   void Start() override;
@@ -78,6 +79,7 @@ class AimHint : public bs::Component {
   void Beat(double now);
 
   GameManager* _gameManager = nullptr;
+  bs::Ref<MenuManager> _menuManager;
   bs::LineRenderer* _line = nullptr;
   AimingLineDots* _dots = nullptr;
   std::optional<Shot> shot_;

@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/event/Event.h"
 #include "shared/CharacterBase.h"
+#include "shared/PlayEvents.h"
 
 namespace KX {
 
@@ -10,7 +11,7 @@ namespace KX {
 // enemy bullet hits it, which loses the round.
 class PlayerBase : public CharacterBase {
  public:
-  static inline bs::Event<> onPlayerKilled{"onPlayerKilled"};  // once, at the death
+  static inline bs::Event<>& onPlayerKilled = PlayEvents::onPlayerKilled;  // once, at the death
 
   void Awake() override;
   void Die() override;

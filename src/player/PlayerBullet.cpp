@@ -24,11 +24,12 @@
 namespace KX {
 namespace {
 
+const bs::CachedLayer kBounceLayer{Layers::BouncyLayer};
+const bs::CachedLayer kBordersLayer{Layers::Borders};
+
 // By its layer, which the beam's template sets: a name is the designer's to
 // choose and says nothing of what the object does.
-bool IsBounceSurface(const bs::GameObject& other) {
-  return other.layer() == bs::ProjectSettings::NameToLayer(Layers::BouncyLayer);
-}
+bool IsBounceSurface(const bs::GameObject& other) { return other.layer() == kBounceLayer.get(); }
 
 }  // namespace
 
@@ -146,10 +147,15 @@ int PlayerBullet::RicochetLimit() const {
 }
 
 void PlayerBullet::BulletPositionForVFX(const bs::Collision2D& collision) {
-  if (collision.gameObject->layer() == bs::ProjectSettings::NameToLayer(Layers::Borders)) return;
+  if (collision.gameObject->layer() == kBordersLayer.get()) return;
   if (collision.contacts.empty()) return;
   const bs::Vec2 p = collision.GetContact(0).point;
-  if (auto* effects = gameObject().scene().FindObjectOfType<IEffectPlayer>()) effects->PlayEffect({p.x, p.y, 0});
+  if (!_effectsLooked || (_effects && !_effectsOwner)) {
+    _effectsLooked = true;
+    _effects = gameObject().scene().FindObjectOfType<IEffectPlayer>();
+    _effectsOwner = dynamic_cast<bs::Component*>(_effects);
+  }
+  if (_effects) _effects->PlayEffect({p.x, p.y, 0});
 }
 
 void PlayerBullet::OnBulletMissed() { onBulletMissed.Raise(); }

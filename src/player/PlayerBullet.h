@@ -9,6 +9,7 @@
 #include "platform/core/Math.h"
 #include "platform/event/Event.h"
 #include "platform/routine/Routine.h"
+#include "shared/PlayEvents.h"
 
 namespace bs {
 class Collider2D;
@@ -22,6 +23,7 @@ class Container;
 namespace KX {
 
 class GameManager;
+class IEffectPlayer;
 class LevelManager;
 class PlayerBulletSFX;
 class Round;
@@ -34,16 +36,18 @@ struct Level;
 // round what became of the shot through the events below.
 class PlayerBullet : public bs::Component {
  public:
-  static inline bs::Event<> OnBulletShot{"OnBulletShot"};      // at every activation
-  static inline bs::Event<> onBulletMissed{"onBulletMissed"};  // the flight counts as a miss
-  static inline bs::Event<> onSelfShoot{"onSelfShoot"};        // it hit the player character
-  static inline bs::Event<> onDoubleKill{"onDoubleKill"};      // the second enemy of a flight
-  static inline bs::Event<> onMultipleKill{"onMultipleKill"};  // the third and every further one
+  static inline bs::Event<>& OnBulletShot = PlayEvents::OnBulletShot;      // at every activation
+  static inline bs::Event<>& onBulletMissed = PlayEvents::onBulletMissed;  // the flight counts as a miss
+  static inline bs::Event<> onSelfShoot{"onSelfShoot"};                    // it hit the player character
+  static inline bs::Event<>& onDoubleKill = PlayEvents::onDoubleKill;      // the second enemy of a flight
+  static inline bs::Event<> onMultipleKill{"onMultipleKill"};              // the third and every further one
 
   static constexpr float kLifetime = 4.0f;  // seconds of flight before it counts as a miss
 
   PlayerBullet() { _collidedEnemies.reserve(8); }
 
+  // Keeps the level manager, and of the round controller only its round; the
+  // HUD is asked for, as the game's injection table has it, and not needed.
   void Construct(LevelManager* levelManager, UIManager* uiManager, GameManager* gameManager);
   void Inject(bs::inject::Container& container) override;
   void OnEnable() override;
@@ -81,6 +85,10 @@ class PlayerBullet : public bs::Component {
   const Level* _currentLevel = nullptr;
   LevelManager* _levelManager = nullptr;
   Round* _round = nullptr;  // the round controller's; told of the flight and its kills
+  // The scene's effects manager, looked for at the first contact and kept.
+  IEffectPlayer* _effects = nullptr;
+  bs::Ref<bs::Component> _effectsOwner;
+  bool _effectsLooked = false;
   static inline PlayerBullet* latestFlight_ = nullptr;
   static inline std::array<bs::Vec2, 2> latestContacts_{};
   static inline int latestContactCount_ = 0;

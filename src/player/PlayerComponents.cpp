@@ -1,4 +1,5 @@
-#include "GameComponents.h"
+#include "player/PlayerComponents.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/builtin/AssetFields.h"

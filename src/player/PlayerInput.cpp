@@ -13,7 +13,10 @@ namespace KX {
 
 void PlayerInput::Constructor(GameManager* gameManager) { _gameManager = gameManager; }
 
-void PlayerInput::Inject(bs::inject::Container& container) { container.Call(this, &PlayerInput::Constructor); }
+void PlayerInput::Inject(bs::inject::Container& container) {
+  container.Call(this, &PlayerInput::Constructor);
+  _menuManager = container.Resolve<MenuManager>();
+}
 
 void PlayerInput::Awake() {
   _playerController = GetComponent<PlayerController>();
@@ -33,7 +36,7 @@ void PlayerInput::HandleInput() {
   // is let go, over a button or not.
   if (!touched && !_isTouching) return;
   if (!_isTouching && bs::Input::IsPointerOverUI()) return;
-  MenuManager* menu = MenuManager::Instance();
+  MenuManager* menu = _menuManager.get();
   if (!menu || !menu->_gameStarted()) return;
   if ((_gameManager && _gameManager->_gameOver()) || !_canShoot) {
     // The aim is dropped without a shot; the aim line stays as it is.

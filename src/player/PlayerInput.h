@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/event/Event.h"
+#include "shared/PlayEvents.h"
 
 namespace bs::inject {
 class Container;
@@ -10,6 +11,7 @@ class Container;
 namespace KX {
 
 class GameManager;
+class MenuManager;
 class PlayerAim;
 class PlayerController;
 
@@ -18,8 +20,8 @@ class PlayerController;
 // the slingshot, which cancels the aim. Only touch 0 is read.
 class PlayerInput : public bs::Component {
  public:
-  static inline bs::Event<> OnTouchBegin{"OnTouchBegin"};
-  static inline bs::Event<> OnTouchEnd{"OnTouchEnd"};  // raised after the shot
+  static inline bs::Event<>& OnTouchBegin = PlayEvents::OnTouchBegin;
+  static inline bs::Event<>& OnTouchEnd = PlayEvents::OnTouchEnd;  // raised after the shot
 
   bool _isTouching = false;  // a touch is being aimed
   bool _canShoot = true;     // input is accepted; the round only ever turns it off
@@ -45,6 +47,7 @@ class PlayerInput : public bs::Component {
   PlayerController* _playerController = nullptr;  // same object
   PlayerAim* _playerAim = nullptr;                // same object
   GameManager* _gameManager = nullptr;
+  bs::Ref<MenuManager> _menuManager;  // play starts with its start button
 };
 
 }  // namespace KX

@@ -11,6 +11,9 @@
 #include "shared/Tags.h"
 
 namespace KX {
+namespace {
+const bs::CachedLayer kGroundLayer{Layers::Ground};
+}  // namespace
 
 void Boulder::OnEnable() {
   _rb = GetComponent<bs::Rigidbody2D>();
@@ -35,7 +38,7 @@ void Boulder::OnCollisionEnter2D(const bs::Collision2D& collision) {
   if (!collision.gameObject) return;
   const bs::GameObject& other = *collision.gameObject;
   const bs::Vec2 point = collision.GetContact(0).point;
-  if (other.layer() == bs::ProjectSettings::NameToLayer(Layers::Ground)) {
+  if (other.layer() == kGroundLayer.get()) {
     onBoulderCollision.Raise();
     if (_rb) _rb->AddTorque(kGroundTorque, bs::ForceMode2D::Force);
     _bounceCounter += 1;

@@ -14,6 +14,9 @@
 #include "shared/Tags.h"
 
 namespace KX {
+namespace {
+const bs::CachedLayer kBouncyLayer{Layers::Bouncy};
+}  // namespace
 
 void SimpleBarrel::SetUp() {
   BaseBarrel::SetUp();
@@ -28,8 +31,7 @@ void SimpleBarrel::OnFallBarrelForButton() {
 void SimpleBarrel::OnCollisionEnter2D(const bs::Collision2D& collision) {
   if (!collision.gameObject) return;
   bs::GameObject& other = *collision.gameObject;
-  if (other.layer() == bs::ProjectSettings::NameToLayer(Layers::Bouncy) && _rb)
-    _rb->SetBodyType(bs::RigidbodyType2D::Static);
+  if (other.layer() == kBouncyLayer.get() && _rb) _rb->SetBodyType(bs::RigidbodyType2D::Static);
   if (other.CompareTag(Tags::PlayerBullet)) {
     ApplyForceDirection(collision);
     if (gameObject().CompareTag(Tags::DestroyableBarrel)) {

@@ -6,10 +6,10 @@
 #include "platform/inject/Container.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerBullet.h"
 #include "round/CoinRewardUI.h"
 #include "round/LevelManager.h"
 #include "round/UIManager.h"
+#include "shared/PlayEvents.h"
 #include "shared/SaveKeys.h"
 
 namespace KX {
@@ -22,12 +22,12 @@ void CoinManager::Constructor(UIManager* uiManager, CoinRewardUI* rewardUI) {
 void CoinManager::Inject(bs::inject::Container& container) { container.Call(this, &CoinManager::Constructor); }
 
 void CoinManager::OnEnable() {
-  PlayerBullet::onDoubleKill.Subscribe<&CoinManager::DoubleKillCoin>(this);
+  PlayEvents::onDoubleKill.Subscribe<&CoinManager::DoubleKillCoin>(this);
   LevelManager::OnLevelCompleted.Subscribe<&CoinManager::CoinCalculation>(this);
 }
 
 void CoinManager::OnDisable() {
-  PlayerBullet::onDoubleKill.Unsubscribe<&CoinManager::DoubleKillCoin>(this);
+  PlayEvents::onDoubleKill.Unsubscribe<&CoinManager::DoubleKillCoin>(this);
   LevelManager::OnLevelCompleted.Unsubscribe<&CoinManager::CoinCalculation>(this);
 }
 

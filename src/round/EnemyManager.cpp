@@ -1,12 +1,12 @@
 #include "round/EnemyManager.h"
 
-#include "enemies/EnemyBase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/inject/Container.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
 #include "round/UIManager.h"
+#include "shared/PlayEvents.h"
 #include "shared/Tags.h"
 
 namespace KX {
@@ -28,6 +28,8 @@ void EnemyManager::EnemyDied() {
 }
 
 void EnemyManager::Start() {
+  // The one search by name in the round: a level's map names its enemies'
+  // parent, which no composition binds. Found once and kept.
   bs::GameObject* parent = bs::GameObject::Find(Names::AllEnemy);
   _allEnemiesParent = parent;
   if (!parent) {
@@ -38,9 +40,9 @@ void EnemyManager::Start() {
   if (_round) _round->CountIn(parent->transform().childCount());
 }
 
-void EnemyManager::OnEnable() { EnemyBase::enemyDead.Subscribe<&EnemyManager::EnemyDied>(this); }
+void EnemyManager::OnEnable() { PlayEvents::enemyDead.Subscribe<&EnemyManager::EnemyDied>(this); }
 
-void EnemyManager::OnDisable() { EnemyBase::enemyDead.Unsubscribe<&EnemyManager::EnemyDied>(this); }
+void EnemyManager::OnDisable() { PlayEvents::enemyDead.Unsubscribe<&EnemyManager::EnemyDied>(this); }
 
 bs::Routine EnemyManager::IECheckEnemies() {
   co_await bs::Wait::NextFrame();

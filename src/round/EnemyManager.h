@@ -37,8 +37,8 @@ class EnemyManager : public bs::Component {
  private:
   bs::Ref<bs::GameObject> _allEnemiesParent;
   LevelManager* _levelManager = nullptr;
-  UIManager* _uiManager = nullptr;
-  Round* _round = nullptr;  // the round controller's
+  UIManager* _uiManager = nullptr;  // kept, as the game's injection table has it, and not used
+  Round* _round = nullptr;          // the round controller's
 
   void EnemyDied();
 };

@@ -6,10 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/MenuManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -19,9 +17,7 @@
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "player/AimingLine.h"
-#include "player/PlayerBase.h"
 #include "player/PlayerBullet.h"
-#include "player/PlayerInput.h"
 #include "props/SimpleBarrel.h"
 #include "round/CoinManager.h"
 #include "round/EnemyManager.h"
@@ -31,7 +27,9 @@
 #include "services/AdmobInterstitial.h"
 #include "services/AdmobOpenApp.h"
 #include "services/AdmobRewardedVideo.h"
-#include "services/GameAnalyticsManager.h"
+#include "shared/IAnalytics.h"
+#include "shared/IPulse.h"
+#include "shared/PlayEvents.h"
 #include "shared/SaveKeys.h"
 #include "shared/Tags.h"
 
@@ -50,14 +48,9 @@ CarriedFailures carried;
 
 std::string ActiveSceneName() { return bs::SceneManager::GetActiveScene().name(); }
 
-void SendDesignEvent(const std::string& name) {
-  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->SendDesignEvent(name);
-}
-
 void EnablePulse(bs::GameObject* skipButton) {
   if (!skipButton) return;
-  const auto* type = bs::Reflection::FindType("PunchScaleButton");
-  if (bs::Component* pulse = type ? type->find(*skipButton) : nullptr) pulse->SetEnabled(true);
+  if (IPulse* pulse = skipButton->GetComponent<IPulse>()) pulse->StartPulsing();
 }
 
 }  // namespace
@@ -76,7 +69,14 @@ void GameManager::Construct(AdmobRewardedVideo* rewardedVideo, AdmobInterstitial
   _coinManager = coinManager;
 }
 
-void GameManager::Inject(bs::inject::Container& container) { container.Call(this, &GameManager::Construct); }
+void GameManager::Inject(bs::inject::Container& container) {
+  container.Call(this, &GameManager::Construct);
+  _analytics = container.Resolve<IAnalytics>();
+}
+
+void GameManager::SendDesignEvent(const std::string& name) {
+  if (_analytics) _analytics->SendDesignEvent(name);
+}
 
 void GameManager::Awake() {
   bs::Time::SetTimeScale(1.0f);
@@ -95,20 +95,20 @@ void GameManager::Start() {
 }
 
 void GameManager::OnEnable() {
-  PlayerInput::OnTouchBegin.Subscribe<&GameManager::PlayerOnTouchBegin>(this);
-  PlayerInput::OnTouchEnd.Subscribe<&GameManager::PlayerOnTouchEnd>(this);
-  PlayerBullet::onDoubleKill.Subscribe<&GameManager::DoubleKillParticle>(this);
-  PlayerBase::onPlayerKilled.Subscribe<&GameManager::PlayerKilled>(this);
+  PlayEvents::OnTouchBegin.Subscribe<&GameManager::PlayerOnTouchBegin>(this);
+  PlayEvents::OnTouchEnd.Subscribe<&GameManager::PlayerOnTouchEnd>(this);
+  PlayEvents::onDoubleKill.Subscribe<&GameManager::DoubleKillParticle>(this);
+  PlayEvents::onPlayerKilled.Subscribe<&GameManager::PlayerKilled>(this);
   SimpleBarrel::onSimpleBarrelDestoryed.Subscribe<&GameManager::SimpleBarrelDestory>(this);
   _sceneRefreshed = false;
   AdmobRewardedVideo::OnRewarded.Subscribe<&GameManager::GiveUserReward>(this);
 }
 
 void GameManager::OnDisable() {
-  PlayerInput::OnTouchBegin.Unsubscribe<&GameManager::PlayerOnTouchBegin>(this);
-  PlayerInput::OnTouchEnd.Unsubscribe<&GameManager::PlayerOnTouchEnd>(this);
-  PlayerBullet::onDoubleKill.Unsubscribe<&GameManager::DoubleKillParticle>(this);
-  PlayerBase::onPlayerKilled.Unsubscribe<&GameManager::PlayerKilled>(this);
+  PlayEvents::OnTouchBegin.Unsubscribe<&GameManager::PlayerOnTouchBegin>(this);
+  PlayEvents::OnTouchEnd.Unsubscribe<&GameManager::PlayerOnTouchEnd>(this);
+  PlayEvents::onDoubleKill.Unsubscribe<&GameManager::DoubleKillParticle>(this);
+  PlayEvents::onPlayerKilled.Unsubscribe<&GameManager::PlayerKilled>(this);
   SimpleBarrel::onSimpleBarrelDestoryed.Unsubscribe<&GameManager::SimpleBarrelDestory>(this);
   AdmobRewardedVideo::OnRewarded.Unsubscribe<&GameManager::GiveUserReward>(this);
 }

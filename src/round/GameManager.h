@@ -23,6 +23,7 @@ class ObjectPooling;
 class EnemyManager;
 class AimingLine;
 class CoinManager;
+class IAnalytics;
 
 // The round controller: it holds the level's Round (whose bullets and
 // outcome are its properties), loses the round when the bullets are out or
@@ -41,6 +42,8 @@ class GameManager : public bs::Component {
   bool _gameOver() const { return round_.lost(); }
   int failCounter() const { return _failCounter; }
 
+  // Keeps all but the menu manager: asking for it is what creates the
+  // scene's menu manager from its template.
   void Construct(AdmobRewardedVideo* rewardedVideo, AdmobInterstitial* interstitialAd, AdmobOpenApp* admobOpenApp,
                  UIManager* uiManager, MenuManager* menuManager, ObjectPooling* objectPooling,
                  EnemyManager* enemyManager, AimingLine* aimingLine, CoinManager* coinManager);
@@ -70,6 +73,9 @@ class GameManager : public bs::Component {
   static constexpr double kPropWaitCap = 10.0;  // seconds after the last shot
 
  private:
+  IAnalytics* _analytics = nullptr;
+
+  void SendDesignEvent(const std::string& name);
   void PlayerOnTouchBegin();
   void PlayerOnTouchEnd();
   void DoubleKillParticle();

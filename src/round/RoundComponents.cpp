@@ -1,4 +1,5 @@
-#include "GameComponents.h"
+#include "round/RoundComponents.h"
+
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/builtin/AssetFields.h"
 #include "platform/ui/Text.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "enemies/EnemyBase.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
@@ -12,13 +11,13 @@
 #include "platform/inject/Container.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerBullet.h"
 #include "round/EnemyManager.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
 #include "round/LevelProgress.h"
 #include "round/UIManager.h"
-#include "services/GameAnalyticsManager.h"
+#include "shared/IAnalytics.h"
+#include "shared/PlayEvents.h"
 
 namespace KX {
 
@@ -31,6 +30,7 @@ void StarManager::Constructor(UIManager* uiManager, LevelManager* levelManager, 
 void StarManager::Inject(bs::inject::Container& container) {
   container.Call(this, &StarManager::Constructor);
   if (auto* controller = container.Resolve<GameManager>()) _round = &controller->round();
+  _analytics = container.Resolve<IAnalytics>();
 }
 
 float StarManager::_missedCounter() const { return _round ? static_cast<float>(_round->misses()) : 0.0f; }
@@ -39,14 +39,14 @@ void StarManager::OnEnable() {
   _totalEnemiesKilled = 0;
   _lastStars = 0;
   _lastAccuracy = 0;
-  PlayerBullet::onBulletMissed.Subscribe<&StarManager::IncrementMissedBullets>(this);
-  EnemyBase::enemyDead.Subscribe<&StarManager::IncrementEnemiesKilled>(this);
+  PlayEvents::onBulletMissed.Subscribe<&StarManager::IncrementMissedBullets>(this);
+  PlayEvents::enemyDead.Subscribe<&StarManager::IncrementEnemiesKilled>(this);
   LevelManager::OnLevelCompleted.Subscribe<&StarManager::OnCalculateStars>(this);
 }
 
 void StarManager::OnDisable() {
-  PlayerBullet::onBulletMissed.Unsubscribe<&StarManager::IncrementMissedBullets>(this);
-  EnemyBase::enemyDead.Unsubscribe<&StarManager::IncrementEnemiesKilled>(this);
+  PlayEvents::onBulletMissed.Unsubscribe<&StarManager::IncrementMissedBullets>(this);
+  PlayEvents::enemyDead.Unsubscribe<&StarManager::IncrementEnemiesKilled>(this);
   LevelManager::OnLevelCompleted.Unsubscribe<&StarManager::OnCalculateStars>(this);
 }
 
@@ -94,7 +94,7 @@ void StarManager::OnCalculateStars() {
   _lastStars = stars;
   _lastAccuracy = accuracy;
   if (_levelManager) LevelProgress::RecordStars(_levelManager->RunningLevelNumber(), stars);
-  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->LevelComplete(static_cast<float>(stars), accuracy);
+  if (_analytics) _analytics->LevelComplete(static_cast<float>(stars), accuracy);
   UpdateStarsUI(stars);
 }
 

@@ -14,6 +14,7 @@ class UIManager;
 class LevelManager;
 class EnemyManager;
 class Round;
+class IAnalytics;
 
 // Rates a won level with one to three stars by its accuracy: the misses
 // measured against the level's bullet budget.
@@ -42,6 +43,8 @@ class StarManager : public bs::Component {
   float lastAccuracy() const { return _lastAccuracy; }
 
  private:
+  IAnalytics* _analytics = nullptr;
+
   void IncrementMissedBullets();
   void IncrementEnemiesKilled();
   void OnCalculateStars();

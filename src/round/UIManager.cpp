@@ -5,12 +5,12 @@
 #include "platform/inject/Container.h"
 #include "platform/prefs/SecurePrefs.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerBullet.h"
 #include "player/PlayerInput.h"
 #include "round/GameManager.h"
 #include "round/LevelManager.h"
 #include "round/Round.h"
-#include "services/GameAnalyticsManager.h"
+#include "shared/IAnalytics.h"
+#include "shared/PlayEvents.h"
 #include "shared/SaveKeys.h"
 
 namespace KX {
@@ -22,7 +22,10 @@ void UIManager::Constructor(LevelManager* levelManager, PlayerInput* playerInput
   _round = gameManager ? &gameManager->round() : nullptr;
 }
 
-void UIManager::Inject(bs::inject::Container& container) { container.Call(this, &UIManager::Constructor); }
+void UIManager::Inject(bs::inject::Container& container) {
+  container.Call(this, &UIManager::Constructor);
+  _analytics = container.Resolve<IAnalytics>();
+}
 
 void UIManager::Awake() {
   if (_winPanel) _winPanel->SetActive(false);
@@ -38,7 +41,7 @@ void UIManager::Start() {
 
 void UIManager::OnEnable() {
   Invoke([this] { InitWithInvoke(); }, 1.0f);
-  PlayerBullet::OnBulletShot.Subscribe<&UIManager::UpdateBulletQty>(this);
+  PlayEvents::OnBulletShot.Subscribe<&UIManager::UpdateBulletQty>(this);
   if (!_round) return;
   bulletsWatch_ = _round->bulletsChanged.Subscribe([this](const BulletsChanged& e) { ShowBullets(e.left); });
   outWatch_ = _round->outOfBullets.Subscribe([this](const KX::OutOfBullets&) {
@@ -50,7 +53,7 @@ void UIManager::OnEnable() {
 }
 
 void UIManager::OnDisable() {
-  PlayerBullet::OnBulletShot.Unsubscribe<&UIManager::UpdateBulletQty>(this);
+  PlayEvents::OnBulletShot.Unsubscribe<&UIManager::UpdateBulletQty>(this);
   if (!_round) return;
   _round->bulletsChanged.Unsubscribe(bulletsWatch_);
   _round->outOfBullets.Unsubscribe(outWatch_);
@@ -85,7 +88,7 @@ void UIManager::OutOfBullets() {
 }
 
 void UIManager::GameOverUI(const std::string& reason) {
-  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->LevelFail();
+  if (_analytics) _analytics->LevelFail();
   if (bs::Text* title = _gameOverTitleTxt.get(); title && !reason.empty()) title->text = reason;
   bs::Log::Info("Round lost: " + (reason.empty() ? std::string("no reason known") : reason));
   if (_gameOverPanel) _gameOverPanel->SetActive(true);

@@ -20,6 +20,7 @@ class LevelManager;
 class PlayerInput;
 class GameManager;
 class Round;
+class IAnalytics;
 
 // The HUD of a level scene: bullet counter, level label, the win, game-over
 // and no-ads panels and the skip button. Each shot takes a bullet of the
@@ -69,6 +70,8 @@ class UIManager : public bs::Component {
   bs::Routine IEOpenWithDelay(bs::Ref<bs::GameObject> panel);
 
  private:
+  IAnalytics* _analytics = nullptr;
+
   void InitWithInvoke();
   void OutOfBullets();
   void ShowBullets(int left);

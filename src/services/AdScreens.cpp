@@ -46,12 +46,12 @@ std::string SecondsLeft(float left) { return std::to_string(static_cast<int>(std
 
 }  // namespace
 
-void AdScreens::Construct(PlayerInput* playerInput, ObjectPooling* objectPooling) {
+void AdScreens::Constructor(PlayerInput* playerInput, ObjectPooling* objectPooling) {
   _playerInput = playerInput;
   _objectPooling = objectPooling;
 }
 
-void AdScreens::Inject(bs::inject::Container& container) { container.Call(this, &AdScreens::Construct); }
+void AdScreens::Inject(bs::inject::Container& container) { container.Call(this, &AdScreens::Constructor); }
 
 void AdScreens::Awake() {
   SetActive(_banner, false);

@@ -43,7 +43,7 @@ class AdScreens : public bs::Component, public bs::ads::AdDisplay {
   bs::Ref<bs::Text> _videoCountdown;
   bs::Ref<bs::UIRect> _videoProgress;
 
-  void Construct(PlayerInput* playerInput, ObjectPooling* objectPooling);
+  void Constructor(PlayerInput* playerInput, ObjectPooling* objectPooling);
   void Inject(bs::inject::Container& container) override;
   void Awake() override;
   void OnEnable() override;

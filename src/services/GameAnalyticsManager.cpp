@@ -3,12 +3,20 @@
 #include "platform/core/Format.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/inject/Container.h"
 #include "platform/services/Analytics.h"
 
 namespace KX {
 namespace {
 std::string ActiveSceneName() { return bs::SceneManager::GetActiveScene().name(); }
 }  // namespace
+
+void GameAnalyticsManager::Bind(bs::inject::Container& container) {
+  if (GameAnalyticsManager* kept = instance_.get())
+    container.Bind<IAnalytics>().FromInstance(kept);
+  else
+    container.Bind<IAnalytics>().FromScene();
+}
 
 void GameAnalyticsManager::Awake() {
   bs::Analytics::Provider().Initialize();

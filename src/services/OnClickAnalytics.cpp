@@ -16,6 +16,8 @@ void OnClickAnalytics::Start() {
 void OnClickAnalytics::SendProgressionData() {
   // The blank, hyphen and two blanks before "Clicked" are part of the id.
   const std::string id = bs::SceneManager::GetActiveScene().name() + " - " + gameObject().name() + " - " + " Clicked";
+  // A button made after its scene composed itself is never injected: the
+  // manager's own folder reads its slot.
   if (auto* analytics = GameAnalyticsManager::Instance()) analytics->SendDesignEvent(id);
 }
 

@@ -1,4 +1,5 @@
-#include "GameComponents.h"
+#include "services/ServiceComponents.h"
+
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ConfigAssets.h"
 #include "platform/device/PackageInfo.h"

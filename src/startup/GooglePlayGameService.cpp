@@ -7,20 +7,12 @@
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/services/GameServices.h"
 #include "platform/ui/Text.h"
-#include "services/GameAnalyticsManager.h"
+#include "shared/IAnalytics.h"
 #include "shared/SaveKeys.h"
 #include "startup/LoadingManager.h"
 #include "startup/LoadingUIManager.h"
 
 namespace KX {
-namespace {
-
-void SendDesignEvent(const std::string& id) {
-  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->SendDesignEvent(id);
-}
-
-}  // namespace
-
 void GooglePlayGameService::Constructor(LoadingManager* loadingManager, LoadingUIManager* uiLoadingManager) {
   _loadingManager = loadingManager;
   _uiLoading = uiLoadingManager;
@@ -28,6 +20,7 @@ void GooglePlayGameService::Constructor(LoadingManager* loadingManager, LoadingU
 
 void GooglePlayGameService::Inject(bs::inject::Container& container) {
   container.Call(this, &GooglePlayGameService::Constructor);
+  _analytics = container.Resolve<IAnalytics>();
 }
 
 void GooglePlayGameService::CheckID() {
@@ -44,7 +37,7 @@ void GooglePlayGameService::LoginAsGuest() {
   bs::Log::Info("Login as guest");
   const std::string& id = bs::Device::UniqueIdentifier();
   bs::PlainPrefs::SetString(SaveKeys::Id, id);
-  SendDesignEvent("Login As Guest " + id);
+  if (_analytics) _analytics->SendDesignEvent("Login As Guest " + id);
   if (_loadingManager) _loadingManager->LoadScene();
 }
 
@@ -63,7 +56,7 @@ void GooglePlayGameService::ProcessAuthentication(bs::SignInStatus status) {
   const std::string& id = bs::GameServices::PlayerId();
   bs::PlainPrefs::SetString(SaveKeys::Id, id);
   if (_uiLoading && _uiLoading->_loadingText) _uiLoading->_loadingText->text = "Signed In successfully....";
-  SendDesignEvent("GPGS Login : " + id);
+  if (_analytics) _analytics->SendDesignEvent("GPGS Login : " + id);
 }
 
 }  // namespace KX

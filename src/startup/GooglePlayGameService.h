@@ -13,6 +13,7 @@ namespace KX {
 
 class LoadingManager;
 class LoadingUIManager;
+class IAnalytics;
 
 // Settles the player's identity before the first level: the game-services
 // player id after a sign-in, else the device's identifier as a guest.
@@ -30,6 +31,7 @@ class GooglePlayGameService : public bs::Component {
  private:
   LoadingManager* _loadingManager = nullptr;
   LoadingUIManager* _uiLoading = nullptr;
+  IAnalytics* _analytics = nullptr;
 };
 
 }  // namespace KX

@@ -1,5 +1,6 @@
 #include "startup/LoadingInstaller.h"
 
+#include "services/GameAnalyticsManager.h"
 #include "startup/GooglePlayGameService.h"
 #include "startup/LoadingManager.h"
 #include "startup/LoadingUIManager.h"
@@ -12,6 +13,7 @@ void LoadingInstaller::InstallBindings(bs::inject::Container& container) {
   container.Bind<VersionChecker>().FromScene();
   container.Bind<LoadingManager>().FromScene();
   container.Bind<GooglePlayGameService>().FromScene();
+  GameAnalyticsManager::Bind(container);
 }
 
 }  // namespace KX

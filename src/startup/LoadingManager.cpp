@@ -11,7 +11,7 @@
 #include "platform/ui/Text.h"
 #include "round/LevelAssets.h"
 #include "round/LevelProgress.h"
-#include "services/GameAnalyticsManager.h"
+#include "shared/IAnalytics.h"
 #include "shared/SaveKeys.h"
 #include "startup/GooglePlayGameService.h"
 #include "startup/LoadingUIManager.h"
@@ -65,7 +65,10 @@ void LoadingManager::Constructor(VersionChecker* versionChecker, LoadingUIManage
   _gpgs = gpgs;
 }
 
-void LoadingManager::Inject(bs::inject::Container& container) { container.Call(this, &LoadingManager::Constructor); }
+void LoadingManager::Inject(bs::inject::Container& container) {
+  container.Call(this, &LoadingManager::Constructor);
+  _analytics = container.Resolve<IAnalytics>();
+}
 
 void LoadingManager::LoadScene() {
   if (loadStarted_) return;
@@ -82,9 +85,9 @@ bs::Routine LoadingManager::LoadNextSceneAnyCase() {
 
 void LoadingManager::UpdateAnalytics() {
   if (!_versionChecker) return;
-  if (auto* analytics = GameAnalyticsManager::Instance())
-    analytics->SendDesignEvent("Update Version: " + std::to_string(_versionChecker->serverVersion()) +
-                               ", MandatoryStatus: " + _versionChecker->mandatoryStatus());
+  if (_analytics)
+    _analytics->SendDesignEvent("Update Version: " + std::to_string(_versionChecker->serverVersion()) +
+                                ", MandatoryStatus: " + _versionChecker->mandatoryStatus());
 }
 
 void LoadingManager::UpdateButton() {

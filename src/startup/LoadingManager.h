@@ -12,6 +12,7 @@ namespace KX {
 class LoadingUIManager;
 class VersionChecker;
 class GooglePlayGameService;
+class IAnalytics;
 
 // Ends the loading scene by loading the player's current level, and answers
 // the update panel's buttons.
@@ -35,6 +36,7 @@ class LoadingManager : public bs::Component {
   static int LevelToOpen();
 
  private:
+  IAnalytics* _analytics = nullptr;
   void UpdateAnalytics();
 
   VersionChecker* _versionChecker = nullptr;

@@ -1,4 +1,5 @@
-#include "GameComponents.h"
+#include "startup/StartupComponents.h"
+
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ConfigAssets.h"
 #include "platform/ui/Text.h"

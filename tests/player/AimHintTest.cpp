@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "PlayerLevel.h"
+#include "frontend/MenuManager.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -32,7 +33,7 @@ struct AimHintTest : ::testing::Test, test::PlayerLevel {
     else
       o.AddComponent<bs::LineRenderer>();
     auto& hint = o.AddComponent<KX::AimHint>();
-    hint.Construct(&gameManager());
+    hint.Constructor(&gameManager(), scene().FindObjectOfType<KX::MenuManager>(true));
     hint.SetTarget(target);
     return hint;
   }

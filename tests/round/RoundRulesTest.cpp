@@ -9,7 +9,6 @@
 #include "enemies/EnemyBase.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -23,6 +22,7 @@
 #include "replay/ReplayReport.h"
 #include "round/LevelProgress.h"
 #include "round/RoundFixture.h"
+#include "shared/IPulse.h"
 
 using ::testing::ElementsAre;
 
@@ -373,13 +373,13 @@ TEST_F(RoundFixture, PlayedCounterThroughLostRoundsAndRestarts) {
   EXPECT_EQ(bs::PlainPrefs::GetInt("PlayedCounter"), std::numeric_limits<int>::max());
 }
 
-// Stands in for the skip button's pulse, found by its registered name.
-struct PulseDouble : bs::Component {};
+// Stands in for a button's pulse.
+struct PulseDouble : bs::Component, KX::IPulse {
+  void StartPulsing() override { SetEnabled(true); }
+};
 
 TEST_F(RoundFixture, RetriesCarryTheFailCountAcrossReloadsAndTheThirdSwitchesOnThePulse) {
-  if (!bs::Reflection::FindType("PunchScaleButton")) bs::Reflection::RegisterType<PulseDouble>("PunchScaleButton");
-  const auto* pulseType = bs::Reflection::FindType("PunchScaleButton");
-  decorate = [pulseType](bs::Scene&, KX::UIManager& ui) { pulseType->add(*ui._skipButton)->SetEnabled(false); };
+  decorate = [](bs::Scene&, KX::UIManager& ui) { ui._skipButton->AddComponent<PulseDouble>().SetEnabled(false); };
   AddLevelScene("Level 2");
   Open("Level 2");
   std::vector<bool> pulsing;
@@ -387,7 +387,7 @@ TEST_F(RoundFixture, RetriesCarryTheFailCountAcrossReloadsAndTheThirdSwitchesOnT
     Find<KX::GameManager>().ResetFailedScene();
     engine.RunFrame(1 / 60.f);  // the reload
     engine.RunFrame(1 / 60.f);
-    pulsing.push_back(pulseType->find(*Hud()._skipButton)->enabled());
+    pulsing.push_back(Hud()._skipButton->GetComponent<PulseDouble>()->enabled());
   }
   EXPECT_THAT(pulsing, ElementsAre(false, false, true));
   std::vector<std::string> events;
@@ -400,8 +400,6 @@ TEST_F(RoundFixture, RetriesCarryTheFailCountAcrossReloadsAndTheThirdSwitchesOnT
 // enemy has wasted what the level hung it there for: the restart button
 // pulses, once. A barrel still on its rope, or one that smashed, does not.
 TEST_F(RoundFixture, ABarrelDroppedToRestWithoutAKillMakesTheRestartButtonPulse) {
-  if (!bs::Reflection::FindType("PunchScaleButton")) bs::Reflection::RegisterType<PulseDouble>("PunchScaleButton");
-  const auto* pulseType = bs::Reflection::FindType("PunchScaleButton");
   struct Case {
     const char* name;
     bool cut, smashed, pulses;
@@ -412,7 +410,7 @@ TEST_F(RoundFixture, ABarrelDroppedToRestWithoutAKillMakesTheRestartButtonPulse)
     bs::PhysicsSystem physics;
     decorate = [&](bs::Scene& s, KX::UIManager& ui) {
       ui._restartButton = &s.CreateObject("Restart Button");
-      pulseType->add(*ui._restartButton)->SetEnabled(false);
+      ui._restartButton->AddComponent<PulseDouble>().SetEnabled(false);
       auto& o = s.CreateObject("Barrel");
       o.SetActive(false);
       auto& body = o.AddComponent<bs::Rigidbody2D>();
@@ -436,7 +434,7 @@ TEST_F(RoundFixture, ABarrelDroppedToRestWithoutAKillMakesTheRestartButtonPulse)
     }
     Seconds(1.2);
     EXPECT_EQ(Find<KX::GameManager>().restartSuggested(), c.pulses);
-    EXPECT_EQ(pulseType->find(*Hud()._restartButton)->enabled(), c.pulses);
+    EXPECT_EQ(Hud()._restartButton->GetComponent<PulseDouble>()->enabled(), c.pulses);
   }
   decorate = nullptr;
 }

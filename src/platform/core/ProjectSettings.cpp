@@ -21,6 +21,7 @@ Settings& S() {
 }
 
 const std::string kNoName;
+unsigned layersVersion = 1;  // outlives Reset, which changes it
 
 }  // namespace
 
@@ -47,6 +48,7 @@ void ProjectSettings::SetLayers(std::vector<std::string> names) {
   names.resize(kLayerCount);
   if (names[0].empty()) names[0] = "Default";
   S().layers = std::move(names);
+  ++layersVersion;
 }
 
 int ProjectSettings::NameToLayer(std::string_view name) {
@@ -75,6 +77,11 @@ unsigned ProjectSettings::GetMask(std::initializer_list<std::string_view> names)
   return mask;
 }
 
-void ProjectSettings::Reset() { S() = Settings{}; }
+unsigned ProjectSettings::LayersVersion() { return layersVersion; }
+
+void ProjectSettings::Reset() {
+  S() = Settings{};
+  ++layersVersion;
+}
 
 }  // namespace bs

@@ -28,8 +28,30 @@ class ProjectSettings {
   static const std::string& LayerToName(int layer);
   // A bit per named layer, for masks; unknown names are ignored.
   static unsigned GetMask(std::initializer_list<std::string_view> names);
+  // Changes whenever the layer names may have: set, or reset.
+  static unsigned LayersVersion();
 
   static void Reset();
+};
+
+// A layer named in code, looked up once per change of the project's layers:
+// for what compares an object's layer at every contact.
+//   static const CachedLayer kGround{"Ground"};  ...  other.layer() == kGround.get()
+class CachedLayer {
+ public:
+  constexpr explicit CachedLayer(std::string_view name) : name_(name) {}
+  int get() const {
+    if (version_ != ProjectSettings::LayersVersion()) {
+      layer_ = ProjectSettings::NameToLayer(name_);
+      version_ = ProjectSettings::LayersVersion();
+    }
+    return layer_;
+  }
+
+ private:
+  std::string_view name_;
+  mutable int layer_ = -1;
+  mutable unsigned version_ = 0;  // the settings' versions start at 1
 };
 
 }  // namespace bs

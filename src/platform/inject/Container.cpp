@@ -16,20 +16,34 @@ std::string TypeName(const std::type_info& type) {
   return name;
 }
 
-Component* Container::ResolveType(const std::type_info& type) {
-  auto it = bindings_.find(std::type_index(type));
+std::string NameInSignature(const char* signature) {
+  const std::string s = signature;
+  const std::size_t at = s.find("T = ");
+  if (at == std::string::npos) return s;
+  const std::size_t end = s.find_first_of(";]", at);
+  return s.substr(at + 4, end == std::string::npos ? std::string::npos : end - at - 4);
+}
+
+void* Container::ResolveKey(Key key, std::string (*name)()) {
+  Component* c = ResolveComponent(key, name);
+  return c ? bindings_[key].as_(c) : nullptr;
+}
+
+Component* Container::ResolveComponent(Key key, std::string (*name)()) {
+  auto it = bindings_.find(key);
   if (it == bindings_.end()) {
-    Log::Error("inject: no binding for " + TypeName(type) + " in scene '" + scene_.name() + "'");
+    Log::Error("inject: no binding for " + name() + " in scene '" + scene_.name() + "'");
     return nullptr;
   }
   Binding& b = it->second;
+  const std::string type = b.name_;
   if (b.resolved_) {
     if (Component* c = b.instance_.get()) return c;
     // The instance is gone (destroyed); look again rather than hand out a dead one.
     b.resolved_ = false;
   }
   if (b.resolving_) {
-    Log::Error("inject: " + TypeName(type) + " depends on itself while being created");
+    Log::Error("inject: " + type + " depends on itself while being created");
     return nullptr;
   }
   Component* instance = nullptr;
@@ -42,18 +56,18 @@ Component* Container::ResolveType(const std::type_info& type) {
       break;
     case Binding::Source::Template:
       if (!b.template_) {
-        Log::Error("inject: the template bound for " + TypeName(type) + " is missing");
+        Log::Error("inject: the template bound for " + type + " is missing");
         return nullptr;
       }
       b.resolving_ = true;
       instance = b.cast_(Instantiate(*b.template_));
       // The map may have rehashed while the template's objects were injected.
-      bindings_[std::type_index(type)].resolving_ = false;
+      bindings_[key].resolving_ = false;
       break;
   }
-  Binding& bound = bindings_[std::type_index(type)];
+  Binding& bound = bindings_[key];
   if (!instance) {
-    Log::Error("inject: no instance of " + TypeName(type) + " in scene '" + scene_.name() + "'");
+    Log::Error("inject: no instance of " + type + " in scene '" + scene_.name() + "'");
     return nullptr;
   }
   bound.instance_ = instance;
@@ -64,7 +78,7 @@ Component* Container::ResolveType(const std::type_info& type) {
 void Container::ResolveEager() {
   for (std::size_t i = 0; i < order_.size(); ++i) {
     Binding& b = bindings_[order_[i]];
-    if (b.eager_) ResolveType(*b.type_);
+    if (b.eager_) ResolveComponent(order_[i], nullptr);
   }
 }
 

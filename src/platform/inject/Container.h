@@ -2,7 +2,7 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +13,8 @@
 namespace bs::inject {
 
 std::string TypeName(const std::type_info& type);
+// The type's name from a template's signature, for a type that may be incomplete.
+std::string NameInSignature(const char* signature);
 
 // Hands a scene's single instances to the components that ask for them. Each
 // component with dependencies overrides Component::Inject and calls
@@ -56,30 +58,35 @@ class Container {
     bool resolved_ = false;
     bool eager_ = false;
     bool resolving_ = false;
-    const std::type_info* type_ = nullptr;
+    std::string name_;
     Component* (*find_)(Scene&) = nullptr;
     Component* (*cast_)(GameObject&) = nullptr;
+    void* (*as_)(Component*) = nullptr;  // the component as the bound type
   };
 
   template <class T>
   Binding& Bind() {
-    Binding& b = bindings_[std::type_index(typeid(T))];
+    Binding& b = bindings_[KeyOf<T>()];
     b = Binding{};
-    b.type_ = &typeid(T);
-    b.find_ = [](Scene& s) -> Component* { return s.FindObjectOfType<T>(true); };
+    b.name_ = TypeName(typeid(T));
+    // T may be an interface a component implements, hence the casts.
+    b.find_ = [](Scene& s) -> Component* { return dynamic_cast<Component*>(s.FindObjectOfType<T>(true)); };
     b.cast_ = [](GameObject& o) -> Component* {
       std::vector<T*> found;
       o.GetComponentsInChildren(found, true);
-      return found.empty() ? nullptr : found.front();
+      return found.empty() ? nullptr : dynamic_cast<Component*>(found.front());
     };
-    order_.push_back(std::type_index(typeid(T)));
+    b.as_ = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+    order_.push_back(KeyOf<T>());
     return b;
   }
 
-  // The bound instance, or null with an error line naming the type.
+  // The bound instance, or null with an error line naming the type. T may be
+  // incomplete where it is asked for: only the binding needs the whole class,
+  // so that a folder can be handed what a folder above it defines.
   template <class T>
   T* Resolve() {
-    return dynamic_cast<T*>(ResolveType(typeid(T)));
+    return static_cast<T*>(ResolveKey(KeyOf<T>(), &NameOf<T>));
   }
 
   // Calls an injection method with every argument resolved from the bindings.
@@ -99,11 +106,28 @@ class Container {
   Scene& scene() { return scene_; }
 
  private:
-  Component* ResolveType(const std::type_info& type);
+  using Key = const void*;
+  // One address per type, complete or not (writable, so never merged with another).
+  template <class T>
+  struct KeyTag {
+    static inline char id = 0;
+  };
+  template <class T>
+  static Key KeyOf() {
+    return &KeyTag<T>::id;
+  }
+  template <class T>
+  static std::string NameOf() {
+    return NameInSignature(__PRETTY_FUNCTION__);
+  }
+
+  // The bound instance as the bound type.
+  void* ResolveKey(Key key, std::string (*name)());
+  Component* ResolveComponent(Key key, std::string (*name)());
 
   Scene& scene_;
-  std::unordered_map<std::type_index, Binding> bindings_;
-  std::vector<std::type_index> order_;
+  std::unordered_map<Key, Binding> bindings_;
+  std::vector<Key> order_;
 };
 
 // A component that makes a scene's bindings when the scene composes itself.

@@ -213,6 +213,21 @@ TEST_F(GameObjectTest, LayersByName) {
   bs::ProjectSettings::Reset();
 }
 
+// A layer kept by name follows the project's layers as they are set and
+// reset, or a contact would compare against a stale index.
+TEST_F(GameObjectTest, ACachedLayerFollowsTheProjectsLayers) {
+  static const bs::CachedLayer ground{"Ground"};
+  bs::ProjectSettings::SetLayers({"Default", "", "", "Borders", "Ground"});
+  EXPECT_EQ(ground.get(), 4);
+  bs::ProjectSettings::SetLayers({"Default", "Ground"});
+  EXPECT_EQ(ground.get(), 1);
+  bs::ProjectSettings::Reset();
+  bs::LogCapture log;
+  EXPECT_EQ(ground.get(), -1);
+  EXPECT_EQ(ground.get(), -1);
+  EXPECT_EQ(log.Count(bs::LogLevel::Warning), 1) << "an unknown layer is still reported, once";
+}
+
 TEST_F(GameObjectTest, ComparingAgainstAnUndeclaredTagOrLayerIsReportedOnceByName) {
   bs::ProjectSettings::SetTags({"Player", "Barrel"});
   bs::ProjectSettings::SetLayers({"Default", "Ground"});

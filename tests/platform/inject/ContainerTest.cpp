@@ -133,3 +133,61 @@ TEST_F(ContainerTest, EachSceneComposesItselfAnew) {
 }
 
 }  // namespace
+
+// A collaborator asked for by an interface it implements, so that a lower
+// folder need not know the component's class.
+struct Reporter {
+  virtual ~Reporter() = default;
+};
+struct ReportingComponent : bs::Component, Reporter {};
+
+TEST_F(ContainerTest, AnInterfaceResolvesToTheComponentImplementingIt) {
+  bs::CodeTemplate reporterTemplate{"Reporter", [](bs::Scene& s, bs::Transform* parent) -> bs::GameObject& {
+                                      auto& o = s.CreateObject("Made Reporter", parent);
+                                      s.CreateObject("Child", &o.transform()).AddComponent<ReportingComponent>();
+                                      return o;
+                                    }};
+  for (bool fromTemplate : {false, true}) {
+    SCOPED_TRACE(fromTemplate ? "from a template" : "from the scene");
+    const std::string name = fromTemplate ? "Made" : "Found";
+    engine.scenes().AddScene(name, [&](bs::Scene& s, std::string&) {
+      struct Binder : bs::inject::Installer {
+        const bs::ObjectTemplate* tmpl = nullptr;
+        void InstallBindings(bs::inject::Container& c) override {
+          if (tmpl)
+            c.Bind<Reporter>().FromNewTemplate(tmpl);
+          else
+            c.Bind<Reporter>().FromScene();
+        }
+      };
+      s.CreateObject("Installer").AddComponent<Binder>().tmpl = fromTemplate ? &reporterTemplate : nullptr;
+      if (!fromTemplate) s.CreateObject("Reporter").AddComponent<ReportingComponent>();
+      return true;
+    });
+    ASSERT_TRUE(engine.scenes().LoadNow(name));
+    bs::Scene& scene = bs::SceneManager::GetActiveScene();
+    Reporter* resolved = scene.container().Resolve<Reporter>();
+    ASSERT_NE(resolved, nullptr);
+    EXPECT_EQ(resolved, static_cast<Reporter*>(scene.FindObjectOfType<ReportingComponent>(true)));
+  }
+}
+
+struct NeverBound : bs::Component {};
+struct AsksForTheUnbound : bs::Component {
+  NeverBound* got = nullptr;
+  void Constructor(NeverBound* n) { got = n; }
+  void Inject(bs::inject::Container& c) override { c.Call(this, &AsksForTheUnbound::Constructor); }
+};
+
+TEST_F(ContainerTest, AskingForAnUnboundTypeIsAnErrorNamingIt) {
+  engine.scenes().AddScene("Unbound", [](bs::Scene& s, std::string&) {
+    s.CreateObject("Asker").AddComponent<AsksForTheUnbound>();
+    return true;
+  });
+  bs::LogCapture capture;
+  ASSERT_TRUE(engine.scenes().LoadNow("Unbound"));
+  EXPECT_TRUE(capture.Contains(bs::LogLevel::Error, "no binding for"));
+  EXPECT_TRUE(capture.Contains(bs::LogLevel::Error, "NeverBound"));
+  EXPECT_TRUE(capture.Contains(bs::LogLevel::Error, "'Unbound'"));
+  EXPECT_EQ(bs::GameObject::Find("Asker")->GetComponent<AsksForTheUnbound>()->got, nullptr);
+}
