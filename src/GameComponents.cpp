@@ -5,6 +5,7 @@
 #include "frontend/FrontendComponents.h"
 #include "platform/content/ComponentRegistry.h"
 #include "player/PlayerComponents.h"
+#include "props/PropComponents.h"
 #include "round/RoundComponents.h"
 #include "services/ServiceComponents.h"
 #include "startup/StartupComponents.h"

@@ -6,8 +6,4 @@ namespace KX {
 // templates and maps can name them. Runs once; later calls do nothing.
 void RegisterGameComponents();
 
-// Each folder declares its own in its *Components.h; the props' registration
-// still takes its declaration from here.
-void RegisterPropComponents();
-
 }  // namespace KX

@@ -34,7 +34,6 @@ const std::map<std::pair<std::string, std::string>, std::string> kKnownUpward = 
     {{"round/GameManager.cpp", "services/AdmobOpenApp.h"}, "the advertisement rule shows the ads"},
     {{"round/GameManager.cpp", "services/AdmobRewardedVideo.h"}, "the advertisement rule shows the ads"},
     {{"round/UIManager.cpp", "player/PlayerInput.h"}, "stops the shots when the bullets run out"},
-    {{"props/PropComponents.cpp", "GameComponents.h"}, "takes its declaration from the root's header"},
 };
 
 struct Include {
