@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PlainPrefs.h"
+#include "platform/render/Camera.h"
 #include "player/PlayerBase.h"
 #include "player/PlayerBullet.h"
 #include "props/Boulder.h"
@@ -30,17 +31,23 @@ void CameraShake::OnDisable() {
 }
 
 void CameraShake::Update() {
-  // The shaken camera is the one touches are turned into world points by:
-  // its offsets decide where a shot aims, so they draw from play's source.
+  // Only the picture shakes: a camera moved instead would turn a touch made
+  // during a shake into another world point, and the shot would fly off the
+  // line the player drew (0.15 m of jitter is 4 degrees at the drag length).
+  // The jitter draws from play's source all the same, so a round's frames
+  // stay the same on every seed.
+  bs::Vec3 jitter{};
   if (currentShakeDuration > 0) {
-    transform().SetLocalPosition(originalPosition +
-                                 bs::PlayRandom::InsideUnitSphere() * (shakeMagnitude * currentStrength));
+    jitter = bs::PlayRandom::InsideUnitSphere() * (shakeMagnitude * currentStrength);
     currentShakeDuration -= bs::Time::DeltaTime();
   } else {
     currentShakeDuration = 0;
     currentStrength = 0;
-    transform().SetLocalPosition(originalPosition);
   }
+  if (auto* camera = GetComponent<bs::Camera>())
+    camera->drawOffset = {jitter.x, jitter.y};
+  else
+    transform().SetLocalPosition(originalPosition + jitter);
 }
 
 void CameraShake::Shake(float strength) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/ObjectTemplate.h"
 #include "platform/prefs/PlainPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Lifetime.h"
 #include "player/PlayerBase.h"
 #include "player/PlayerBullet.h"
@@ -105,6 +106,29 @@ TEST_F(ShakeTest, TwoGroundContactsCloseTogetherShakeOnceOnAndVibrateTwiceUnless
     EXPECT_EQ(shake->transform().localPosition(), (bs::Vec3{1, 2, 0}));
     EXPECT_EQ(bs::Device::vibrationCount(), c.vibrations);
   }
+}
+
+// Only the picture shakes: a touch made during a shake points at the world
+// point it did before, so a shot aimed then flies along the line drawn.
+TEST_F(PropFixture, AShakingCameraMovesThePictureNotWhatATouchPointsAt) {
+  auto& object = Object("camera", {1, 2});
+  auto& camera = object.AddComponent<bs::Camera>();
+  auto& shake = object.AddComponent<KX::CameraShake>();
+  Frame();
+  const bs::Vec3 touch{100, 300, 10};
+  const bs::Vec3 before = camera.ScreenToWorldPoint(touch);
+  const bs::Affine2 drawnBefore = camera.WorldToDrawable();
+  shake.TriggerShake();
+  Seconds(0.2);
+  ASSERT_TRUE(shake.shaking());
+  EXPECT_TRUE(camera.WorldToDrawable().tx != drawnBefore.tx || camera.WorldToDrawable().ty != drawnBefore.ty)
+      << "the picture moves";
+  EXPECT_EQ(camera.ScreenToWorldPoint(touch), before);
+  EXPECT_EQ(object.transform().localPosition(), (bs::Vec3{1, 2, 0}));
+  Seconds(0.5);
+  EXPECT_FALSE(shake.shaking());
+  EXPECT_EQ(camera.WorldToDrawable().tx, drawnBefore.tx) << "and comes back";
+  EXPECT_EQ(camera.WorldToDrawable().ty, drawnBefore.ty);
 }
 
 // A TNT blast shakes harder the nearer it is to the player, never below a

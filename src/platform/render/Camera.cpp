@@ -74,7 +74,7 @@ Affine2 Camera::WorldToDrawable() const {
   const PixelRect& view = Screen::view();
   float halfH = drawHalfHeight();
   float k = halfH > 0 ? view.h / (2 * halfH) : 1;
-  Vec3 cam = transform().position();
+  const Vec3 cam = transform().position() + Vec3{drawOffset.x, drawOffset.y, 0};
   // Drawable y grows downwards.
   return {k, 0, 0, -k, view.x + view.w * 0.5f - k * cam.x, view.y + view.h * 0.5f + k * cam.y};
 }

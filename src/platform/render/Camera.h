@@ -21,6 +21,9 @@ class Camera : public Component {
   float orthographicSize = 5;  // world units, half the view height
   float fieldOfView = 60;      // degrees, vertical; perspective only
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  // World units the picture is moved by, for drawing only (a shake): the
+  // screen and world points of touches and aims keep meaning what they did.
+  Vec2 drawOffset{};
 
   // The camera tagged "MainCamera", else the first enabled camera of the
   // loaded scenes; null when there is none.
