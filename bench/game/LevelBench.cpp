@@ -56,7 +56,7 @@ struct HeaviestLevel {
   const char* solution;
   double seconds;
 };
-constexpr HeaviestLevel kLevel{"Level 26", "level26-chain", 12.5};
+constexpr HeaviestLevel kLevel{"Level 32", "level32-chain", 12.5};
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kTimedPlays = 3;  // LevelFrame times every frame of whole plays but the first of each

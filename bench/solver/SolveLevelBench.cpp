@@ -13,7 +13,7 @@
 
 namespace {
 
-// A level in the middle of the curve; the heaviest so far is Level 5.
+// A level in the middle of the curve; the heaviest so far is Level 7.
 constexpr const char* kLevel = "Level 4";
 
 void SolveLevel(benchmark::State& state) {

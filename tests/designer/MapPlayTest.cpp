@@ -29,7 +29,7 @@ struct LevelCase {
   const char* input;  // its designed solution, in tests/fixtures/replays
 };
 // A plain level, and levels whose props are Tiled template instances.
-const std::vector<LevelCase> kLevels = {{1, "level1-win"}, {4, "level4-rope"}, {5, "level5-tnt"}};
+const std::vector<LevelCase> kLevels = {{1, "level1-win"}, {4, "level4-rope"}, {7, "level7-tnt"}};
 
 test::ProgramRun PlayMap(const test::ReplayHarness& h, const fs::path& map, const std::string& input) {
   return h.Run({"--map", map.string(), "--input", h.Write("input.json", input).string(), "--seconds", "7"});

@@ -167,8 +167,8 @@ TEST_F(LevelReplayTest, LevelFourFallsToTheBarrelDroppedByShootingItsRope) {
   EXPECT_EQ(Count(run.eventNames(), "onDoubleKill"), 0);
 }
 
-TEST_F(LevelReplayTest, LevelFiveOpensTheWindowOnTheTntAndOneBlastTakesTheGroup) {
-  auto run = harness.Replay("Level 5", test::StoredInput("level5-tnt"), 7);
+TEST_F(LevelReplayTest, LevelSevenOpensTheWindowOnTheTntAndOneBlastTakesTheGroup) {
+  auto run = harness.Replay("Level 7", test::StoredInput("level7-tnt"), 7);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto& r = run.report;
   EXPECT_EQ(r["result"], "won");
@@ -204,8 +204,9 @@ TEST_F(LevelReplayTest, EveryPropLevelIsWonWithThreeStarsByItsStoredSolution) {
     const char* solution;
     double seconds;
   };
-  for (const Case& c : {Case{6, "level6-swing", 6}, Case{7, "level7-boulder", 9}, Case{8, "level8-glove", 4},
-                        Case{9, "level9-platform", 5}, Case{10, "level10-spinner", 10}, Case{11, "level11-door", 7}}) {
+  for (const Case& c : {Case{5, "level5-barrel", 8}, Case{6, "level6-tnt", 6}, Case{8, "level8-swing", 6},
+                        Case{9, "level9-boulder", 9}, Case{10, "level10-button", 6}, Case{11, "level11-glove", 4},
+                        Case{13, "level13-platform", 5}, Case{16, "level16-spinner", 10}, Case{17, "level17-door", 7}}) {
     SCOPED_TRACE(c.solution);
     auto run = harness.Replay("Level " + std::to_string(c.level), test::StoredInput(c.solution), c.seconds);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -217,8 +218,8 @@ TEST_F(LevelReplayTest, EveryPropLevelIsWonWithThreeStarsByItsStoredSolution) {
   }
 }
 
-TEST_F(LevelReplayTest, LevelSixsTntIsCutLooseOnItsSwingAndBlowsUpOnTheStickyWall) {
-  auto run = harness.Replay("Level 6", test::StoredInput("level6-swing"), 6);
+TEST_F(LevelReplayTest, LevelEightsTntIsCutLooseOnItsSwingAndBlowsUpOnTheStickyWall) {
+  auto run = harness.Replay("Level 8", test::StoredInput("level8-swing"), 6);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const auto blasts = Times(run, "onTNTExploded");
   ASSERT_EQ(blasts.size(), 1u);
@@ -230,8 +231,8 @@ TEST_F(LevelReplayTest, LevelSixsTntIsCutLooseOnItsSwingAndBlowsUpOnTheStickyWal
   EXPECT_EQ(Times(run, "enemyDead"), std::vector<double>(3, blasts[0]));
 }
 
-TEST_F(LevelReplayTest, LevelSevensBoulderBowlsOverThePitAndFreezesAfterTwoBounces) {
-  auto run = harness.Replay("Level 7", test::StoredInput("level7-boulder"), 12);
+TEST_F(LevelReplayTest, LevelNinesBoulderBowlsOverThePitAndFreezesAfterTwoBounces) {
+  auto run = harness.Replay("Level 9", test::StoredInput("level9-boulder"), 12);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   // The first shot, banked off the left wall onto the boulder, has ended
   // before anyone dies; the second takes the enemy on the left alone. The
@@ -250,8 +251,8 @@ TEST_F(LevelReplayTest, LevelSevensBoulderBowlsOverThePitAndFreezesAfterTwoBounc
   EXPECT_EQ(Times(run, "onBoulderCollision").size(), 3u);
 }
 
-TEST_F(LevelReplayTest, LevelEightsButtonFiresBothGlovesAndTheSealedTubeIsCleared) {
-  auto run = harness.Replay("Level 8", test::StoredInput("level8-glove"), 4);
+TEST_F(LevelReplayTest, LevelElevensButtonFiresBothGlovesAndTheSealedTubeIsCleared) {
+  auto run = harness.Replay("Level 11", test::StoredInput("level11-glove"), 4);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   // The button keeps the bullet, and no bullet reaches the tube: no kill is
   // the bullet's, and none counts as a miss.
@@ -266,22 +267,22 @@ TEST_F(LevelReplayTest, LevelEightsButtonFiresBothGlovesAndTheSealedTubeIsCleare
   EXPECT_LT(deaths.back() - shot, 0.5);
 }
 
-TEST_F(LevelReplayTest, LevelNinesPlatformShieldsTheEnemyPartOfTheTime) {
+TEST_F(LevelReplayTest, LevelThirteensPlatformShieldsTheEnemyPartOfTheTime) {
   // The stored first shot, and the same aim a little later, when the platform
   // is in the way.
-  nlohmann::json script = nlohmann::json::parse(test::StoredInput("level9-platform"));
+  nlohmann::json script = nlohmann::json::parse(test::StoredInput("level13-platform"));
   script["actions"].erase(2);
-  auto open = harness.Replay("Level 9", script.dump(), 3);
+  auto open = harness.Replay("Level 13", script.dump(), 3);
   script["actions"][1]["at"] = 3.0;
-  auto shielded = harness.Replay("Level 9", script.dump(), 4.4);
+  auto shielded = harness.Replay("Level 13", script.dump(), 4.4);
   ASSERT_EQ(open.exitCode, 0) << open.errors;
   ASSERT_EQ(shielded.exitCode, 0) << shielded.errors;
   EXPECT_TRUE(Dead(open, "Enemy 1"));
   EXPECT_FALSE(Dead(shielded, "Enemy 1"));
 }
 
-TEST_F(LevelReplayTest, LevelElevensButtonsOpenTheDoorAndDropTheHeldBarrel) {
-  auto run = harness.Replay("Level 11", test::StoredInput("level11-door"), 7);
+TEST_F(LevelReplayTest, LevelSeventeensButtonsOpenTheDoorAndDropTheHeldBarrel) {
+  auto run = harness.Replay("Level 17", test::StoredInput("level17-door"), 7);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_TRUE(Dead(run, "Enemy 1"));
   // The drop button (second shot) lets the barrel fall onto the enemy under
@@ -295,9 +296,9 @@ TEST_F(LevelReplayTest, LevelElevensButtonsOpenTheDoorAndDropTheHeldBarrel) {
   EXPECT_LT(deaths[1], shots[2]);
 
   // Without the door button the same last shot stops at the closed door.
-  nlohmann::json script = nlohmann::json::parse(test::StoredInput("level11-door"));
+  nlohmann::json script = nlohmann::json::parse(test::StoredInput("level17-door"));
   script["actions"].erase(1);
-  auto closed = harness.Replay("Level 11", script.dump(), 7);
+  auto closed = harness.Replay("Level 17", script.dump(), 7);
   ASSERT_EQ(closed.exitCode, 0) << closed.errors;
   EXPECT_FALSE(Dead(closed, "Enemy 1"));
   EXPECT_TRUE(Dead(closed, "Enemy 2"));

@@ -27,10 +27,10 @@ TEST(AimGuideReplayTest, TheGuidesContactsAreWhereTheBulletFirstBounces) {
     int contacts;  // the guide shows
   };
   // Banks off side walls, the ceiling, beams and ledges on each backdrop; one
-  // shot (Level 20, up the left) leaves through an opening, where the guide ends.
+  // shot (Level 26, up the left) leaves through an opening, where the guide ends.
   const Case cases[] = {
-      {"Level 1", 3, -1, 2},  {"Level 1", 1, 3, 2},   {"Level 2", 0.244, -1.465, 2}, {"Level 12", 1, 3, 2},
-      {"Level 20", 3, -1, 2}, {"Level 20", -2, 1, 1}, {"Level 25", -2, 1, 2},        {"Level 25", 1, 3, 2},
+      {"Level 1", 3, -1, 2},  {"Level 1", 1, 3, 2},   {"Level 2", 0.244, -1.465, 2}, {"Level 18", 1, 3, 2},
+      {"Level 26", 3, -1, 2}, {"Level 26", -2, 1, 1}, {"Level 31", -2, 1, 2},        {"Level 31", 1, 3, 2},
   };
   test::ReplayHarness h;
   for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-// The browser build's picture of Level 12 at 3 s matches the desktop's
+// The browser build's picture of Level 18 at 3 s matches the desktop's
 // headless picture of the same moment, drawn by the same software renderer.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -37,7 +37,7 @@ async function compare(page, a, b) {
 }
 
 function desktopShot(size) {
-  const run = desktopRun(["--scene", "Level 12", "--seconds", "3", "--window", size, "--screenshot", "shot.png",
+  const run = desktopRun(["--scene", "Level 18", "--seconds", "3", "--window", size, "--screenshot", "shot.png",
     "--screenshot-at", "3"]);
   try {
     assert.equal(run.status, 0, run.stderr);
@@ -47,14 +47,14 @@ function desktopShot(size) {
   }
 }
 
-test("Level 12 at 3 s drawn headless in the browser is the desktop's picture", async () => {
+test("Level 18 at 3 s drawn headless in the browser is the desktop's picture", async () => {
   const context = await web.browser.newContext(phone);
   try {
     const page = await context.newPage();
     await page.goto(web.server.address + "?replay=1");
     await page.waitForFunction(() => window.Module && Module.calledRun);
     const status = await page.evaluate(() =>
-      Module.runReplay({ scene: "Level 12", input: { actions: [] }, seconds: 3, screenshotAt: 3, window: "540x960" }));
+      Module.runReplay({ scene: "Level 18", input: { actions: [] }, seconds: 3, screenshotAt: 3, window: "540x960" }));
     assert.equal(status, 0);
     const shot = Buffer.from(await page.evaluate(() => Array.from(Module.screenshot())));
     const result = await compare(page, shot, desktopShot("540x960"));
@@ -66,7 +66,7 @@ test("Level 12 at 3 s drawn headless in the browser is the desktop's picture", a
   }
 });
 
-test("Level 12 at 3 s on the phone's screen, drawn by WebGL, matches the desktop's picture of that size", async () => {
+test("Level 18 at 3 s on the phone's screen, drawn by WebGL, matches the desktop's picture of that size", async () => {
   const context = await web.browser.newContext(phone);
   try {
     const page = await context.newPage();

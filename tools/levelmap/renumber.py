@@ -30,7 +30,10 @@ TEXT_FILES = ["README.md"]
 TEXT_EXT = {".cpp", ".h", ".md", ".sh", ".py", ".json", ".mjs", ".js", ".txt", ".cmake"}
 SKIP_DIRS = {"fixtures/replays", "fixtures/maps", "platform"}
 # Tests of the level tools, whose fixtures number levels of their own.
-SKIP_FILES = {"tests/levels/convert_test.py", "tests/levels/renumber_test.py"}
+SKIP_FILES = {"tests/levels/convert_test.py", "tests/levels/renumber_test.py", "tools/levelmap/renumber.py",
+              # tests that number levels of content they make themselves
+              "tests/designer/MapPlayTest.cpp", "tests/player/AimHintTest.cpp", "tests/round/LevelManagerTest.cpp",
+              "tests/services/GameAnalyticsManagerTest.cpp"}
 
 
 def parse_insertions(args):

@@ -237,13 +237,13 @@ const Breakage kBreakages[] = {
     {"SpriteAboveTheContentFolder",
      [](const auto& content) {
        std::ofstream(content.parent_path() / "outside.svg") << R"(<svg width="10" height="10"></svg>)";
-       EditJson(content / "levels/level_20.tmj",
+       EditJson(content / "levels/level_26.tmj",
                 [](auto& map) { SpriteOf(map["layers"][0]["layers"][0]["objects"][0]) = "../../outside.svg"; });
      },
      "'Left Wall'/properties/SpriteRenderer.sprite: sprite '../outside.svg' lies outside the content folder"},
     {"SpriteFromTheRoot",
      [](const auto& content) {
-       EditJson(content / "levels/level_20.tmj",
+       EditJson(content / "levels/level_26.tmj",
                 [](auto& map) { SpriteOf(map["layers"][0]["layers"][0]["objects"][0]) = "/etc/passwd.svg"; });
      },
      "/etc/passwd.svg' lies outside the content folder"},
@@ -288,12 +288,12 @@ const Breakage kBreakages[] = {
      "2.5"},
     {"BackgroundNotThere",
      [](const auto& content) {
-       EditJson(content / "levels/level_12.tmj", [](auto& map) {
+       EditJson(content / "levels/level_18.tmj", [](auto& map) {
          for (auto& p : map["properties"])
            if (p["name"] == "background") p["value"] = "../art/level/no_background.svg";
        });
      },
-     "levels/level_12.tmj: /properties/background: background (the picture drawn behind the level): no file "
+     "levels/level_18.tmj: /properties/background: background (the picture drawn behind the level): no file "
      "'art/level/no_background.svg'"},
     {"LevelWithoutPlayer",
      [](const auto& content) {
