@@ -204,9 +204,10 @@ TEST_F(LevelReplayTest, EveryPropLevelIsWonWithThreeStarsByItsStoredSolution) {
     const char* solution;
     double seconds;
   };
-  for (const Case& c : {Case{5, "level5-barrel", 8}, Case{6, "level6-tnt", 6}, Case{8, "level8-swing", 6},
-                        Case{9, "level9-boulder", 9}, Case{10, "level10-button", 6}, Case{11, "level11-glove", 4},
-                        Case{13, "level13-platform", 5}, Case{16, "level16-spinner", 10}, Case{17, "level17-door", 7}}) {
+  for (const Case& c :
+       {Case{5, "level5-barrel", 8}, Case{6, "level6-tnt", 6}, Case{8, "level8-swing", 6}, Case{9, "level9-boulder", 9},
+        Case{10, "level10-button", 6}, Case{11, "level11-glove", 4}, Case{13, "level13-platform", 5},
+        Case{16, "level16-spinner", 10}, Case{17, "level17-door", 7}}) {
     SCOPED_TRACE(c.solution);
     auto run = harness.Replay("Level " + std::to_string(c.level), test::StoredInput(c.solution), c.seconds);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
