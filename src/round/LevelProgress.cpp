@@ -1,6 +1,7 @@
 #include "round/LevelProgress.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/prefs/PlainPrefs.h"
@@ -10,6 +11,15 @@ namespace KX {
 namespace {
 
 constexpr int kHighestLevelNumber = 1000;  // as far as a saved level index may go
+// What list 2 put in: a level before each of these numbers of list 1.
+constexpr std::array kPutInBefore{5, 5, 8, 9, 10, 10};
+constexpr int kListOneLevels = 30;
+
+int InListTwo(int levelOfListOne) {
+  return levelOfListOne +
+         static_cast<int>(std::count_if(kPutInBefore.begin(), kPutInBefore.end(),
+                                        [levelOfListOne](int before) { return before <= levelOfListOne; }));
+}
 
 }  // namespace
 
@@ -26,6 +36,27 @@ void LevelProgress::RecordReached(int levelNumber) {
   if (levelNumber <= HighestLevelReached()) return;
   bs::PlainPrefs::SetInt(kHighestKey, std::min(levelNumber, kHighestLevelNumber));
   bs::PlainPrefs::Save();
+}
+
+void LevelProgress::FollowLevelList() {
+  using bs::PlainPrefs;
+  const int version =
+      PlainPrefs::HasKey(SaveKeys::LevelListVersion) ? PlainPrefs::GetInt(SaveKeys::LevelListVersion) : 1;
+  if (version >= kLevelListVersion) return;
+  if (version == 1) {
+    for (std::string_view key : {SaveKeys::CurrentLevelIndex, kHighestKey})
+      if (PlainPrefs::HasKey(key) && PlainPrefs::GetInt(key) >= 1)
+        PlainPrefs::SetInt(key, InListTwo(std::min(PlainPrefs::GetInt(key), kHighestLevelNumber)));
+    // From the last down, so that no rating is written over before it moves;
+    // the levels put in start unrated.
+    for (int n = kListOneLevels; n >= kPutInBefore.front(); --n)
+      if (PlainPrefs::HasKey(SaveKeys::BestStars(n))) {
+        PlainPrefs::SetInt(SaveKeys::BestStars(InListTwo(n)), PlainPrefs::GetInt(SaveKeys::BestStars(n)));
+        PlainPrefs::SetInt(SaveKeys::BestStars(n), 0);
+      }
+  }
+  PlainPrefs::SetInt(SaveKeys::LevelListVersion, kLevelListVersion);
+  PlainPrefs::Save();
 }
 
 int LevelProgress::BestStars(int levelNumber) {

@@ -20,6 +20,16 @@ class LevelProgress {
   // number changes nothing.
   static void RecordReached(int levelNumber);
 
+  // The level list this build plays: 2 put six levels that each bring one
+  // idea in among the first thirty.
+  static constexpr int kLevelListVersion = 2;
+  // A store whose level keys number an older list has them moved to this
+  // one's numbers, once, before anything reads them: the level last opened,
+  // the highest reached and each level's best stars follow their levels, and
+  // a level put in before the one reached is open to play. A store with no
+  // progress is only marked. Saved at once.
+  static void FollowLevelList();
+
   // 0 for a level never won.
   static int BestStars(int levelNumber);
   // Keeps the better of the stored and the new rating, saved at once.

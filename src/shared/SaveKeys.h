@@ -18,6 +18,9 @@ inline constexpr std::string_view Shake = "Shake";                  // 1: vibrat
 inline constexpr std::string_view AimGuideLine = "AimGuideLine";    // 1: the aim guide is the straight line
 inline constexpr std::string_view Id = "Id";  // the player's identity; in SecurePrefs the device's
 
+// PlainPrefs: whose numbers the level keys use (see LevelProgress).
+inline constexpr std::string_view LevelListVersion = "LevelListVersion";
+
 // SecurePrefs
 inline constexpr std::string_view Coin = "Coin";  // the balance
 

@@ -37,6 +37,7 @@ std::optional<int> ExistingLevelFor(int wanted) {
 }  // namespace
 
 int LoadingManager::LevelToOpen() {
+  LevelProgress::FollowLevelList();
   const int reached = LevelProgress::HighestLevelReached();
   const std::optional<int> existing = ExistingLevelFor(reached);
   if (!existing) {

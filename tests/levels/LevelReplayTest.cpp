@@ -387,7 +387,7 @@ TEST_F(LevelReplayTest, WinningTheLastLevelEndsWithTheRoadmapOneTapAway) {
 
 TEST_F(LevelReplayTest, ASavedLevelWithoutASceneOpensTheHighestThereIsAndKeepsTheSavedOne) {
   const std::string last = "Level " + std::to_string(LastLevel());
-  auto saves = SavesWith(harness, R"({"CurrentLevelIndex": 120})");
+  auto saves = SavesWith(harness, R"({"CurrentLevelIndex": 120, "LevelListVersion": 2})");
   auto warnings = [](const test::ProgramRun& run) {
     int n = 0;
     for (const auto& line : run.report["log"])

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -53,6 +55,7 @@ TEST_F(LoadingManagerTest, OpensTheHighestLevelReachedThatHasAScene) {
     SCOPED_TRACE(testing::Message() << "index " << c.index.value_or(-99) << " highest " << c.highest.value_or(-99));
     bs::PlainPrefs::Restart();
     std::filesystem::remove_all(dir);
+    bs::PlainPrefs::SetInt("LevelListVersion", KX::LevelProgress::kLevelListVersion);
     if (c.index) bs::PlainPrefs::SetInt("CurrentLevelIndex", *c.index);
     if (c.highest) bs::PlainPrefs::SetInt(KX::LevelProgress::kHighestKey, *c.highest);
     bs::PlainPrefs::Save();
@@ -89,6 +92,42 @@ TEST_F(LoadingManagerTest, ADowngradeAndAReturnKeepTheHighestLevel) {
     engine.scenes().AddScene("Level " + std::to_string(n), [](bs::Scene&, std::string&) { return true; });
   bs::PlainPrefs::Restart();
   EXPECT_EQ(KX::LoadingManager::LevelToOpen(), 12);  // back on the full game
+}
+
+// A store made when the list had thirty levels: six were put in among the
+// first since, so its level keys move with their levels, once, and what the
+// player reached stays reached (the new levels before it open to play).
+TEST_F(LoadingManagerTest, AStoreOfTheThirtyLevelListFollowsItsLevelsToTheirNewNumbers) {
+  struct Case {
+    const char* store;  // keys as an older build left them
+    int index, highest;
+    std::vector<std::pair<int, int>> stars;  // level -> best stars afterwards
+  };
+  for (const Case& c : {
+           Case{R"({"CurrentLevelIndex": 12, "HighestLevelReached": 20, "BestStars_4": 3, "BestStars_5": 2,
+                    "BestStars_10": 1, "BestStars_20": 3})",
+                18,
+                26,
+                {{4, 3}, {5, 0}, {6, 0}, {7, 2}, {10, 0}, {16, 1}, {26, 3}}},
+           Case{R"({"CurrentLevelIndex": 4})", 4, 4, {}},
+           Case{R"({"CurrentLevelIndex": 30, "BestStars_30": 2})", 36, 36, {{30, 0}, {36, 2}}},
+           Case{R"({})", 0, 1, {}},
+       }) {
+    SCOPED_TRACE(c.store);
+    bs::PlainPrefs::Restart();
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(bs::PlainPrefs::MergeJson(c.store));
+    bs::PlainPrefs::Save();
+    for (int run = 0; run < 2; ++run) {  // the second start moves nothing again
+      bs::PlainPrefs::Restart();
+      KX::LoadingManager::LevelToOpen();
+      bs::PlainPrefs::Restart();
+      EXPECT_EQ(bs::PlainPrefs::GetInt("CurrentLevelIndex"), std::min(c.index, 3)) << "at most the levels there are";
+      EXPECT_EQ(bs::PlainPrefs::GetInt(KX::LevelProgress::kHighestKey), c.highest);
+      for (auto [level, stars] : c.stars) EXPECT_EQ(KX::LevelProgress::BestStars(level), stars) << level;
+      EXPECT_EQ(bs::PlainPrefs::GetInt("LevelListVersion"), KX::LevelProgress::kLevelListVersion);
+    }
+  }
 }
 
 }  // namespace
