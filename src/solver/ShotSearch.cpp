@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 // Positions kept for the next shot; the most promising first.
 constexpr std::size_t kMaxFrontier = 4000;
 // Positions, the most promising first, that also fire after waits.
-constexpr std::size_t kMaxWaited = 24;
+constexpr std::size_t kMaxWaited = 12;
 // Three-star wins handed on to be measured against a finger.
 constexpr std::size_t kMaxCandidates = 12;
 
@@ -186,8 +186,9 @@ SearchResult ShotSearch::Run() {
     // proven (and, at the par, all known to win in par) skips its later
     // waves: what it could still find changes no share. Decided on whole
     // waves only, so the search is the same whatever order the processes
-    // answer in. Waited tries come after every position has fired at once,
-    // and only when what that found will not do.
+    // answer in. Waited tries come after every position has fired at once
+    // (when the search stops at the first wins that will do, only if those
+    // of firing at once will not).
     const int wave = depth == 1 ? D : std::max(4, D / 8);
     std::vector<TryRecord> records;
     bool judgedAtOnce = false, acceptedAtOnce = false;
