@@ -78,6 +78,10 @@ int ReplayedStars(const std::filesystem::path& input, const std::string& scene, 
 // follow the seed, and these show it does not.
 constexpr std::uint64_t kProofSeeds[] = {1, 2, 50};
 
+// The waits the search tries on a timing level, seconds after the player may shoot.
+constexpr double kWaitStep = 0.5;
+constexpr double kLongestWait = 2.5;
+
 bool Better(const WindowReport& a, const WindowReport& b) {
   if (a.holds != b.holds) return a.holds;
   if (a.narrowest != b.narrowest) return a.narrowest > b.narrowest;
@@ -147,7 +151,18 @@ LevelReport SolveLevel(const SolveOptions& options, const std::string& scene, co
   model.timing = report.timing = timing && *timing == "true";
   report.fingerModel = model.enabled();
 
-  SearchSettings settings{options.directions, report.jobs, options.budget, options.first, {}, model.enabled()};
+  SearchSettings settings;
+  settings.directions = options.directions;
+  settings.jobs = report.jobs;
+  settings.budgetSeconds = options.budget;
+  settings.stopAtThreeStars = options.first;
+  settings.widthMatters = model.enabled();
+  settings.waitedStep = 3;
+  // A mover may block a line when the player may first shoot and clear it
+  // later: waits across most of a swing's period, a finger's window apart.
+  if (model.timing)
+    for (double wait = kWaitStep; wait <= kLongestWait + 1e-9; wait += kWaitStep)
+      settings.waits.push_back(std::lround(wait / cl.frameTime));
   const auto budgetFromNow = [&options] {
     return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                   std::chrono::duration<double>(options.budget));

@@ -27,6 +27,13 @@ struct SearchSettings {
   // proven; with widthMatters only by wins a neighbouring direction shares,
   // so a knife-edge win does not hide a wider line.
   bool widthMatters = false;
+  // Besides firing at once, from every position also fire after each of
+  // these waits (frames, ascending; empty on a level without movers), in
+  // every `waitedStep`-th direction and then in every direction around the
+  // three-star wins found so. A waited shot leads on only when it kills or
+  // wins: one that does neither does what firing at once already tried.
+  std::vector<std::int64_t> waits;
+  int waitedStep = 2;
 };
 
 struct SearchResult {
@@ -54,7 +61,9 @@ struct SearchResult {
 // shoot from is tried in `directions` directions, each in a process of its
 // own forked from a worker that has replayed the shots leading there (a
 // fork is a snapshot of the whole deterministic game). Outcomes that leave
-// the same signature merge into one position. The root player must stand
+// the same signature merge into one position. On a level with movers each
+// position is tried again after waits, once firing at once has been tried
+// from every position of the depth. The root player must stand
 // where the first shot may be fired; it is left as it is.
 class ShotSearch {
  public:

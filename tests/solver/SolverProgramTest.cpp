@@ -198,6 +198,28 @@ TEST_F(SolverProgramTest, TheSharesAndTheProofCountOnlyWhatTheyName) {
   }
 }
 
+// A shutter swings across the only line to the enemy: it covers the line
+// when the player may first shoot (0.425 s into the replay) and clears it
+// about a second later. With two bullets a shot spent passing the time costs
+// the third star, so only a shot that waits for the shutter wins, for a
+// finger and for the exact search alike; the stored shot is pressed late,
+// which the replay and the hint follow.
+TEST_F(SolverProgramTest, OnATimingMapAShotMayWaitForAMoverToClearItsLine) {
+  const auto content = TwoBulletLevel(harness, "solver-mover-clears");
+  for (const char* finger : {"0.6", "0"}) {
+    SCOPED_TRACE(std::string("--finger ") + finger);
+    const auto out = harness.folder() / "mover.json";
+    auto run = harness.RunAsGiven({"solve", "--content", content.string(), "--map",
+                                   (content / "levels" / "level_98.tmj").string(), "--out", out.string(), "--budget",
+                                   "30", "--jobs", "4", "--first", "--finger", finger});
+    EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+    ASSERT_TRUE(std::filesystem::exists(out)) << run.output;
+    const auto solution = nlohmann::json::parse(ReadText(out));
+    ASSERT_EQ(solution["actions"].size(), 2u) << solution.dump();
+    EXPECT_GT(solution["actions"][1]["at"].get<double>(), 1.4) << solution.dump();
+  }
+}
+
 TEST_F(SolverProgramTest, AnUnknownSceneOrOneThatIsNoLevelIsABadCommandLine) {
   struct Case {
     std::vector<std::string> args;
