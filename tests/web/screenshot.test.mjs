@@ -71,7 +71,7 @@ test("Level 18 at 3 s on the phone's screen, drawn by WebGL, matches the desktop
   try {
     const page = await context.newPage();
     // The window game itself, its picture taken by the game at 3 s of game time.
-    await page.goto(web.server.address + "?scene=Level%2012&screenshotAt=3");
+    await page.goto(web.server.address + "?scene=Level%2018&screenshotAt=3");
     await page.waitForFunction(() => window.Module && Module.windowShot && Module.windowShot(), null,
       { timeout: 30000 });
     const shot = Buffer.from(await page.evaluate(() => Array.from(Module.windowShot())));
