@@ -13,7 +13,7 @@ import { gzipSync } from "node:zlib";
 import path from "node:path";
 import { serve, launch, webDir, openPage, waitForReport, tapButton, solution } from "../../tests/web/harness.mjs";
 
-const level = Number(process.env.BENCH_LEVEL || 26);  // kLevel of bench/game: the most bodies and sprites
+const level = Number(process.env.BENCH_LEVEL || 32);  // kLevel of bench/game: the most bodies and sprites
 const seconds = Number(process.env.BENCH_SECONDS || 8);
 
 function downloadFigures() {

@@ -135,6 +135,7 @@ def renamed(path, old, new):
 # Names that spell a level's number, each with the number as its one group.
 NAME_PATTERNS = [
     re.compile(r'(?<="Level )(\d+)(?=")'),
+    re.compile(r"(?<=Level%20)(\d+)(?![\d])"),  # in a URL
     re.compile(r"(?<=\blevel)(\d+)(?=-[a-z])"),
     re.compile(r"(?<=\blevel_)(\d+)(?=\.tmj)"),
     re.compile(r"(?<=\blevel)(\d+)(?=\.json)"),
