@@ -25,6 +25,8 @@ void CameraShake::OnEnable() {
 }
 
 void CameraShake::OnDisable() {
+  // A shake cut short leaves the picture where it belongs.
+  if (auto* camera = GetComponent<bs::Camera>()) camera->drawOffset = {};
   Boulder::onBoulderCollision.Unsubscribe<&CameraShake::TriggerShake>(this);
   TNTBarrel::onTNTExploded.Unsubscribe<&CameraShake::Blast>(this);
   PlayerBullet::onDoubleKill.Unsubscribe<&CameraShake::DoubleKill>(this);
