@@ -495,7 +495,7 @@ TEST_F(LevelReplayTest, EveryLaterLevelIsWonWithThreeStarsByItsDesignedSolution)
 // barrels drift, boxes shake and frogs shoot play their stored solution to
 // the same end, enemy for enemy, whatever the seed.
 TEST_F(LevelReplayTest, AStoredSolutionPlaysTheSameOnEverySeed) {
-  for (const int level : {3, 11, 25, 29, 30}) {
+  for (const int level : {3, 17, 31, 35, 36}) {
     SCOPED_TRACE("Level " + std::to_string(level));
     const std::string script =
         test::ReadText(std::string(BANKSHOT_CONTENT_DIR) + "/solutions/level" + std::to_string(level) + ".json");
