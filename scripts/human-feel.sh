@@ -7,10 +7,7 @@
 # ROUNDS=N sets the rounds per player.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-chart="build/human-feel.png"
-if [ $# -gt 0 ] && [ "$1" != "--" ]; then
-  chart="$1"
-  shift
-fi
-[ "${1:-}" = "--" ] && shift
-exec scripts/solve-all.sh "$chart" -- --first --players "${ROUNDS:-300}" "$@"
+# solve-all.sh reads the chart and the options after "--"; ours go last.
+separator="--"
+for arg in "$@"; do [ "$arg" = "--" ] && separator=""; done
+exec scripts/solve-all.sh "$@" $separator --first --players "${ROUNDS:-300}"

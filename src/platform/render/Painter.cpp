@@ -76,6 +76,13 @@ Placement Place(const Vertex (&quad)[4]) {
   p.dst = {std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), w, h};
   return p;
 }
+// An upright rectangle of drawable pixels, the whole image across it.
+void RectQuad(const PixelRect& rect, Color tint, Vertex (&quad)[4]) {
+  quad[0] = MakeVertex({rect.x, rect.y}, tint, {0, 0});
+  quad[1] = MakeVertex({rect.x + rect.w, rect.y}, tint, {1, 0});
+  quad[2] = MakeVertex({rect.x + rect.w, rect.y + rect.h}, tint, {1, 1});
+  quad[3] = MakeVertex({rect.x, rect.y + rect.h}, tint, {0, 1});
+}
 }  // namespace
 
 void Painter::CopyScaled(SDL_Texture* texture, const SDL_FRect& dst) {
@@ -273,23 +280,15 @@ void Painter::DrawSpriteQuad(const Sprite& sprite, const Vertex (&quad)[4]) {
 }
 
 void Painter::DrawSpriteRect(const Sprite& sprite, const PixelRect& rect, Color tint) {
-  const Vertex quad[4] = {
-      MakeVertex({rect.x, rect.y}, tint, {0, 0}),
-      MakeVertex({rect.x + rect.w, rect.y}, tint, {1, 0}),
-      MakeVertex({rect.x + rect.w, rect.y + rect.h}, tint, {1, 1}),
-      MakeVertex({rect.x, rect.y + rect.h}, tint, {0, 1}),
-  };
+  Vertex quad[4];
+  RectQuad(rect, tint, quad);
   DrawSpriteQuad(sprite, quad);
 }
 
 void Painter::DrawTexture(SDL_Texture* texture, const PixelRect& rect, Color tint) {
   if (!texture) return;
-  const Vertex quad[4] = {
-      MakeVertex({rect.x, rect.y}, tint, {0, 0}),
-      MakeVertex({rect.x + rect.w, rect.y}, tint, {1, 0}),
-      MakeVertex({rect.x + rect.w, rect.y + rect.h}, tint, {1, 1}),
-      MakeVertex({rect.x, rect.y + rect.h}, tint, {0, 1}),
-  };
+  Vertex quad[4];
+  RectQuad(rect, tint, quad);
   TexturedQuad(texture, quad);
 }
 
